@@ -1,0 +1,51 @@
+// finder.h: the overflight finder's own modules, shared by locatePasses and
+// locateBandPasses.
+#ifndef KOVA_FINDER_H
+#define KOVA_FINDER_H
+
+#include <cstdint>
+
+// First official orbit of the mission (7 December 1997) and the highest orbit searched.
+constexpr int kMissionStartOrbit = 158;
+constexpr int kLastSearchedOrbit = 100000;
+
+// One overflight of the report. Records are allocated one at a time by the search and
+// linked in ascending orbit order; the caller owns the list until the process ends.
+struct OverflightRecord {
+  std::int32_t orbit;       // orbit number
+  std::int32_t rangeKm;     // 20 * k for the narrowest covering step k
+  float lonMaxLat;          // maximum-latitude longitude tested, degrees (not printed)
+  char direction[3];        // "NE", "NW", "SE", "SW", or the 20 km word
+  char segment[11];         // the ascending or descending word
+  char utText[17];          // "YYYY-MM-DD hh:mm", UTC of the crossing
+  char lmstText[6];         // "hh:mm", local mean solar time at the point
+  OverflightRecord *next;   // following record, or nullptr
+};
+
+// Orbit-number range for a date range (months 0-based). Returns 0, 1 (start clamped to
+// the first official orbit) or 2 (stop clamped too).
+int findOrbNums(const int years[2], const int months[2], const int days[2], int *firstOrbit,
+                int *lastOrbit);
+
+// Fills the maximum-latitude longitude (degrees, -180..180) and the orbit time
+// (TaiSeconds) of every orbit first..last from ./long.dat and ./pred_fit.dat. Ends the
+// process with status 1 on any failure; returns 0.
+int getLonMaxLatA(int firstOrbit, int lastOrbit, float *longitudes, double *times);
+
+// Minutes from an orbit's time to the crossing of a longitude relative to the orbit's
+// maximum-latitude longitude (degrees).
+float timeVSRLon(float relativeLongitude);
+
+// Module-level results of the last timeVSRLon call: x and its powers, and the result.
+// They live in their own namespace so that `time` cannot collide with the C library's.
+namespace polynomial {
+extern double xrlon, xrlon2, xrlon3, xrlon4, xrlon5, xrlon6, xrlon7, xrlon8, xrlon9;
+extern float time;
+}  // namespace polynomial
+
+// The overflight search. Each program links its own: finder/locatePasses.cpp for the
+// point search, band/locateBandPasses.cpp for the band search.
+OverflightRecord *locatePasses(float *radius, int *firstOrbit, int *lastOrbit, float latitude,
+                               float longitude);
+
+#endif  // KOVA_FINDER_H
