@@ -258,11 +258,7 @@ TEST(BNDgetModParams, FileLayoutFaultsGiveTheirWarningAndStatus) {
     const std::string what = row.fixture != nullptr ? row.fixture : "absent file";
     ScratchDir dir;
     if (row.fixture != nullptr) {
-      if (std::string(row.fixture) == "empty.dat") {
-        dir.write(kFile, "");
-      } else {
-        dir.copy(std::string(KOVA_FIXTURE_DIR) + "/" + row.fixture, kFile);
-      }
+      dir.copy(std::string(KOVA_FIXTURE_DIR) + "/" + row.fixture, kFile);
     }
     const int fdsBefore = openDescriptorCount();
     const Call call = callReader(kFile);

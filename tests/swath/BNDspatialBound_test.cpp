@@ -112,6 +112,12 @@ const ExactRow kExact[] = {
      {-0x1.9p+7f, -0x1.2732b2p+7f, 0x1.ae6564p+6f, 0x1.4p+7f, 0x1.4p+7f, 999.0f}},
     {{400, 24, 37, -5, 5},
      {-0x1.400014p+2f, 0x1.c76d6cp+5f, -0x1.c76d6cp+5f, 0x1.400014p+2f, 999.0f, 999.0f}},
+    // These two show the stores of the edge sides b, of the time t, of the Earth's turn e
+    // and of the precession term p.
+    {point(120, -13, 0),
+     {0x1.936f0cp+6f, 0x1.9b2de8p+6f, -0x1.9b2de8p+6f, -0x1.936f0cp+6f, 999.0f, 999.0f}},
+    {point(1120, -2.5f, 0),
+     {0x1.3c784cp+6f, 0x1.7f65aep+6f, -0x1.7f65aep+6f, -0x1.3c784cp+6f, 999.0f, 999.0f}},
 };
 
 TEST(BNDspatialBound, BoundsAreExactToTheLastBit) {
