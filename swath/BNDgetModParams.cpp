@@ -38,6 +38,10 @@
 //           open warning and BND_OPEN_FAILED. A null name is treated the same way and printed
 //           as an empty name.
 //
+//           A value text of "nan" converts to a NaN, which no tolerance test accepts: it
+//           gets the tolerance warning (the value printed as nan) like any value out of
+//           tolerance, so a NaN never reaches the swath geometry.
+//
 //           A line that ends right after its colon (the last line of a file without a final
 //           line break) loses the colon as its last character and has no value text; its
 //           value reads as 0.
@@ -149,14 +153,15 @@ extern "C" int BNDgetModParams(const char *fileName, float *inclination, float *
 
   // 5. Convert each value (double, then single) and check it against its default; the
   //    difference is formed in single precision and a difference equal to the tolerance
-  //    passes. The first failing line ends the checking.
+  //    passes. A value that is not a number ("nan") is never within tolerance. The first
+  //    failing line ends the checking.
   float values[kParamCount];
   for (int i = 0; i < kParamCount; ++i) {
     const char *const line = lines[kFreeLineCount + i];
     const char *const valueText = (std::strlen(line) > kValueIndex) ? line + kValueIndex : "";
     values[i] = static_cast<float>(std::strtod(valueText, nullptr));
     const float difference = values[i] - kParams[i].defaultValue;
-    if (std::fabs(difference) > kParams[i].tolerance) {
+    if (!(std::fabs(difference) <= kParams[i].tolerance)) {
       std::printf("\n\n%s %s %f.  %s \"%s\".  %s.  %s %s,  %s %d\n\n", "WARNING:",
                   kParams[i].label, static_cast<double>(values[i]), "Check the file", shownName,
                   "DEFAULT VALUES WILL BE USED", "File:", kModuleName, "Line #:", __LINE__);

@@ -174,6 +174,10 @@ const ValueRow kValueRows[] = {
      "Out-of-tolerance earth_rate value =", "0.000000", 0},
     {"nothing after the colon reads 0", 5, "", BND_BAD_EARTH_RATE,
      "Out-of-tolerance earth_rate value =", "0.000000", 0},
+    {"a NaN is never within tolerance", 2, "nan", BND_BAD_FLATTENING,
+     "Out-of-tolerance flatcoeff value =", "nan", 0},
+    {"an infinity is out of tolerance", 4, "-inf", BND_BAD_PRECESSION,
+     "Out-of-tolerance orbit_precession value =", "-inf", 0},
 };
 
 TEST(BNDgetModParams, EachParameterValueIsCheckedAgainstItsDefaultAndTolerance) {
