@@ -1,0 +1,378 @@
+// getLonMaxLatA: maximum-latitude longitude and orbit time of every orbit of a range, from
+// the orbit prediction files in the working directory.
+//
+// Given:    firstOrbit, lastOrbit  the range first..last, both included (first <= last)
+//           ./pred_fit.dat         linear fit: N0 (integer), then the reals A (seconds per
+//                                  orbit), B (time of orbit N0, output scale), C (degrees
+//                                  of longitude per orbit), D (longitude of orbit N0), in
+//                                  free format; anything after the fifth number is ignored
+//           ./long.dat             one row per predicted orbit: orbit number, time in
+//                                  whole seconds relative to 155681681.1, longitude of the
+//                                  maximum-latitude point in degrees
+// Returned: longitudes[k]          orbit firstOrbit + k: longitude in degrees, normalised
+//                                  into -180..180 (both ends possible), single precision
+//           times[k]               the orbit's time, TaiSeconds (seconds since
+//                                  1993-01-01T00:00:00 UTC)
+//           (function)             0. Every failure prints its message on standard output
+//                                  and ends the process with exit status 1.
+// Statuses: "when opening file" for either file that cannot be opened, "when reading file"
+//           for pred_fit.dat when any of its five values is not read, and "when reading
+//           data line <n>" for long.dat, n counting the reads of rows from 1.
+// Notes:    155681681.1 s is the TaiSeconds value of the orbits' reference instant,
+//           20:54:37.1 UTC on 7 December 1997; long.dat holds times relative to it.
+//           Reading long.dat: the rows are read as the C library's "%13d%13d%lf" reads them,
+//           three fields at a time from the stream with line breaks meaning nothing. White
+//           space before a field is skipped; each integer field has an optional sign and at
+//           most 13 characters (a 14th digit begins the next field) and keeps, like the
+//           library, the low 32 bits of a value too large for an int; the real field is
+//           collected by the library's rules (decimal or hexadecimal, nan, inf, infinity)
+//           and converted with strtod. The file is read in one pass into memory and parsed
+//           by hand, which gives the same rows and the same failing read numbers as that
+//           formatted read, at a fraction of its cost.
+//           The table is the rows in file order, of any length. The last table orbit is the
+//           orbit of the last row stored, whether or not the file ends with a line break.
+//           An orbit above it is extrapolated from the fit; an orbit at or below it takes
+//           the first row in file order that lists it, found through an index built once
+//           over the range (linear in rows plus orbits), and an orbit that no row lists is
+//           extrapolated from the fit like one beyond the table. A long.dat with no row at
+//           all leaves every orbit to the fit. A read error other than the end of the file
+//           is reported as a failure of the read that met it: the read after the rows
+//           already complete.
+//           Longitudes: the fmod remainder by 360 keeps the sign, so -540 gives -180 and
+//           540 gives 180; only values beyond the ends are folded once more.
+// Calls:    nothing of the system (fopen, fscanf, fread, strtod, fmod, printf, exit).
+#include "finder.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kModule[] = "getLonMaxLatA";
+
+// TaiSeconds of 20:54:37.1 UTC on 7 December 1997, the reference of long.dat's times.
+constexpr double kReferenceTai = 155681681.1;
+
+// Width of each integer field of long.dat ("%13d").
+constexpr int kIntegerFieldWidth = 13;
+
+// The prediction table, three parallel arrays in file order.
+struct PredictionTable {
+  std::vector<std::int32_t> orbit;
+  std::vector<std::int32_t> time;  // whole seconds relative to kReferenceTai
+  std::vector<double> longitude;   // degrees
+};
+
+// What reading one field found.
+enum class FieldScan {
+  kConverted,  // a value was converted
+  kInputEnded, // the input ended before the field began (only white space was left)
+  kNoMatch     // the text at the field is not a number of its kind
+};
+
+// White space as the C library's scanning skips it in the "C" locale.
+bool isScanSpace(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool isDecimalDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(unsigned char c) {
+  return isDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+unsigned char lowerAscii(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// A cursor over the bytes of long.dat held in memory.
+struct Cursor {
+  const unsigned char *p;
+  const unsigned char *end;
+  bool atEnd() const { return p == end; }
+};
+
+void skipSpace(Cursor &in) {
+  while (!in.atEnd() && isScanSpace(*in.p)) ++in.p;
+}
+
+// One "%13d" field: optional sign, then decimal digits, at most 13 characters in all.
+// The digits are accumulated in 64 bits (13 digits always fit) and, as the C library
+// stores a converted long into an int, only the low 32 bits are kept.
+FieldScan scanInteger(Cursor &in, std::int32_t *value) {
+  skipSpace(in);
+  if (in.atEnd()) return FieldScan::kInputEnded;
+  int width = kIntegerFieldWidth;
+  bool negative = false;
+  if (*in.p == '+' || *in.p == '-') {
+    negative = (*in.p == '-');
+    ++in.p;
+    --width;
+  }
+  std::int64_t magnitude = 0;
+  int digits = 0;
+  while (width > 0 && !in.atEnd() && isDecimalDigit(*in.p)) {
+    magnitude = magnitude * 10 + (*in.p - '0');
+    ++in.p;
+    --width;
+    ++digits;
+  }
+  if (digits == 0) return FieldScan::kNoMatch;
+  const std::int64_t wide = negative ? -magnitude : magnitude;
+  std::int64_t low32 = static_cast<std::int64_t>(static_cast<std::uint32_t>(
+      static_cast<std::uint64_t>(wide) & 0xFFFFFFFFu));
+  if (low32 > INT32_MAX) low32 -= std::int64_t{1} << 32;
+  *value = static_cast<std::int32_t>(low32);
+  return FieldScan::kConverted;
+}
+
+// Matches the letters of `word` case-insensitively at the cursor, advancing over them.
+bool takeWord(Cursor &in, const char *word) {
+  for (const char *w = word; *w != '\0'; ++w) {
+    if (in.atEnd() || lowerAscii(*in.p) != static_cast<unsigned char>(*w)) return false;
+    ++in.p;
+  }
+  return true;
+}
+
+// One "%lf" field (no width). The characters are collected exactly as the C library's
+// scanner collects them, greedily and without backing up: a sign; then "nan", "inf" or
+// "infinity"; or a decimal or "0x" hexadecimal mantissa with at most one point and an
+// exponent mark ('e', or 'p' for hexadecimal) only after a digit, a sign allowed only
+// right after the mark. The collected text is then converted with strtod, which may use
+// only a prefix of it ("1e+" gives 1): the rest is consumed all the same. Nothing
+// converted, or a bare "0x", is no match.
+FieldScan scanReal(Cursor &in, double *value) {
+  skipSpace(in);
+  if (in.atEnd()) return FieldScan::kInputEnded;
+  const unsigned char *start = in.p;
+  bool gotSign = false;
+  if (*in.p == '+' || *in.p == '-') {
+    gotSign = true;
+    ++in.p;
+    if (in.atEnd()) return FieldScan::kNoMatch;
+  }
+
+  const unsigned char first = lowerAscii(*in.p);
+  if (first == 'n') {
+    if (!takeWord(in, "nan")) return FieldScan::kNoMatch;
+  } else if (first == 'i') {
+    if (!takeWord(in, "inf")) return FieldScan::kNoMatch;
+    if (!in.atEnd() && lowerAscii(*in.p) == 'i') {
+      if (!takeWord(in, "inity")) return FieldScan::kNoMatch;
+    }
+  } else {
+    bool hex = false;
+    bool gotDigit = false;
+    bool gotDot = false;
+    bool gotExponent = false;
+    bool lastWasExponentMark = false;
+    unsigned char exponentMark = 'e';
+    if (*in.p == '0') {
+      ++in.p;
+      if (!in.atEnd() && lowerAscii(*in.p) == 'x') {
+        ++in.p;
+        hex = true;
+        exponentMark = 'p';
+      } else {
+        gotDigit = true;
+      }
+    }
+    while (!in.atEnd()) {
+      const unsigned char c = *in.p;
+      bool markNow = false;
+      if (isDecimalDigit(c)) {
+        gotDigit = true;
+      } else if (!gotExponent && hex && isHexDigit(c)) {
+        gotDigit = true;
+      } else if (lastWasExponentMark && (c == '-' || c == '+')) {
+        // a sign directly after the exponent mark
+      } else if (gotDigit && !gotExponent && lowerAscii(c) == exponentMark) {
+        gotExponent = true;
+        gotDot = true;  // no point after the exponent mark
+        markNow = true;
+      } else if (!gotDot && c == '.') {
+        gotDot = true;
+      } else {
+        break;
+      }
+      lastWasExponentMark = markNow;
+      ++in.p;
+    }
+    const std::ptrdiff_t collected = in.p - start;
+    const std::ptrdiff_t signLength = gotSign ? 1 : 0;
+    if (collected == signLength) return FieldScan::kNoMatch;
+    if (hex && collected == 2 + signLength) return FieldScan::kNoMatch;
+  }
+
+  // strtod on a terminated copy of exactly the collected characters.
+  const std::size_t length = static_cast<std::size_t>(in.p - start);
+  char shortCopy[64];
+  std::string longCopy;
+  char *text = shortCopy;
+  if (length < sizeof shortCopy) {
+    std::memcpy(shortCopy, start, length);
+    shortCopy[length] = '\0';
+  } else {
+    longCopy.assign(reinterpret_cast<const char *>(start), length);
+    text = &longCopy[0];
+  }
+  char *converted = nullptr;
+  const double v = std::strtod(text, &converted);
+  if (converted == text) return FieldScan::kNoMatch;
+  *value = v;
+  return FieldScan::kConverted;
+}
+
+// What one read of a row ("%13d%13d%lf") found.
+enum class RowRead {
+  kStored,       // all three fields converted; the row was appended
+  kInputEnded,   // the input ended before the first field: nothing stored
+  kFailed        // one or two fields converted, or none because the text is not a number
+};
+
+RowRead readRow(Cursor &in, PredictionTable &table) {
+  std::int32_t orbit = 0;
+  std::int32_t time = 0;
+  double longitude = 0.0;
+  const FieldScan first = scanInteger(in, &orbit);
+  if (first == FieldScan::kInputEnded) return RowRead::kInputEnded;
+  if (first != FieldScan::kConverted) return RowRead::kFailed;
+  if (scanInteger(in, &time) != FieldScan::kConverted) return RowRead::kFailed;
+  if (scanReal(in, &longitude) != FieldScan::kConverted) return RowRead::kFailed;
+  table.orbit.push_back(orbit);
+  table.time.push_back(time);
+  table.longitude.push_back(longitude);
+  return RowRead::kStored;
+}
+
+// The linear fit of pred_fit.dat.
+struct PredictionFit {
+  int n0;                // reference orbit
+  double secondsPerOrbit;    // A
+  double timeOfN0;           // B, TaiSeconds
+  double degreesPerOrbit;    // C
+  double longitudeOfN0;      // D, degrees
+};
+
+PredictionFit readFit() {
+  std::FILE *file = std::fopen("./pred_fit.dat", "r");
+  if (file == nullptr) {
+    std::printf("\n\nERROR in file %s, line %d, when opening file, pred_fit.dat\n\n", kModule,
+                __LINE__);
+    std::exit(1);
+  }
+  PredictionFit fit{0, 0.0, 0.0, 0.0, 0.0};
+  const int readN0 = std::fscanf(file, "%d", &fit.n0);
+  const int readA = std::fscanf(file, "%lf", &fit.secondsPerOrbit);
+  const int readB = std::fscanf(file, "%lf", &fit.timeOfN0);
+  const int readC = std::fscanf(file, "%lf", &fit.degreesPerOrbit);
+  const int readD = std::fscanf(file, "%lf", &fit.longitudeOfN0);
+  std::fclose(file);
+  if (readN0 != 1 || readA != 1 || readB != 1 || readC != 1 || readD != 1) {
+    std::printf("\n\nERROR in file %s, line %d, when reading file, pred_fit.dat\n\n", kModule,
+                __LINE__);
+    std::exit(1);
+  }
+  return fit;
+}
+
+PredictionTable readTable() {
+  std::FILE *file = std::fopen("./long.dat", "r");
+  if (file == nullptr) {
+    std::printf("\n\nERROR in file %s, line %d, when opening file, long.dat\n\n", kModule,
+                __LINE__);
+    std::exit(1);
+  }
+  // The whole file in one pass.
+  std::vector<unsigned char> bytes;
+  constexpr std::size_t kChunk = 1 << 16;
+  std::size_t size = 0;
+  for (;;) {
+    bytes.resize(size + kChunk);
+    const std::size_t got = std::fread(bytes.data() + size, 1, kChunk, file);
+    size += got;
+    if (got < kChunk) break;
+  }
+  const bool readError = std::ferror(file) != 0;
+  std::fclose(file);
+  bytes.resize(size);
+
+  PredictionTable table;
+  table.orbit.reserve(size / 16);
+  table.time.reserve(size / 16);
+  table.longitude.reserve(size / 16);
+  Cursor in{bytes.data(), bytes.data() + size};
+  int readNumber = 0;
+  for (;;) {
+    ++readNumber;
+    const RowRead outcome = readRow(in, table);
+    if (outcome == RowRead::kStored) continue;
+    if (outcome == RowRead::kInputEnded && !readError) break;
+    // A row that is not a row, or the read that met an error of the file itself.
+    std::printf("\n\nERROR in file %s, line %d, %s %d of file, long.dat\n\n", kModule,
+                __LINE__, "when reading data line", readNumber);
+    std::exit(1);
+  }
+  return table;
+}
+
+}  // namespace
+
+int getLonMaxLatA(int firstOrbit, int lastOrbit, float *longitudes, double *times) {
+  const PredictionFit fit = readFit();
+  const PredictionTable table = readTable();
+
+  const std::size_t rows = table.orbit.size();
+  const bool haveTable = rows > 0;
+  const std::int64_t lastTableOrbit = haveTable ? std::int64_t{table.orbit.back()} : 0;
+
+  // Index of the first row (in file order) for each orbit first..min(last, last table
+  // orbit); orbits above the last table orbit never use the table.
+  const std::int64_t first = firstOrbit;
+  const std::int64_t last = lastOrbit;
+  const std::int64_t lastIndexed = haveTable ? (lastTableOrbit < last ? lastTableOrbit : last)
+                                             : first - 1;
+  constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> rowOfOrbit;
+  if (lastIndexed >= first) {
+    rowOfOrbit.assign(static_cast<std::size_t>(lastIndexed - first + 1), kNoRow);
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::int64_t slot = std::int64_t{table.orbit[r]} - first;
+      if (slot < 0 || slot > lastIndexed - first) continue;
+      std::size_t &row = rowOfOrbit[static_cast<std::size_t>(slot)];
+      if (row == kNoRow) row = r;
+    }
+  }
+
+  for (std::int64_t i = first; i <= last; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i - first);
+    std::size_t row = kNoRow;
+    if (i <= lastIndexed) row = rowOfOrbit[k];
+
+    double relativeTime;
+    double longitude;
+    if (row != kNoRow) {
+      relativeTime = static_cast<double>(table.time[row]);
+      longitude = table.longitude[row];
+    } else {
+      // Beyond the table, or an orbit the table lacks: the linear fit.
+      const double d = static_cast<double>(i - std::int64_t{fit.n0});
+      const double timeStep = d * fit.secondsPerOrbit;
+      const double fitTime = fit.timeOfN0 + timeStep;
+      relativeTime = fitTime - kReferenceTai;
+      const double longitudeStep = d * fit.degreesPerOrbit;
+      longitude = fit.longitudeOfN0 + longitudeStep;
+    }
+    times[k] = relativeTime + kReferenceTai;
+
+    double lon = std::fmod(longitude, 360.0);
+    if (lon < -180.0) lon += 360.0;
+    if (lon > 180.0) lon -= 360.0;
+    longitudes[k] = static_cast<float>(lon);
+  }
+  return 0;
+}
