@@ -1,0 +1,90 @@
+// QTK_TD_UTCjdtoUTC: UTC Julian date pair to form A UTC text.
+//
+// Given:    utcJd         UTC pair (any split; it is normalised first)
+//           onLeapSecond  1: the instant meant is one second after utcJd, inside a leap
+//                         second; any other value: it is utcJd itself
+// Returned: utcText       "YYYY-MM-DDThh:mm:ss.ffffffZ", 27 characters and a terminator
+//                         (the caller provides 28 bytes); written under TIME_OK and
+//                         TIME_BAD_VALUE, not under TIME_FAILED
+//           (function) TIME_OK         done; a leap second is written as second 60
+//                      TIME_BAD_VALUE  a leap second was claimed where the table has none;
+//                                      the text holds the time as computed, not second 60
+//                      TIME_FAILED     the leap-second lookup failed, or the instant lies
+//                                      outside the years -999 to 9999, whose text would
+//                                      not fit in 27 characters; nothing is written
+// Notes:    Half a microsecond is added before the time is cut to whole microseconds, so
+//           it is rounded to the nearest one; rounding that reaches midnight gives
+//           00:00:00.000000 of the next day. A "PREDICTED" entry is not reported here.
+// Calls:    QTK_TD_JulianDateSplit, QTK_TD_calday, QTK_TD_UTCjdtoTAIjd.
+#include "qtk_time.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kPrintRounding = 5e-7;   // s, half of the last printed digit
+// The day part is held within this many days of JD 0 before it is cut to a day number,
+// far beyond the printable years and well inside a 32-bit integer.
+constexpr double kDayPartLimit = 1.0e8;
+constexpr int32_t kFirstYear = -999;      // "%04d" prints -999 to 9999 in 4 characters
+constexpr int32_t kLastYear = 9999;
+constexpr std::size_t kTextSize = 28;     // 27 characters and a terminator
+}  // namespace
+
+int QTK_TD_UTCjdtoUTC(const JulianDatePair utcJd, int onLeapSecond, char *utcText)
+{
+  JulianDatePair split;
+  QTK_TD_JulianDateSplit(utcJd, split);
+  const double d = split[0];
+  const double f = split[1];
+  if (!(std::fabs(d) < kDayPartLimit) || !(f >= 0.0 && f < 1.0)) {
+    return TIME_FAILED;   // not a representable instant (infinite, NaN, far off)
+  }
+
+  int32_t year = 0;
+  int32_t month = 0;
+  int32_t day = 0;
+  QTK_TD_calday(static_cast<int32_t>(d + 0.5), &year, &month, &day);
+
+  const double s = f * kSecondsPerDay + kPrintRounding;
+  int hour = static_cast<int>(s / 3600.0);
+  const double inHour = s - hour * 3600;
+  const int minute = static_cast<int>(inHour / 60.0);
+  int second = static_cast<int>(inHour - minute * 60);
+  double whole = 0.0;
+  const double part = std::modf(s, &whole);
+  const int microsecond = static_cast<int>(part * 1000000.0);
+
+  if (hour == 24) {   // rounded up to the next midnight
+    hour = 0;
+    QTK_TD_calday(static_cast<int32_t>(d + 1.5), &year, &month, &day);
+  }
+  if (year < kFirstYear || year > kLastYear) {
+    return TIME_FAILED;
+  }
+
+  int status = TIME_OK;
+  if (onLeapSecond == 1) {
+    JulianDatePair scratch;
+    const JulianDatePair normal = {d, f};
+    const int check = QTK_TD_UTCjdtoTAIjd(normal, 1, scratch);
+    if (check == TIME_OK || check == TIME_PREDICTED_LEAPS) {
+      if (hour == 23 && minute == 59 && second == 59) {
+        second = 60;
+      } else {
+        status = TIME_BAD_VALUE;
+      }
+    } else if (check == TIME_BAD_VALUE) {
+      status = TIME_BAD_VALUE;
+    } else {
+      return TIME_FAILED;
+    }
+  }
+
+  std::snprintf(utcText, kTextSize, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", static_cast<int>(year),
+                static_cast<int>(month), static_cast<int>(day), hour, minute, second,
+                microsecond);
+  return status;
+}
