@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double kOneSecond = 1.1574074074074073e-05;   // days
-constexpr double kDrift1972 = 2441317.5;                // 1972-01-01: the last drifting day ends
+constexpr double kDrift1972 = 2441317.5;   // 1972-01-01: whole seconds, no drift, from here on
 
 // The table holds A, B and C in single precision: 1.4228180 becomes 1.42281794548, and a
 // float rate over a few thousand days adds as much again, so before 1972 the two sources
