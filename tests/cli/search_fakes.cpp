@@ -147,7 +147,7 @@ extern "C" int QTK_TD_TAItoUTC(TaiSeconds tai, char *utcText) {
   const int micro = static_cast<int>((tai - whole) * 1000000.0);
   std::tm parts{};
   gmtime_r(&unixSeconds, &parts);
-  std::snprintf(utcText, 32, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", parts.tm_year + 1900,
+  std::snprintf(utcText, 64, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", parts.tm_year + 1900,
                 parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
                 micro);
   return fakes::timeStatus;
