@@ -41,7 +41,7 @@ std::string maskLines(const std::string &text) {
   return std::regex_replace(programs, std::regex("Line #: [0-9]+"), "Line #: #");
 }
 
-struct Run {
+struct ProgramRun {
   int exitStatus;  // -1 when the program did not exit normally
   std::string out;
   std::string err;
@@ -50,7 +50,7 @@ struct Run {
 enum class Ndc { kScratchDir, kUnset };
 
 // Runs exe with args in dir; NDCFILES names dir or is unset.
-Run runIn(const fs::path &dir, const char *exe, const std::vector<std::string> &args,
+ProgramRun runIn(const fs::path &dir, const char *exe, const std::vector<std::string> &args,
           Ndc ndc = Ndc::kScratchDir) {
   const fs::path outPath = dir / "stdout.txt";
   const fs::path errPath = dir / "stderr.txt";
@@ -85,7 +85,7 @@ Run runIn(const fs::path &dir, const char *exe, const std::vector<std::string> &
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  Run run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outPath), readFile(errPath)};
+  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outPath), readFile(errPath)};
   return run;
 }
 
@@ -156,7 +156,7 @@ TEST(Programs, ReportsMatchTheDerivedExpectedOutput) {
   for (const ReportCase &c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path dir = scratch(c.name, dataSet(c.set, c.withParams));
-    const Run run = runIn(dir, c.exe, words(c.args));
+    const ProgramRun run = runIn(dir, c.exe, words(c.args));
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(maskLines(run.out), readFile(kFixtures / "expected" / (std::string(c.name) + ".txt")));
     EXPECT_EQ(run.err, "");
@@ -266,7 +266,7 @@ TEST(Programs, ArgumentAndDateErrorsEndTheRunWithTheirMessages) {
     for (const ErrorCase &c : cases) {
       SCOPED_TRACE(std::string(exe) + " " + c.args);
       const fs::path dir = scratch("errors", dataSet("nothing"));
-      const Run run = runIn(dir, exe, words(c.args));
+      const ProgramRun run = runIn(dir, exe, words(c.args));
       EXPECT_EQ(run.exitStatus, 1);
       EXPECT_EQ(run.out, c.expected);
       EXPECT_EQ(run.err, "");
@@ -277,7 +277,7 @@ TEST(Programs, ArgumentAndDateErrorsEndTheRunWithTheirMessages) {
 TEST(Programs, MissingLeapSecondDirectoryFailsTheStartConversion) {
   for (const char *exe : {kFinder, kBand}) {
     const fs::path dir = scratch("ndcfiles_unset", dataSet("nothing"));
-    const Run run = runIn(dir, exe, words("2011 11 15 2011 11 30 30.5 -80.5 780"), Ndc::kUnset);
+    const ProgramRun run = runIn(dir, exe, words("2011 11 15 2011 11 30 30.5 -80.5 780"), Ndc::kUnset);
     EXPECT_EQ(run.exitStatus, 1) << exe;
     EXPECT_EQ(run.out, startConversion("2011-11-15T00:00:00.000000Z")) << exe;
     EXPECT_EQ(run.err, "");
@@ -289,7 +289,7 @@ TEST(Programs, LimitValuesOfTheArgumentsPassTheChecks) {
                                "2011 11 15 2011 11 15 0 0 0"};
   for (const char *args : cases) {
     const fs::path dir = scratch("limits", dataSet("nothing"));
-    const Run run = runIn(dir, kBand, words(args));
+    const ProgramRun run = runIn(dir, kBand, words(args));
     EXPECT_EQ(run.exitStatus, 0) << args;
     EXPECT_EQ(run.err, "");
   }
@@ -300,7 +300,7 @@ TEST(Programs, PointBeyondTheNarrowestSwathEndsTheRunWhateverTheRadius) {
                                "2011 11 15 2011 11 30 90 0 0"};
   for (const char *args : cases) {
     const fs::path dir = scratch("beyond_reach", dataSet("nothing"));
-    const Run run = runIn(dir, kFinder, words(args));
+    const ProgramRun run = runIn(dir, kFinder, words(args));
     EXPECT_EQ(run.exitStatus, 1) << args;
     EXPECT_EQ(maskLines(run.out),
               "\n\nERROR in file locatePasses, line #, returned from call"
@@ -352,7 +352,7 @@ TEST(DataTool, WritesTheReferenceOrbitInThirteenCharacterColumns) {
 
 TEST(DataTool, FullMissionOptionExtendsTheSameTableTo100000) {
   const fs::path dir = scratch("full_mission", {});
-  const Run run = runIn(dir, KOVA_DATA_TOOL_EXE, {"--last-orbit", "100000", "--output-dir", dir.string()});
+  const ProgramRun run = runIn(dir, KOVA_DATA_TOOL_EXE, {"--last-orbit", "100000", "--output-dir", dir.string()});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const std::string shipped = readFile(kShipped / "long.dat");
   const std::string full = readFile(dir / "long.dat");
@@ -365,7 +365,7 @@ TEST(DataTool, FullMissionOptionExtendsTheSameTableTo100000) {
 TEST(DataTool, RefusesALastOrbitOutsideItsRange) {
   for (const char *value : {"21499", "100001", "abc", "80000x"}) {
     const fs::path dir = scratch("tool_refusal", {});
-    const Run run = runIn(dir, KOVA_DATA_TOOL_EXE, {"--last-orbit", value, "--output-dir", dir.string()});
+    const ProgramRun run = runIn(dir, KOVA_DATA_TOOL_EXE, {"--last-orbit", value, "--output-dir", dir.string()});
     EXPECT_EQ(run.exitStatus, 1) << value;
     EXPECT_FALSE(fs::exists(dir / "long.dat")) << value;
   }
