@@ -14,10 +14,10 @@
 // Notes:    No orbit is propagated. Whole days are counted from the mission start day,
 //           7 December 1997, turned into seconds from the reference instant 20:54:37.1 UTC
 //           of that day (time 0, when orbit 158.0173 was in progress) and divided by a
-//           fixed period: 5479.0576 s up to orbit 21500, 5543.3398 s after it. The second relation is used as it comes even where it
-//           falls just below 21500; the two do not meet. Days are 86400 s (leap seconds are
-//           not counted). The leap years known here are
-//           exactly 2000..2040 by fours; every other year is common, so dates after
+//           fixed period: 5479.0576 s up to orbit 21500, 5543.3398 s after it. The second
+//           relation is used as it comes even where it falls just below 21500; the two do
+//           not meet. Days are 86400 s (leap seconds are not counted). The leap years known
+//           here are exactly 2000..2040 by fours; every other year is common, so dates after
 //           28 February 2044 fall one day behind per missed leap day.
 //           Day counts are formed in 64-bit integers and the orbit positions in double, so
 //           no year overflows; an orbit number beyond the range of a 32-bit integer (years

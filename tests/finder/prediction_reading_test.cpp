@@ -153,7 +153,12 @@ class CorpusGenerator {
         return oneOf({"1e", "1e+", "1E-", "-.5", "5.", "0x1p3", "0X1.8P1", "-0x10", "0x.8",
                       "nan", "-NaN", "nan(12)", "inf", "-Infinity", "infx", "1.2.3", "1e5.5",
                       "1e5e5", "0x1e+3", "00.25", "+0", "1ee2", "12.5", "1e5+3", "2.5e-1-2",
-                      "0x1p+2+1", "7e+-1"});
+                      "0x1p+2+1", "7e+-1",
+                      // around the limits of the plain-decimal conversion (15 significant
+                      // digits, 22 decimals) that is taken without strtod
+                      "123456789012345.5", "12345678901234.5", "999999999999999",
+                      "9007199254740993", "0.1234567890123456789012", "-0.0",
+                      "0.00000000000000000000123", "000000000000000000000012.5"});
     }
   }
   std::string maybeJunk(const std::string &token) {

@@ -127,7 +127,11 @@ TEST_F(GetLonMaxLatA, LastTableOrbitIsThatOfTheLastRowNotTheLargest) {
 TEST_F(GetLonMaxLatA, LastRowWithoutFinalLineBreakStillCounts) {
   writeFile("pred_fit.dat", kFit);
   writeFile("long.dat", "201 1000 10.5\n202 2000 20.5");
-  expectRange(201, {{201, kFromRow, 1000, 10.5}, {202, kFromRow, 2000, 20.5}, {203, kFromFit, 0, 0}});
+  expectRange(201, {
+                       {201, kFromRow, 1000, 10.5},
+                       {202, kFromRow, 2000, 20.5},  // the row without its line break
+                       {203, kFromFit, 0, 0},
+                   });
 }
 
 TEST_F(GetLonMaxLatA, OrbitListedTwiceTakesTheFirstRowInFileOrder) {
@@ -138,7 +142,11 @@ TEST_F(GetLonMaxLatA, OrbitListedTwiceTakesTheFirstRowInFileOrder) {
             "201 9001 91.5\n"
             "203 3000 30.5\n"
             "203 9003 93.5\n");  // the last row repeats an orbit: still the first row wins
-  expectRange(201, {{201, kFromRow, 1000, 10.5}, {202, kFromRow, 2000, 20.5}, {203, kFromRow, 3000, 30.5}});
+  expectRange(201, {
+                       {201, kFromRow, 1000, 10.5},
+                       {202, kFromRow, 2000, 20.5},
+                       {203, kFromRow, 3000, 30.5},
+                   });
 }
 
 TEST_F(GetLonMaxLatA, LongitudesAreNormalisedIntoMinus180To180) {
