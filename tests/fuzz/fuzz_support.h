@@ -23,11 +23,42 @@ const std::string &scratchDir();
 // Writes `size` bytes to `path`, replacing the file. Aborts if the write fails.
 void writeFile(const std::string &path, const void *data, std::size_t size);
 
+// Makes the scratch directory the working directory for the lifetime of the object (the
+// routines under test read fixed file names there) and returns to the previous one after.
+class InScratchDir {
+ public:
+  InScratchDir();
+  ~InScratchDir();
+  InScratchDir(const InScratchDir &) = delete;
+  InScratchDir &operator=(const InScratchDir &) = delete;
+
+ private:
+  int previous_;
+};
+
+// The lowest free file descriptor: the same before and after a call unless the call left
+// a file open.
+int lowestFreeDescriptor();
+
 // Standard output of the routines under test goes to a scratch file, so that the messages
 // they print can be checked and do not flood the fuzzer's console. beginCapture() empties
 // the file; endCapture() returns what was printed since.
 void beginCapture();
 std::string endCapture();
+
+// Runs body(arg) in a child process, for routines that end the process on failure. The
+// child's exit status is what the routine gave exit(), or 0 when body returned; its
+// standard output is flushed first, and under libFuzzer the child's coverage is carried
+// back to this process so that the failure paths guide the fuzzer as well. A sanitizer
+// report in the child ends it with kChildSanitizerStatus; a child still running after
+// `timeoutSeconds` is killed by SIGALRM.
+constexpr int kChildSanitizerStatus = 86;
+struct ChildOutcome {
+  bool exited;  // ended through exit() or by returning; `status` then holds the status
+  int status;
+  int signal;   // otherwise the signal that ended it
+};
+ChildOutcome runInChild(void (*body)(void *), void *arg, unsigned timeoutSeconds);
 
 }  // namespace kova_fuzz
 

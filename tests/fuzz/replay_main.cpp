@@ -51,19 +51,23 @@ void collect(const std::string &path, std::vector<std::string> &files) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (LLVMFuzzerInitialize != nullptr) {
-    LLVMFuzzerInitialize(&argc, &argv);
-  }
   std::vector<std::string> files;
   for (int k = 1; k < argc; ++k) {
     collect(argv[k], files);
   }
+  std::vector<std::vector<char>> inputs;
   for (const std::string &file : files) {
     std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+    inputs.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  if (LLVMFuzzerInitialize != nullptr) {
+    LLVMFuzzerInitialize(&argc, &argv);
+  }
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    std::fprintf(stderr, "replay: %s\n", files[k].c_str());
     // An empty input is fed from a valid (non-null) address, as libFuzzer does.
     static const uint8_t kEmpty = 0;
+    const std::vector<char> &bytes = inputs[k];
     const uint8_t *data =
         bytes.empty() ? &kEmpty : reinterpret_cast<const uint8_t *>(bytes.data());
     LLVMFuzzerTestOneInput(data, bytes.size());
