@@ -1,0 +1,63 @@
+// The full-mission search against its floor.
+//   floor:   getLonMaxLatA over orbits 158..100000 on the 100000-row long.dat: the reading
+//            and parsing of the prediction table exactly as both searches do it, in process;
+//   search:  each program run as the user runs it, for the whole mission (1997-12-07 to
+//            2015-12-31, which the search clamps to orbits 158..100000) at radius 800, for
+//            the points 30.5, -80.5 and 10, 100; its report written to a file in the data
+//            directory, whose size and hash are the benchmark's label.
+// The programs' times include starting the process, which the floor does not: the ratio
+// errs against the search.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "finder.h"
+
+namespace {
+
+void FullMission_floor(benchmark::State &state) {
+  const int first = kMissionStartOrbit;
+  const int last = kLastSearchedOrbit;
+  std::vector<float> longitudes(static_cast<std::size_t>(last - first + 1));
+  std::vector<double> times(longitudes.size());
+  for (auto _ : state) {
+    getLonMaxLatA(first, last, longitudes.data(), times.data());
+    benchmark::DoNotOptimize(longitudes.data());
+    benchmark::DoNotOptimize(times.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void runSearch(benchmark::State &state, const std::string &program, const std::string &tag,
+               const std::string &latitude, const std::string &longitude) {
+  const std::vector<std::string> args = {"1997", "12", "7",       "2015",   "12",
+                                         "31",   latitude, longitude, "800"};
+  const std::string output = tag + "_" + latitude + "_" + longitude + ".out";
+  for (auto _ : state) {
+    const int status = kova_bench::runProgram(program, args, output);
+    if (status != 0) {
+      state.SkipWithError((program + " did not end with exit status 0").c_str());
+      return;
+    }
+  }
+  state.SetLabel(kova_bench::describe(kova_bench::fingerprintFile(output)));
+}
+
+}  // namespace
+
+BENCHMARK(FullMission_floor)->Name("FullMission/floor")->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(runSearch, finder_a, KOVA_BENCH_FINDER, "locatePasses", "30.5", "-80.5")
+    ->Name("FullMission/locatePasses/30.5,-80.5")->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(runSearch, finder_b, KOVA_BENCH_FINDER, "locatePasses", "10", "100")
+    ->Name("FullMission/locatePasses/10,100")->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(runSearch, band_a, KOVA_BENCH_BAND, "locateBandPasses", "30.5", "-80.5")
+    ->Name("FullMission/locateBandPasses/30.5,-80.5")->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(runSearch, band_b, KOVA_BENCH_BAND, "locateBandPasses", "10", "100")
+    ->Name("FullMission/locateBandPasses/10,100")->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MinTime(1.0);
