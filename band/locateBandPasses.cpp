@@ -1,4 +1,4 @@
-// locatePasses (band program): the overflight search over the latitude band 24 .. 37
+// bandsearch::locatePasses: the band program's overflight search over the latitude band 24 .. 37
 // degrees within 5 degrees of longitude either side of the given point.
 //
 // Given:    radius      search radius, km (0 .. 800), by address
@@ -142,8 +142,8 @@ void toUtcText(TaiSeconds tai, char *text, int line) {
 
 }  // namespace
 
-OverflightRecord *locatePasses(float *radius, int *firstOrbit, int *lastOrbit, float latitude,
-                               float longitude) {
+OverflightRecord *bandsearch::locatePasses(float *radius, int *firstOrbit, int *lastOrbit,
+                                           float latitude, float longitude) {
   // Radius to steps: the nearest multiple of 20 km, a half step rounding up, 1 .. 40 steps.
   // (A quotient below 1, or a NaN, is one step; one at or above 41 is 40.)
   const double quotient = (static_cast<double>(*radius) + 10.0) / 20.0;

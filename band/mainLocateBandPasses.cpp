@@ -21,7 +21,7 @@
 //           a year greater than 1996 (and a huge negative one is not). A latitude,
 //           longitude or radius that reads as not-a-number fails its range check. The UTC
 //           texts have room for years of any number of digits that an int holds.
-//           Calls: QTK_TD_UTCtoTAI, findOrbNums, locatePasses.
+//           Calls: QTK_TD_UTCtoTAI, findOrbNums, bandsearch::locatePasses.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -177,7 +177,7 @@ int main(int argc, char **argv) {
   // The list is kept, never freed, until the process ends; held in static storage it stays
   // reachable to the end, so that leak checkers do not count it.
   static const OverflightRecord *head = nullptr;
-  head = locatePasses(&radius, &firstOrbit, &lastOrbit, latitude, longitude);
+  head = bandsearch::locatePasses(&radius, &firstOrbit, &lastOrbit, latitude, longitude);
 
   for (const OverflightRecord *r = head; r != nullptr; r = r->next) {
     std::printf("\n  %5d    %7d    %s       %s       %s     %s", r->orbit, r->rangeKm, r->segment,

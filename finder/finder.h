@@ -43,9 +43,16 @@ extern double xrlon, xrlon2, xrlon3, xrlon4, xrlon5, xrlon6, xrlon7, xrlon8, xrl
 extern float time;
 }  // namespace polynomial
 
-// The overflight search. Each program links its own: finder/locatePasses.cpp for the
-// point search, band/locateBandPasses.cpp for the band search.
+// The overflight searches: the point search of finder/locatePasses.cpp and the band search
+// of band/locateBandPasses.cpp. Both are named locatePasses; each lives in a namespace of its
+// own so that one program can link both (the planner's front end does).
+namespace pointsearch {
 OverflightRecord *locatePasses(float *radius, int *firstOrbit, int *lastOrbit, float latitude,
                                float longitude);
+}  // namespace pointsearch
+namespace bandsearch {
+OverflightRecord *locatePasses(float *radius, int *firstOrbit, int *lastOrbit, float latitude,
+                               float longitude);
+}  // namespace bandsearch
 
 #endif  // KOVA_FINDER_H

@@ -1,4 +1,4 @@
-// locatePasses: the overflight search of the finder, for a single ground point.
+// pointsearch::locatePasses: the overflight search of the finder, for a single ground point.
 //
 // Given:    radius      search radius, km (0 .. 800), by address
 //           firstOrbit, lastOrbit   orbit range from findOrbNums, by address
@@ -130,8 +130,8 @@ void toUtcText(TaiSeconds tai, char *text, int line) {
 
 }  // namespace
 
-OverflightRecord *locatePasses(float *radius, int *firstOrbit, int *lastOrbit, float latitude,
-                               float longitude) {
+OverflightRecord *pointsearch::locatePasses(float *radius, int *firstOrbit, int *lastOrbit,
+                                            float latitude, float longitude) {
   // Radius to steps: the nearest multiple of 20 km, a half step rounding up, 1 .. 40 steps.
   // (A quotient below 1, or a NaN, is one step; one at or above 41 is 40.)
   const double quotient = (static_cast<double>(*radius) + 10.0) / 20.0;

@@ -18,7 +18,7 @@
 //           a year greater than 1996 (and a huge negative one is not). A latitude,
 //           longitude or radius that reads as not-a-number fails its range check. The UTC
 //           texts have room for years of any number of digits that an int holds.
-//           Calls: QTK_TD_UTCtoTAI, findOrbNums, locatePasses.
+//           Calls: QTK_TD_UTCtoTAI, findOrbNums, pointsearch::locatePasses.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -174,7 +174,7 @@ int main(int argc, char **argv) {
   // The list is kept, never freed, until the process ends; held in static storage it stays
   // reachable to the end, so that leak checkers do not count it.
   static const OverflightRecord *head = nullptr;
-  head = locatePasses(&radius, &firstOrbit, &lastOrbit, latitude, longitude);
+  head = pointsearch::locatePasses(&radius, &firstOrbit, &lastOrbit, latitude, longitude);
 
   std::printf("\n\n OVERFLIGHTS CALCULATED FOR KOVA/NDC ORBIT NUMBERS");
   std::printf("\n -------------------------------------------------\n");  // written as a line
