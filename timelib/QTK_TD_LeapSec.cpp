@@ -18,13 +18,23 @@
 // TAI-UTC = A + (MJD - B) * C, with A (item 7), B (item 12) and C (item 15). Line ends are
 // white space like any other, so the reader sees successive groups of 17 items.
 //
-// State:    jd, leapseconds, baseDay, slope hold the entries of the last file read (A, B and
-//           C in single precision, as the table has always held them; every use widens them
-//           to double). jdlast is the date of the last entry read. cntr, starting at 1 and
-//           kept for the life of the process, is the 1-based number of the entry used last;
-//           the search starts there, so successive lookups of nearby instants are short.
-//           The file is read in full on every call, so an edited file takes effect at the
-//           next lookup. Not thread-safe.
+// State:    jd, leapseconds, baseDay, slope and the status words hold the entries of the
+//           last file read (A, B and C in single precision, as the table has always held
+//           them; every use widens them to double). jdlast is the date of the last entry
+//           read. cntr, starting at 1 and kept for the life of the process, is the 1-based
+//           number of the entry used last; the search starts there, so successive lookups
+//           of nearby instants are short. Not thread-safe.
+//           An edited file takes effect at the next lookup. Every lookup reads NDCFILES and
+//           looks at the file's identity and timestamps (one stat), and parses the file
+//           again unless it is the very file last parsed, unchanged: the same path, device,
+//           inode, size, modification and status-change times (to the nanosecond). A file
+//           whose modification or status-change time was less than kFreshSeconds old when
+//           it was parsed is parsed again at every lookup until it is older: file system
+//           timestamps are coarse (a clock tick, a second, two seconds on some), so an edit
+//           made within the same tick, keeping the size, would leave every key the same;
+//           once the file was already older than that when it was read, any later edit
+//           carries a later time. The cached table thus answers exactly as a fresh parse of
+//           the same bytes would; a lookup that parses and fails leaves nothing cached.
 //
 // Notes:    The file is refused with LEAPSEC_NO_FILE, and cntr is left as it was, when:
 //             - it holds no entry after the header;
@@ -50,6 +60,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -65,6 +78,11 @@ constexpr const char *kEntryFormat =
     "%*d %*s %*d %*s %lf %*s %f %*s %*s %*s %*s%f%*s %*s %f %*s %9s";
 constexpr int kEntryFields = 5;      // assignments of one complete entry
 
+// A file modified less than this long before it was parsed is not trusted to show a later
+// edit in its timestamps (see State): longer than the coarsest timestamp granularity in
+// common use (two seconds) and the lag of the kernel's coarse clock, with a margin.
+constexpr time_t kFreshSeconds = 3;
+
 }  // namespace
 
 // The table: process-wide, private to the lookup.
@@ -72,10 +90,28 @@ static double jd[kCapacity];
 static float leapseconds[kCapacity];
 static float baseDay[kCapacity];
 static float slope[kCapacity];
+static char words[kCapacity][kWordSize];
 static double jdlast;
 static uint32_t cntr = 1;
 
 namespace {
+
+// What the table was parsed from: the directory NDCFILES named and the path built from it,
+// and the file's identity and timestamps when it was parsed. `trusted` says that the table
+// holds the complete entries of that file, `count` of them, and that the file was old
+// enough when parsed for an unchanged stat to mean unchanged contents.
+struct ParsedFile {
+  char *dir = nullptr;      // NDCFILES as last read (heap)
+  char *path = nullptr;     // dir followed by "/leapsec.dat" (heap)
+  bool trusted = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  struct timespec modified = {0, 0};
+  struct timespec changed = {0, 0};
+  int count = 0;
+};
+ParsedFile parsed;
 
 // Discard the rest of the current line, however long. Returns false on a read error.
 bool skipLine(FILE *fp)
@@ -103,7 +139,7 @@ bool moreToRead(FILE *fp)
 
 // Read every entry after the header into the table and the status words. Returns the number
 // of entries, or -1 when the file cannot be used as a table.
-int readEntries(FILE *fp, char words[][kWordSize])
+int readEntries(FILE *fp, char entryWords[][kWordSize])
 {
   if (!skipLine(fp)) {
     return -1;
@@ -130,13 +166,114 @@ int readEntries(FILE *fp, char words[][kWordSize])
     leapseconds[n] = entryA;
     baseDay[n] = entryB;
     slope[n] = entryC;
-    std::memcpy(words[n], word, kWordSize);
+    std::memcpy(entryWords[n], word, kWordSize);
     n = n + 1;
   }
   if (std::ferror(fp)) {
     return -1;
   }
   return n;
+}
+
+bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// True when `when` lay at least kFreshSeconds before `now`; a time in the future does not.
+bool oldEnough(const struct timespec &when, const struct timespec &now)
+{
+  const time_t seconds = now.tv_sec - when.tv_sec;
+  if (seconds != kFreshSeconds) {
+    return seconds > kFreshSeconds;
+  }
+  return now.tv_nsec >= when.tv_nsec;
+}
+
+// Makes `parsed` name the file under `dir`, building the path anew (and forgetting the
+// table parsed from the old one) when NDCFILES has changed since the last lookup. Returns
+// false when the path cannot be built.
+bool usePathFor(const char *dir)
+{
+  if (parsed.dir != nullptr && std::strcmp(parsed.dir, dir) == 0) {
+    return true;
+  }
+  parsed.trusted = false;
+  std::free(parsed.dir);
+  std::free(parsed.path);
+  parsed.dir = nullptr;
+  parsed.path = nullptr;
+  static const char kFileName[] = "/leapsec.dat";
+  const size_t dirLength = std::strlen(dir);
+  char *dirCopy = static_cast<char *>(std::malloc(dirLength + 1));
+  char *path = static_cast<char *>(std::malloc(dirLength + sizeof kFileName));
+  if (dirCopy == nullptr || path == nullptr) {
+    std::free(dirCopy);
+    std::free(path);
+    return false;
+  }
+  std::memcpy(dirCopy, dir, dirLength + 1);
+  std::memcpy(path, dir, dirLength);
+  std::memcpy(path + dirLength, kFileName, sizeof kFileName);
+  parsed.dir = dirCopy;
+  parsed.path = path;
+  return true;
+}
+
+// True when the file now at the path is the one the trusted table was parsed from,
+// unchanged.
+bool parsedFileUnchanged()
+{
+  if (!parsed.trusted) {
+    return false;
+  }
+  struct stat now;
+  if (stat(parsed.path, &now) != 0) {
+    return false;
+  }
+  return now.st_dev == parsed.device && now.st_ino == parsed.inode &&
+         now.st_size == parsed.size && sameTime(now.st_mtim, parsed.modified) &&
+         sameTime(now.st_ctim, parsed.changed);
+}
+
+// Parses the file at the path into the table. Returns TIME_OK with the entry count in *n,
+// or the lookup's failure status; after a failure nothing is trusted (and after
+// LEAPSEC_CLOSE_FAILED the table holds what was read).
+int parseFile(int *n)
+{
+  parsed.trusted = false;
+  struct timespec readAt;
+  const bool haveClock = clock_gettime(CLOCK_REALTIME, &readAt) == 0;   // before reading
+  FILE *fp = std::fopen(parsed.path, "r");
+  if (fp == nullptr) {
+    return LEAPSEC_NO_FILE;
+  }
+  // The identity of the file actually read, whatever the path names by now.
+  struct stat identity;
+  const bool haveIdentity = fstat(fileno(fp), &identity) == 0;
+
+  const int count = readEntries(fp, words);
+  if (count <= 0) {
+    std::fclose(fp);
+    return LEAPSEC_NO_FILE;
+  }
+  jdlast = jd[count - 1];
+
+  if (std::fclose(fp) != 0) {
+    return LEAPSEC_CLOSE_FAILED;
+  }
+  *n = count;
+  if (haveClock && haveIdentity && S_ISREG(identity.st_mode) &&
+      oldEnough(identity.st_mtim, readAt) && oldEnough(identity.st_ctim, readAt)) {
+    parsed.trusted = true;
+    parsed.device = identity.st_dev;
+    parsed.inode = identity.st_ino;
+    parsed.size = identity.st_size;
+    parsed.modified = identity.st_mtim;
+    parsed.changed = identity.st_ctim;
+    parsed.count = count;
+  }
+  return TIME_OK;
 }
 
 }  // namespace
@@ -150,31 +287,17 @@ int QTK_TD_LeapSec(const JulianDatePair utcDate, double *taiMinusUtc, double *la
   if (dir == nullptr) {
     return LEAPSEC_NO_FILE;
   }
-  static const char kFileName[] = "/leapsec.dat";
-  const size_t dirLength = std::strlen(dir);
-  char *path = static_cast<char *>(std::malloc(dirLength + sizeof kFileName));
-  if (path == nullptr) {
+  if (!usePathFor(dir)) {
     return LEAPSEC_NO_FILE;
   }
-  std::memcpy(path, dir, dirLength);
-  std::memcpy(path + dirLength, kFileName, sizeof kFileName);
-  FILE *fp = std::fopen(path, "r");
-  std::free(path);
-  if (fp == nullptr) {
-    return LEAPSEC_NO_FILE;
-  }
-
-  // Status words live only for this call.
-  char words[kCapacity][kWordSize];
-  const int n = readEntries(fp, words);
-  if (n <= 0) {
-    std::fclose(fp);
-    return LEAPSEC_NO_FILE;
-  }
-  jdlast = jd[n - 1];
-
-  if (std::fclose(fp) != 0) {
-    return LEAPSEC_CLOSE_FAILED;
+  int n = 0;
+  if (parsedFileUnchanged()) {
+    n = parsed.count;
+  } else {
+    const int status = parseFile(&n);
+    if (status != TIME_OK) {
+      return status;
+    }
   }
 
   // Search from the entry used last. A file shorter than the previous one restarts the
