@@ -44,7 +44,11 @@ bool enterBenchEnvironment() {
   }
   struct timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  const double age = secondsOf(now) - secondsOf(status.st_mtim);
+  // Configuring the build may leave the contents and the modification time alone and still
+  // change the status-change time (permissions copied again): the newer of the two counts.
+  const double modified = secondsOf(status.st_mtim);
+  const double changed = secondsOf(status.st_ctim);
+  const double age = secondsOf(now) - (changed > modified ? changed : modified);
   if (age >= 0.0 && age < kSettleSeconds) {
     const double wait = kSettleSeconds - age;
     std::fprintf(stderr, "kova_bench: %s was just written; waiting %.1f s\n", table.c_str(),

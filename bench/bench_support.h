@@ -10,8 +10,8 @@
 namespace kova_bench {
 
 // Moves into the full-mission data directory (long.dat, pred_fit.dat, spa_model_params.dat)
-// and points NDCFILES at the build tree's leapsec.dat. When that file was written within
-// the last few seconds, waits until it is older: the leap-second lookup re-reads a file
+// and points NDCFILES at the build tree's leapsec.dat. When that file was written (or its
+// status changed) within the last few seconds, waits until it is older: the leap-second lookup re-reads a file
 // that young on every call (its timestamp cannot yet tell a later same-size edit apart), so
 // a freshly copied table would time the re-reading, not the lookup. Returns false, after a
 // message on standard error, when the data cannot be found.
