@@ -175,8 +175,10 @@ int main(int argc, char **argv) {
   }
 
   // The list is kept, never freed, until the process ends; held in static storage it stays
-  // reachable to the end, so that leak checkers do not count it.
-  static const OverflightRecord *head = nullptr;
+  // reachable to the end, so that leak checkers do not count it. The pointer is volatile
+  // so that the store is kept: nothing else reads it, and an optimiser may otherwise drop
+  // it (clang does), leaving the list unreferenced.
+  static const OverflightRecord *volatile head = nullptr;
   head = bandsearch::locatePasses(&radius, &firstOrbit, &lastOrbit, latitude, longitude);
 
   for (const OverflightRecord *r = head; r != nullptr; r = r->next) {

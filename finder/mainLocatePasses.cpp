@@ -172,8 +172,10 @@ int main(int argc, char **argv) {
   }
 
   // The list is kept, never freed, until the process ends; held in static storage it stays
-  // reachable to the end, so that leak checkers do not count it.
-  static const OverflightRecord *head = nullptr;
+  // reachable to the end, so that leak checkers do not count it. The pointer is volatile
+  // so that the store is kept: nothing else reads it, and an optimiser may otherwise drop
+  // it (clang does), leaving the list unreferenced.
+  static const OverflightRecord *volatile head = nullptr;
   head = pointsearch::locatePasses(&radius, &firstOrbit, &lastOrbit, latitude, longitude);
 
   std::printf("\n\n OVERFLIGHTS CALCULATED FOR KOVA/NDC ORBIT NUMBERS");

@@ -14,7 +14,10 @@
 //           UTC. When the entry found began after the UTC midnight of the estimate, the
 //           UTC instant may lie before that entry took effect: it is looked up again and
 //           the difference of the two TAI-UTC values applied. If that pushes the fraction
-//           to a whole day, the instant is the leap second the entry inserted.
+//           to a whole day, the instant is the leap second the entry inserted; when the
+//           second lookup finds the same entry (an estimate just before the first entry
+//           of the table, which serves earlier dates too), nothing was inserted and the
+//           pair is only brought back into normal form.
 // Calls:    QTK_TD_LeapSec.
 #include "qtk_time.h"
 
@@ -68,11 +71,18 @@ int QTK_TD_TAIjdtoUTCjd(const JulianDatePair taiJd, JulianDatePair utcJd)
     const double d = delta - delta2;
     const double correction = d / kSecondsPerDay;
     u1 = u1 + correction;
-    if (d > 0.0 && u1 >= 1.0) {
+    if (d > 0.0 && u1 >= 1.0 && last2 != last) {
       u1 = u1 - kOneSecond;   // inside the inserted second: carried as 23:59:59.x
       inLeapSecond = true;
     } else {
       wordInUse = word2;
+      if (u1 >= 1.0) {
+        // The same entry both times (an estimate before the table's first entry, which
+        // that entry also serves): d is only its drift between the two dates, no second
+        // was inserted, and the instant is the first entry's midnight or just after.
+        u0 = u0 + 1.0;
+        u1 = u1 - 1.0;
+      }
     }
   }
 

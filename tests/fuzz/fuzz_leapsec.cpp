@@ -12,6 +12,17 @@
 //     bytes to the end, nothing written beyond;
 //   - the same lookup made twice in a row gives the same answer, bit for bit (the cached
 //     position must not change the result for an unchanged file).
+// Then the conversions that use the table, at a few instants from 1961 to 2100:
+//   - QTK_TD_UTCtoTAI of valid text returns TIME_OK, TIME_PREDICTED_LEAPS or TIME_FAILED
+//     and writes the seconds only on success;
+//   - QTK_TD_TAItoUTC returns TIME_OK, TIME_PREDICTED_LEAPS or TIME_FAILED, and on success
+//     writes exactly a 27-character text into its 28 bytes, form A text that the check
+//     accepts for any year from 0000 on;
+//   - QTK_TD_TAItoUTCjd returns one of its four statuses. Its pair is not checked for
+//     normal form: the file may hold any TAI-UTC (a step of several seconds, a value of
+//     days, nan), and the conversion corrects the first estimate by one day and one leap
+//     second at most, as it is meant to for real tables; QTK_TD_TAItoUTC, which
+//     normalises the pair before printing, is checked instead.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -91,6 +102,43 @@ const double kInstants[][2] = {
     {0.0, 0.0},
 };
 
+const char *const kTexts[] = {
+    "1961-01-01T00:00:00Z",     "1968-01-31T23:59:59.95Z", "1972-01-01T00:00:00Z",
+    "1998-12-31T23:59:60.5Z",   "1998-365T23:59:60.5Z",    "2011-11-15T00:00:00.000000Z",
+    "2016-12-31T23:59:59.999Z", "2100-01-01T00:00:00Z",
+};
+
+const TaiSeconds kSeconds[] = {
+    -1009843200.0, -100.0, 0.0, 189302404.5, 189302406.0, 600000000.25, 3408134400.0,
+};
+
+void convert() {
+  for (const char *text : kTexts) {
+    TaiSeconds tai = kUnwritten;
+    const int status = QTK_TD_UTCtoTAI(text, &tai);
+    FUZZ_CHECK(status == TIME_OK || status == TIME_PREDICTED_LEAPS || status == TIME_FAILED);
+    FUZZ_CHECK(status != TIME_FAILED || tai == kUnwritten);
+  }
+  for (const TaiSeconds tai : kSeconds) {
+    char *text = new char[28];
+    std::memset(text, kUnwrittenByte, 28);
+    const int status = QTK_TD_TAItoUTC(tai, text);
+    FUZZ_CHECK(status == TIME_OK || status == TIME_PREDICTED_LEAPS || status == TIME_FAILED);
+    if (status != TIME_FAILED) {
+      FUZZ_CHECK(text[27] == '\0' && strnlen(text, 28) == 27);
+      // A year before 0 (a table holding TAI-UTC of centuries) is printed with its sign,
+      // "-886-11-05T...", which fits the 28 bytes but is no longer form A.
+      FUZZ_CHECK(text[0] == '-' || QTK_TD_timeCheck(text) == TIME_OK);
+    }
+    delete[] text;
+
+    JulianDatePair utc = {kUnwritten, kUnwritten};
+    const int toJd = QTK_TD_TAItoUTCjd(tai, utc);
+    FUZZ_CHECK(toJd == TIME_OK || toJd == TIME_IN_LEAP_SECOND ||
+               toJd == TIME_PREDICTED_LEAPS || toJd == TIME_FAILED);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -107,5 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Lookup second = lookup(instant[0], instant[1]);
     FUZZ_CHECK(sameAnswer(first, second));
   }
+  convert();
   return 0;
 }

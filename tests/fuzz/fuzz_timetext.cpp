@@ -10,7 +10,15 @@
 //   - QTK_TD_ASCIItime_BtoA / _AtoB return TIME_OK exactly for the form they accept, the
 //     check's fault otherwise; their output areas, sized exactly as the caller is told,
 //     are untouched unless the status is TIME_OK; a rewrite followed by the opposite
-//     rewrite gives back the input.
+//     rewrite gives back the input;
+//   - QTK_TD_UTCtoUTCjd returns the check's fault for faulty text and otherwise TIME_OK,
+//     or TIME_IN_LEAP_SECOND exactly for second 60; its pair stays (0, 0) on a fault and
+//     otherwise holds the date's midnight and a fraction in 0 .. 1;
+//   - QTK_TD_UTCtoTAI (with the shipped leap-second table) returns only its listed
+//     statuses, the text's fault for faulty text, and writes the seconds only on success;
+//     from 1972 to 2100 (TAI-UTC a whole number of seconds, and TaiSeconds fine enough
+//     for microseconds), QTK_TD_TAItoUTC of those seconds gives back the instant as full
+//     form A text (to the microsecond, for a text of at most six fraction digits).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -76,7 +84,28 @@ std::size_t examinedLength(const std::string &s) {
   return z == std::string::npos ? window.size() : z;
 }
 
+// The full form A text of a valid text's instant: its date (form A), and hour, minute,
+// second and six fraction digits, the absent ones 0. Empty when the text has more than six
+// fraction digits (the printed instant is then rounded).
+std::string fullFormA(const std::string &asA) {
+  const std::size_t length = examinedLength(asA);
+  std::string full = asA.substr(0, 10) + "T00:00:00.000000Z";
+  for (std::size_t k = 11; k < length; ++k) {
+    if (k >= 26) {  // a seventh fraction digit
+      return "";
+    }
+    full[k] = asA[k];
+  }
+  return full;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  // The conversions to TAI read the shipped leap-second table.
+  setenv("NDCFILES", KOVA_SOURCE_DIR "/data", 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string text(reinterpret_cast<const char *>(data),
@@ -142,6 +171,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       std::string back;
       FUZZ_CHECK(rewrite(QTK_TD_ASCIItime_BtoA, asB, asB.size() + 3, back) == TIME_OK);
       FUZZ_CHECK(back == text);
+    }
+  }
+
+  // ---- Text to a UTC Julian date.
+  const bool valid = check == TIME_OK || check == TIME_IS_FORMAT_B;
+  JulianDatePair utc = {-1.0, -1.0};
+  const int toJd = QTK_TD_UTCtoUTCjd(input.get(), utc);
+  FUZZ_CHECK(std::memcmp(input.get(), text.c_str(), text.size() + 1) == 0);
+  const std::string formA = check == TIME_IS_FORMAT_B ? asA : text;
+  bool leapSecond = false;
+  if (valid) {
+    const std::size_t secondAt = 17;
+    leapSecond = examinedLength(formA) > secondAt && formA[secondAt] == '6';
+    FUZZ_CHECK(toJd == (leapSecond ? TIME_IN_LEAP_SECOND : TIME_OK));
+    const int y = digits(formA, 0, 4);
+    const int m = digits(formA, 5, 2);
+    const int d = digits(formA, 8, 2);
+    FUZZ_CHECK(utc[0] == static_cast<double>(QTK_TD_julday(y, m, d)) - 0.5);
+    FUZZ_CHECK(utc[1] >= 0.0 && utc[1] < 1.0);
+  } else {
+    FUZZ_CHECK(toJd == check);
+    FUZZ_CHECK(utc[0] == 0.0 && utc[1] == 0.0);
+  }
+
+  // ---- Text to TAI seconds, and back for the years of whole-second TAI-UTC.
+  TaiSeconds tai = -12345.5;
+  const int toTai = QTK_TD_UTCtoTAI(input.get(), &tai);
+  FUZZ_CHECK(toTai == TIME_OK || toTai == TIME_PREDICTED_LEAPS || toTai == TIME_BAD_FORMAT ||
+             toTai == TIME_BAD_VALUE || toTai == TIME_FAILED);
+  if (!valid) {
+    FUZZ_CHECK(toTai == check);
+  } else {
+    FUZZ_CHECK(toTai == TIME_OK || toTai == TIME_PREDICTED_LEAPS || toTai == TIME_FAILED);
+  }
+  if (toTai != TIME_OK && toTai != TIME_PREDICTED_LEAPS) {
+    FUZZ_CHECK(tai == -12345.5);
+  } else {
+    FUZZ_CHECK(!leapSecond || toTai == TIME_OK || toTai == TIME_PREDICTED_LEAPS);
+    const int year = digits(formA, 0, 4);
+    const std::string expected = fullFormA(formA);
+    if (year >= 1972 && year <= 2100 && !expected.empty()) {
+      char printed[28];
+      std::memset(printed, kUnwritten, sizeof printed);
+      const int toText = QTK_TD_TAItoUTC(tai, printed);
+      FUZZ_CHECK(toText == TIME_OK || toText == TIME_PREDICTED_LEAPS);
+      FUZZ_CHECK(std::memchr(printed, '\0', sizeof printed) != nullptr);
+      FUZZ_CHECK(expected == printed);
     }
   }
   return 0;
