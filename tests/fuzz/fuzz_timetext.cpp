@@ -208,7 +208,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (toTai != TIME_OK && toTai != TIME_PREDICTED_LEAPS) {
     FUZZ_CHECK(tai == -12345.5);
   } else {
-    FUZZ_CHECK(!leapSecond || toTai == TIME_OK || toTai == TIME_PREDICTED_LEAPS);
     const int year = digits(formA, 0, 4);
     const std::string expected = fullFormA(formA);
     if (year >= 1972 && year <= 2100 && !expected.empty()) {

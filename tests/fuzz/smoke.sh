@@ -10,6 +10,18 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-20}"
 cd "$root"
 
+# clang 14 and its libFuzzer runtime (Debian: clang-14, libclang-rt-14-dev).
+need=()
+command -v clang++-14 >/dev/null || need+=(clang-14)
+ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
+  need+=(libclang-rt-14-dev)
+if [ ${#need[@]} -gt 0 ]; then
+  echo "fuzz smoke: installing ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${need[@]}"
+fi
+
 cmake --workflow --preset fuzz >/dev/null
 
 bin="$root/build/fuzz/tests/fuzz"
