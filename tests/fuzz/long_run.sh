@@ -10,7 +10,13 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-1800}"
 shift || true
 cd "$root"
-cmake --workflow --preset fuzz >/dev/null
+build_log="$(mktemp "${TMPDIR:-/tmp}/kova-fuzz-build-XXXXXX")"
+if ! cmake --workflow --preset fuzz >"$build_log" 2>&1; then
+  tail -40 "$build_log"
+  echo "fuzz: the fuzz preset did not build"
+  exit 1
+fi
+rm -f "$build_log"
 
 bin="$root/build/fuzz/tests/fuzz"
 out="$root/build/fuzz/long"

@@ -22,7 +22,13 @@ if [ ${#need[@]} -gt 0 ]; then
   apt-get install -y -qq "${need[@]}"
 fi
 
-cmake --workflow --preset fuzz >/dev/null
+build_log="$(mktemp "${TMPDIR:-/tmp}/kova-fuzz-build-XXXXXX")"
+if ! cmake --workflow --preset fuzz >"$build_log" 2>&1; then
+  tail -40 "$build_log"
+  echo "fuzz: the fuzz preset did not build"
+  exit 1
+fi
+rm -f "$build_log"
 
 bin="$root/build/fuzz/tests/fuzz"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kova-fuzz-smoke-XXXXXX")"
