@@ -1,0 +1,169 @@
+// planner.h: the modules of `overflights`, the planner's front end to the overflight search.
+//
+// The program runs the finder's own search (pointsearch::locatePasses or
+// bandsearch::locatePasses, with findOrbNums, getLonMaxLatA and timeVSRLon) and writes its
+// result as the finder's text report, CSV, JSON or iCalendar, and optionally as an SVG map.
+#ifndef KOVA_PLANNER_H
+#define KOVA_PLANNER_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "finder.h"
+
+// ---- Command line --------------------------------------------------------------------------
+
+// A calendar date, month 1..12, day 1..the month's length.
+struct CalendarDate {
+  int year;
+  int month;
+  int day;
+};
+
+enum class OutputFormat { kText, kCsv, kJson, kIcs };
+
+// Everything the command line sets. Latitude, longitude and radius are held in single
+// precision, as the finder holds them, so that both run the same search.
+struct PlannerOptions {
+  CalendarDate start{0, 0, 0};
+  CalendarDate stop{0, 0, 0};
+  float latitude = 0.0f;   // degrees, -90 .. 90
+  float longitude = 0.0f;  // degrees, -360 .. 360, not normalised
+  float radius = 0.0f;     // km, 0 .. 800
+  bool band = false;       // the band search instead of the point search
+  std::string dataDir;     // --data DIR as given; empty: the default lookup
+  OutputFormat format = OutputFormat::kText;
+  std::string mapFile;     // --map FILE as given; empty: no map
+};
+
+enum class ArgsOutcome { kRun, kHelp, kVersion, kBadUsage };
+
+// Reads argv into *options; on kBadUsage *error says what is wrong (one line, no newline).
+ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
+                                 std::string *error);
+
+// Strict YYYY-MM-DD (Gregorian, the day within its month); false on anything else.
+bool parseIsoDate(const char *text, CalendarDate *date);
+
+// Strict decimal number ([sign] digits [. digits] [e [sign] digits], or with the digits
+// after the point only); false on anything else, a trailing character included.
+bool parseStrictReal(const char *text, double *value);
+
+// The --help text, on the given stream.
+void printOverflightsHelp(std::FILE *stream);
+
+// ---- The search ----------------------------------------------------------------------------
+
+// One pass, with the search's record and the fields the finder rounds, at full precision.
+struct PassRecord {
+  const OverflightRecord *record;  // the search's record: orbit, range, words, texts
+  bool ascending;                  // segment: ascending, or descending (also "both")
+  std::string direction;           // "NE", "NW", "SE", "SW", or empty within 20 km
+  double orbitTime;                // T of getLonMaxLatA, TaiSeconds
+  double crossingTai;              // the crossing instant, TaiSeconds
+  std::string crossingUtc;         // YYYY-MM-DDThh:mm:ssZ, rounded to the second
+  std::string lmst;                // hh:mm:ss, local mean solar time, rounded to the second
+};
+
+// What one run of the search found.
+struct SearchResult {
+  int orbitStatus = 0;      // findOrbNums: 0, or 1/2 when dates were clamped to orbit 158
+  float radiusUsed = 0.0f;  // the radius searched, 20 * n km
+  int firstOrbit = 0;       // the orbit range searched, after the search's clamps
+  int lastOrbit = 0;
+  const OverflightRecord *head = nullptr;  // the search's list, kept to the end
+  std::vector<PassRecord> passes;          // one per record, in the list's order
+};
+
+// Runs the dates' conversion, findOrbNums and the search of the options, in the working
+// directory, writing the finder's notices and the search's messages on standard output
+// exactly as the finder does. Returns 0, or 1 after a message on standard output (a date
+// that does not convert); the search's own failures end the process with status 1.
+int runOverflightSearch(const PlannerOptions &options, SearchResult *result);
+
+// The crossing instant of a record, recomputed as the search computes it: the orbit time
+// T of getLonMaxLatA plus 60 times timeVSRLon of the point's longitude relative to the
+// record's maximum-latitude longitude.
+double crossingInstant(float longitude, float lonMaxLat, double orbitTime);
+
+// TaiSeconds to "YYYY-MM-DDThh:mm:ssZ", rounded to the nearest second. Returns the time
+// library's status (TIME_OK or TIME_PREDICTED_LEAPS on success).
+int isoUtcFromTai(double tai, std::string *text);
+
+// ---- Output --------------------------------------------------------------------------------
+
+// Shortest decimal text that reads back as exactly the same double, or float.
+std::string shortestReal(double value);
+std::string shortestReal(float value);
+
+// The finder's report (point search) or the band program's lines, on standard output.
+void writeTextReport(const PlannerOptions &options, const SearchResult &result);
+// CSV (RFC 4180): a header row, then one row per pass, CRLF line ends.
+void writeCsv(const SearchResult &result, std::FILE *out);
+// JSON: one object with the query and the array "passes".
+void writeJson(const PlannerOptions &options, const SearchResult &result, std::FILE *out);
+// iCalendar (RFC 5545): one event per pass. dtstamp: "YYYYMMDDTHHMMSSZ".
+void writeIcs(const PlannerOptions &options, const SearchResult &result,
+              const std::string &dtstamp, std::FILE *out);
+
+// The instant for DTSTAMP: SOURCE_DATE_EPOCH when set to whole seconds, else the clock.
+std::string icsTimestamp();
+
+// ---- The map -------------------------------------------------------------------------------
+
+// The swath model's orbit and Earth parameters (BNDgetModParams), degrees, km, seconds.
+struct SwathModel {
+  float inclination;  // degrees
+  float kmPerDeg;     // km per degree of great-circle arc
+  float flattening;
+  float period;       // s
+  float precession;   // degrees per orbit
+  float earthRate;    // degrees per second
+};
+
+// A point of a drawn curve: geodetic latitude and longitude, degrees.
+struct GeoPoint {
+  double lat;
+  double lon;
+};
+
+// One sample of an orbit's ground track at orbital arc u (degrees from the
+// maximum-latitude point, negative before it): the track and the two swath edges.
+struct TrackSample {
+  double u;
+  GeoPoint centre;
+  GeoPoint north;  // the edge on the orbit pole's side
+  GeoPoint south;
+};
+
+// Samples of the ground track and of the swath edges halfWidthKm either side, for u from
+// uFrom to uTo (degrees, uFrom <= uTo) in steps of at most uStep, both ends included.
+std::vector<TrackSample> groundTrack(const SwathModel &model, float lonMaxLat,
+                                     double halfWidthKm, double uFrom, double uTo,
+                                     double uStep);
+
+// Where a point lies from an orbit's ground track in the same model: the orbital arc u of
+// the foot of the perpendicular from the point on the ascending (u <= 0) or descending
+// (u >= 0) half of the orbit, and the point's offset from the track there, km, positive
+// on the orbit pole's side. found is false when that half has no such foot.
+struct TrackOffset {
+  bool found;
+  double u;
+  double offsetKm;
+};
+TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending,
+                        double latitude, double longitude);
+
+// The SVG map of a run.
+std::string svgMap(const PlannerOptions &options, const SearchResult &result,
+                   const SwathModel &model);
+
+// ---- Process plumbing ----------------------------------------------------------------------
+
+// Points file descriptor 1 at targetFd (after flushing stdout) and returns a duplicate of
+// the previous descriptor 1, or -1 when that fails; restoreStdout undoes it.
+int redirectStdout(int targetFd);
+void restoreStdout(int savedFd);
+
+#endif  // KOVA_PLANNER_H

@@ -1,0 +1,141 @@
+// writeIcs: the passes of a run as an iCalendar file (RFC 5545), one event per pass.
+//
+// Given:    options  the query (point, search kind)
+//           result   the passes
+//           dtstamp  the file's creation instant, "YYYYMMDDTHHMMSSZ" (icsTimestamp)
+//           out      the stream to write to
+// Returned: nothing. One VCALENDAR (VERSION 2.0, PRODID, CALSCALE GREGORIAN, METHOD
+//           PUBLISH and a calendar name) holding one VEVENT per pass with:
+//             UID       <orbit>-<crossing>@kova (…-band@kova for the band search): the same
+//                       pass of the same data gets the same UID on every run, so importing
+//                       a newer file updates the events instead of doubling them;
+//             DTSTAMP   dtstamp;
+//             DTSTART   the crossing, UTC, to the second (YYYYMMDDTHHMMSSZ);
+//             DURATION  PT1M: the report's resolution, so that calendars show a slot;
+//             SUMMARY   "KOVA orbit N: ascending, 500 km, track to the NW" (or "within
+//                       20 km" with no direction);
+//             DESCRIPTION  the pass in words: range and direction, the crossing in ISO 8601
+//                       and TAI seconds, local mean solar time, maximum-latitude longitude;
+//             GEO       the point, longitude folded into -180 .. 180;
+//             TRANSP    TRANSPARENT (a pass does not make anyone busy).
+// Notes:    Every line ends with CRLF. A line longer than 75 octets is folded: CRLF and one
+//           space before the 76th octet, and so on, never inside a multi-octet UTF-8
+//           character, nor inside a backslash escape. TEXT values escape backslash, semicolon, comma and line break.
+#include "planner.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr std::size_t kMaxLineOctets = 75;
+
+// A TEXT value, escaped.
+std::string icsText(const std::string &value) {
+  std::string text;
+  for (char c : value) {
+    if (c == '\\' || c == ';' || c == ',') {
+      text += '\\';
+      text += c;
+    } else if (c == '\n') {
+      text += "\\n";
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// Writes one content line, folded at 75 octets, with CRLF line ends.
+void writeLine(std::FILE *out, const std::string &line) {
+  std::size_t pos = 0;
+  std::size_t room = kMaxLineOctets;  // octets allowed on the current physical line
+  while (line.size() - pos > room) {
+    std::size_t cut = pos + room;
+    // Never between the octets of one UTF-8 character (continuation octets 10xxxxxx).
+    while (cut > pos + 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+      --cut;
+    }
+    // Nor inside an escape such as "\n", for the human reader's sake (unfolding would
+    // restore it either way): count the backslashes before the cut.
+    std::size_t slashes = 0;
+    while (cut - slashes > pos && line[cut - 1 - slashes] == '\\') {
+      ++slashes;
+    }
+    if (slashes % 2 == 1 && cut - 1 > pos) {
+      --cut;
+    }
+    std::fprintf(out, "%s\r\n ", line.substr(pos, cut - pos).c_str());
+    pos = cut;
+    room = kMaxLineOctets - 1;  // the leading space of a continuation line counts
+  }
+  std::fprintf(out, "%s\r\n", line.substr(pos).c_str());
+}
+
+// "2011-11-15T03:40:13Z" to the basic form "20111115T034013Z".
+std::string basicUtc(const std::string &iso) {
+  std::string basic;
+  for (char c : iso) {
+    if (c != '-' && c != ':') {
+      basic += c;
+    }
+  }
+  return basic;
+}
+
+}  // namespace
+
+void writeIcs(const PlannerOptions &options, const SearchResult &result,
+              const std::string &dtstamp, std::FILE *out) {
+  const std::string where =
+      shortestReal(options.latitude) + ", " + shortestReal(options.longitude);
+  writeLine(out, "BEGIN:VCALENDAR");
+  writeLine(out, "VERSION:2.0");
+  writeLine(out, "PRODID:-//KOVA//overflights " KOVA_VERSION "//EN");
+  writeLine(out, "CALSCALE:GREGORIAN");
+  writeLine(out, "METHOD:PUBLISH");
+  writeLine(out, "X-WR-CALNAME:" + icsText("KOVA passes " + where));
+
+  double geoLon = std::fmod(static_cast<double>(options.longitude), 360.0);
+  if (geoLon > 180.0) geoLon -= 360.0;
+  if (geoLon <= -180.0) geoLon += 360.0;
+
+  for (const PassRecord &pass : result.passes) {
+    const OverflightRecord &r = *pass.record;
+    const std::string segment = pass.ascending ? "ascending" : "descending";
+    const std::string range = std::to_string(r.rangeKm) + " km";
+    std::string summary = "KOVA orbit " + std::to_string(r.orbit) + ": " + segment + ", ";
+    summary += pass.direction.empty() ? "within " + range : range + ", track to the " +
+                                                                pass.direction;
+    std::string description = "Orbit " + std::to_string(r.orbit) + ", " + segment + " pass";
+    if (options.band) {
+      description += " over the band 24 to 37 deg N within 5 deg of longitude " +
+                     shortestReal(options.longitude) + ": the swath meets it within " +
+                     range + " of the ground track";
+    } else {
+      description += " over " + where + ": the point lies within " + range +
+                     " of the ground track (20 km steps)";
+    }
+    if (!pass.direction.empty()) {
+      description += ", which passes to the " + pass.direction;
+    }
+    description += ".\nCrossing: " + pass.crossingUtc + " (TAI " +
+                   shortestReal(pass.crossingTai) + " s since 1993-01-01T00:00:00 UTC).";
+    description += "\nLocal mean solar time: " + pass.lmst + ".";
+    description += "\nMaximum-latitude longitude of the orbit: " +
+                   shortestReal(r.lonMaxLat) + " deg.";
+
+    const std::string start = basicUtc(pass.crossingUtc);
+    writeLine(out, "BEGIN:VEVENT");
+    writeLine(out, "UID:" + std::to_string(r.orbit) + "-" + start +
+                       (options.band ? "-band" : "") + "@kova");
+    writeLine(out, "DTSTAMP:" + dtstamp);
+    writeLine(out, "DTSTART:" + start);
+    writeLine(out, "DURATION:PT1M");
+    writeLine(out, "SUMMARY:" + icsText(summary));
+    writeLine(out, "DESCRIPTION:" + icsText(description));
+    writeLine(out, "GEO:" + shortestReal(options.latitude) + ";" + shortestReal(geoLon));
+    writeLine(out, "TRANSP:TRANSPARENT");
+    writeLine(out, "END:VEVENT");
+  }
+  writeLine(out, "END:VCALENDAR");
+}

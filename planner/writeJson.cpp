@@ -1,0 +1,71 @@
+// writeJson: the query and the passes of a run as one JSON object.
+//
+// Given:    options  the query as given
+//           result   the radius and orbit range searched, and the passes
+//           out      the stream to write to
+// Returned: nothing. The object, one pass per line:
+//             {"search": "point" or "band", "start", "stop" (YYYY-MM-DD),
+//              "latitude", "longitude" (degrees, as the search received them),
+//              "radius_km" (the radius searched, a multiple of 20), "first_orbit",
+//              "last_orbit" (the range searched), "passes": [ {...}, ... ]}
+//           and each pass with the members of the CSV columns (see writeCsv): "orbit",
+//           "range_km", "segment", "direction" (null within 20 km), "crossing_utc",
+//           "crossing_tai", "lmst", "lon_max_lat".
+// Notes:    Reals are written in their shortest exact form, so a reader gets the search's
+//           values to the last bit; strings are escaped as JSON requires.
+#include "planner.h"
+
+namespace {
+
+std::string jsonString(const std::string &value) {
+  std::string text = "\"";
+  for (unsigned char c : value) {
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      text += escaped;
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  return text + "\"";
+}
+
+std::string isoDate(const CalendarDate &d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return text;
+}
+
+}  // namespace
+
+void writeJson(const PlannerOptions &options, const SearchResult &result, std::FILE *out) {
+  std::fprintf(out, "{\n");
+  std::fprintf(out, "  \"search\": %s,\n", options.band ? "\"band\"" : "\"point\"");
+  std::fprintf(out, "  \"start\": %s,\n", jsonString(isoDate(options.start)).c_str());
+  std::fprintf(out, "  \"stop\": %s,\n", jsonString(isoDate(options.stop)).c_str());
+  std::fprintf(out, "  \"latitude\": %s,\n", shortestReal(options.latitude).c_str());
+  std::fprintf(out, "  \"longitude\": %s,\n", shortestReal(options.longitude).c_str());
+  std::fprintf(out, "  \"radius_km\": %d,\n", static_cast<int>(result.radiusUsed));
+  std::fprintf(out, "  \"first_orbit\": %d,\n", result.firstOrbit);
+  std::fprintf(out, "  \"last_orbit\": %d,\n", result.lastOrbit);
+  std::fprintf(out, "  \"passes\": [");
+  const char *separator = "\n";
+  for (const PassRecord &pass : result.passes) {
+    const std::string direction =
+        pass.direction.empty() ? "null" : jsonString(pass.direction);
+    std::fprintf(out,
+                 "%s    {\"orbit\": %d, \"range_km\": %d, \"segment\": \"%s\", "
+                 "\"direction\": %s, \"crossing_utc\": %s, \"crossing_tai\": %s, "
+                 "\"lmst\": %s, \"lon_max_lat\": %s}",
+                 separator, pass.record->orbit, pass.record->rangeKm,
+                 pass.ascending ? "ascending" : "descending", direction.c_str(),
+                 jsonString(pass.crossingUtc).c_str(), shortestReal(pass.crossingTai).c_str(),
+                 jsonString(pass.lmst).c_str(), shortestReal(pass.record->lonMaxLat).c_str());
+    separator = ",\n";
+  }
+  std::fprintf(out, "%s]\n}\n", result.passes.empty() ? "" : "\n  ");
+}
