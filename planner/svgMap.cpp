@@ -48,7 +48,7 @@ constexpr double kBandHalfWidth = 5.0;
 constexpr double kBandCentreLat = 30.5;
 
 // Samples per frame height along a track: steps of a few pixels.
-constexpr double kSamplesPerFrame = 160.0;
+constexpr double kSamplesPerFrame = 100.0;
 
 std::string format(const char *fmt, ...) {
   char buffer[1024];
@@ -227,35 +227,25 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
   svg += "<g clip-path=\"url(#frame)\">\n";
 
   // The passes.
-  const double spanArc = 1.6 * std::sqrt(2.0) * pr.halfLat + 2.0 * radius / kmPerDeg;
   const double trackStep = 2.0 * pr.halfLat / kSamplesPerFrame;
-  const double footLat = options.band ? kBandCentreLat : pointLat;
   for (const PassRecord &pass : result.passes) {
     const OverflightRecord &r = *pass.record;
-    const double halfFrom = pass.ascending ? -180.0 : 0.0;
-    const double halfTo = pass.ascending ? 0.0 : 180.0;
-    const TrackOffset foot =
-        trackOffset(model, r.lonMaxLat, pass.ascending, footLat, pointLon);
-    const double centreU = foot.found ? foot.u : (pass.ascending ? -45.0 : 45.0);
-    const double uFrom = std::max(halfFrom, centreU - spanArc);
-    const double uTo = std::min(halfTo, centreU + spanArc);
-    std::vector<TrackSample> samples = groundTrack(model, r.lonMaxLat,
-                                                   static_cast<double>(r.rangeKm), uFrom,
-                                                   uTo, trackStep);
-    // Put the samples on the map's side of +-180: the crossing nearest the centre.
-    std::size_t nearest = 0;
-    for (std::size_t k = 0; k < samples.size(); ++k) {
-      if (std::fabs(samples[k].u - centreU) < std::fabs(samples[nearest].u - centreU)) {
-        nearest = k;
+    std::vector<TrackSample> samples =
+        groundTrack(model, r.lonMaxLat, static_cast<double>(r.rangeKm),
+                    pass.ascending ? -180.0 : 0.0, pass.ascending ? 0.0 : 180.0, trackStep);
+    // Every longitude within 180 degrees of the centre's: the fold falls on the far side
+    // of the globe, never in the frame.
+    for (TrackSample &sample : samples) {
+      for (GeoPoint *p : {&sample.centre, &sample.north, &sample.south}) {
+        p->lon = pr.lon0 + foldLongitude(p->lon - pr.lon0);
       }
     }
-    const double shift =
-        360.0 * std::round((pr.lon0 - samples[nearest].centre.lon) / 360.0);
     // Only what reaches the frame (with a margin): along one half of an orbit the track
-    // and its edges run steadily east and north (ascending) or south (descending), so the
-    // samples in view are one run; one more on each side keeps the lines to the border.
+    // and its edges run steadily east, and north (ascending) or south (descending), over
+    // less than a turn of the globe, so the samples in view are one run; one more on each
+    // side, unless it lies across the fold, carries the lines to the border.
     const auto inView = [&](const GeoPoint &p) {
-      return pr.inside(pr.x(p.lon + shift), pr.y(p.lat), -20.0);
+      return pr.inside(pr.x(p.lon), pr.y(p.lat), -20.0);
     };
     std::size_t firstInView = samples.size();
     std::size_t lastInView = 0;
@@ -265,30 +255,38 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
         lastInView = k;
       }
     }
-    if (firstInView == samples.size()) {  // nothing in view: keep the crossing alone
-      firstInView = lastInView = nearest;
+    if (firstInView == samples.size()) {  // out of sight (the search says it is not): the
+      firstInView = 0;                     // track's first stretch stands for it
+      lastInView = 0;
     }
-    firstInView = std::min(firstInView, nearest);
-    lastInView = std::max(lastInView, nearest);
-    if (firstInView > 0) --firstInView;
-    if (lastInView + 1 < samples.size()) ++lastInView;
+    const auto sameSide = [&](std::size_t a, std::size_t b) {
+      return std::fabs(samples[a].centre.lon - samples[b].centre.lon) < 180.0;
+    };
+    if (firstInView > 0 && sameSide(firstInView - 1, firstInView)) --firstInView;
+    if (lastInView + 1 < samples.size() && sameSide(lastInView + 1, lastInView)) ++lastInView;
+    if (firstInView == lastInView && lastInView + 1 < samples.size()) ++lastInView;
     std::vector<GeoPoint> centre, north, south;
     for (std::size_t k = firstInView; k <= lastInView; ++k) {
-      const TrackSample &s = samples[k];
-      centre.push_back({s.centre.lat, s.centre.lon + shift});
-      north.push_back({s.north.lat, s.north.lon + shift});
-      south.push_back({s.south.lat, s.south.lon + shift});
+      centre.push_back(samples[k].centre);
+      north.push_back(samples[k].north);
+      south.push_back(samples[k].south);
     }
-    nearest -= firstInView;
     std::vector<GeoPoint> swath = north;
     swath.insert(swath.end(), south.rbegin(), south.rend());
 
     const char *segment = pass.ascending ? "ascending" : "descending";
     const std::string label = format("%d  %s", r.orbit, std::string(r.utText).substr(5).c_str());
     svg += format("<g class=\"pass %s\" data-orbit=\"%d\">\n", segment, r.orbit);
-    svg += format("<title>Orbit %d, %s, %d km%s%s, %s, local mean solar time %s</title>\n",
-                  r.orbit, segment, r.rangeKm, pass.direction.empty() ? "" : ", track to the ",
-                  pass.direction.c_str(), pass.crossingUtc.c_str(), pass.lmst.c_str());
+    std::string closest;  // the model's distance from the point (point search only)
+    if (!options.band) {
+      const TrackOffset offset =
+          trackOffset(model, r.lonMaxLat, pass.ascending, pointLat, pointLon);
+      if (offset.found) closest = format(" (track %.0f km away)", std::fabs(offset.offsetKm));
+    }
+    svg += format("<title>Orbit %d, %s, within %d km%s%s%s, %s, local mean solar time "
+                  "%s</title>\n", r.orbit, segment, r.rangeKm, closest.c_str(),
+                  pass.direction.empty() ? "" : ", track to the ", pass.direction.c_str(),
+                  pass.crossingUtc.c_str(), pass.lmst.c_str());
     svg += "<polygon class=\"swath\" points=\"" + pointList(pr, swath) + "\"/>\n";
     svg += "<polyline class=\"edge\" points=\"" + pointList(pr, north) + "\"/>\n";
     svg += "<polyline class=\"edge\" points=\"" + pointList(pr, south) + "\"/>\n";

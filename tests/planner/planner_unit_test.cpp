@@ -1,0 +1,272 @@
+// The planner's own rules: strict reading of dates, numbers and options; the crossing
+// instant and its rounding to the second across a leap second; and the ground-track model
+// of the map against the search's own findings.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bnd_swath.h"
+#include "planner.h"
+#include "qtk_time.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PlannerParsing, DatesAreReadOnlyAsCalendarDaysInTheExtendedForm) {
+  struct Row {
+    const char *text;
+    bool ok;
+    CalendarDate date;
+  };
+  const Row rows[] = {
+      {"2011-11-15", true, {2011, 11, 15}}, {"1997-12-07", true, {1997, 12, 7}},
+      {"2012-02-29", true, {2012, 2, 29}},  {"2000-02-29", true, {2000, 2, 29}},
+      {"2011-12-31", true, {2011, 12, 31}}, {"2011-02-29", false, {}},
+      {"2100-02-29", false, {}},            {"2011-04-31", false, {}},
+      {"2011-00-10", false, {}},            {"2011-13-10", false, {}},
+      {"2011-11-00", false, {}},            {"2011-11-15x", false, {}},
+      {"2011-11-5", false, {}},             {"2011/11/15", false, {}},
+      {" 2011-11-15", false, {}},           {"20111115", false, {}},
+      {"", false, {}},                      {"+011-11-15", false, {}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.text);
+    CalendarDate date{-1, -1, -1};
+    EXPECT_EQ(parseIsoDate(row.text, &date), row.ok);
+    if (row.ok) {
+      EXPECT_EQ(date.year, row.date.year);
+      EXPECT_EQ(date.month, row.date.month);
+      EXPECT_EQ(date.day, row.date.day);
+    } else {
+      EXPECT_EQ(date.year, -1);  // left as it was
+    }
+  }
+}
+
+TEST(PlannerParsing, NumbersAreWholeDecimalsWithoutTrailingCharacters) {
+  struct Row {
+    const char *text;
+    bool ok;
+    double value;
+  };
+  const Row rows[] = {
+      {"30.5", true, 30.5},  {"-80.5", true, -80.5}, {"+780", true, 780.0},
+      {".5", true, 0.5},     {"5.", true, 5.0},      {"1e2", true, 100.0},
+      {"2.5E-1", true, 0.25}, {"0", true, 0.0},      {"-0", true, -0.0},
+      {"30.5x", false, 0},   {"780km", false, 0},    {"", false, 0},
+      {"-", false, 0},       {".", false, 0},        {"1e", false, 0},
+      {"1e+", false, 0},     {" 30", false, 0},      {"30 ", false, 0},
+      {"0x1A", false, 0},    {"nan", false, 0},      {"inf", false, 0},
+      {"1,5", false, 0},     {"--5", false, 0},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.text);
+    double value = 12345.0;
+    EXPECT_EQ(parseStrictReal(row.text, &value), row.ok);
+    EXPECT_EQ(value, row.ok ? row.value : 12345.0);
+  }
+}
+
+ArgsOutcome parse(std::vector<std::string> args, PlannerOptions *options, std::string *error) {
+  args.insert(args.begin(), "overflights");
+  std::vector<char *> argv;
+  for (std::string &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return parseOverflightsArgs(static_cast<int>(args.size()), argv.data(), options, error);
+}
+
+TEST(PlannerParsing, OptionsSetTheSearchAsTheFinderHoldsIt) {
+  PlannerOptions options;
+  std::string error;
+  ASSERT_EQ(parse({"--start", "1997-12-07", "--stop=2011-11-30", "--lat", "30.1", "--lon",
+                   "-360", "--radius", "790", "--band", "--data", "d", "--format", "json",
+                   "--map=m.svg"},
+                  &options, &error),
+            ArgsOutcome::kRun)
+      << error;
+  EXPECT_EQ(options.start.year, 1997);
+  EXPECT_EQ(options.start.month, 12);
+  EXPECT_EQ(options.start.day, 7);
+  EXPECT_EQ(options.stop.day, 30);
+  EXPECT_EQ(options.latitude, static_cast<float>(30.1));  // single precision, as the finder
+  EXPECT_EQ(options.longitude, -360.0f);
+  EXPECT_EQ(options.radius, 790.0f);
+  EXPECT_TRUE(options.band);
+  EXPECT_EQ(options.dataDir, "d");
+  EXPECT_EQ(options.format, OutputFormat::kJson);
+  EXPECT_EQ(options.mapFile, "m.svg");
+
+  PlannerOptions defaults;
+  EXPECT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-15", "--lat", "-90", "--lon",
+                   "360", "--radius", "0"},
+                  &defaults, &error),
+            ArgsOutcome::kRun);
+  EXPECT_EQ(defaults.format, OutputFormat::kText);
+  EXPECT_FALSE(defaults.band);
+  EXPECT_TRUE(defaults.mapFile.empty());
+
+  // A value just beyond a limit that single precision rounds onto it passes, as in the
+  // finder, which checks the single-precision value.
+  EXPECT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-15", "--lat", "90.000000001",
+                   "--lon", "0", "--radius", "0"},
+                  &defaults, &error),
+            ArgsOutcome::kRun);
+  EXPECT_EQ(parse({"--version", "--bogus"}, &defaults, &error), ArgsOutcome::kVersion);
+  EXPECT_EQ(parse({"--bogus", "--help"}, &defaults, &error), ArgsOutcome::kBadUsage);
+  EXPECT_EQ(parse({"--lat", "1", "-h"}, &defaults, &error), ArgsOutcome::kHelp);
+}
+
+// The leap-second table of the source tree, for the time conversions.
+class PlannerTime : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("NDCFILES", KOVA_SOURCE_DIR "/data", 1); }
+};
+
+double taiOf(const char *utc) {
+  double tai = 0.0;
+  EXPECT_EQ(QTK_TD_UTCtoTAI(utc, &tai), TIME_OK) << utc;
+  return tai;
+}
+
+TEST_F(PlannerTime, IsoTextRoundsToTheNearestSecondAcrossALeapSecond) {
+  struct Row {
+    const char *utc;  // the instant
+    const char *iso;  // expected
+  };
+  const Row rows[] = {
+      {"2011-11-15T03:40:03.499999Z", "2011-11-15T03:40:03Z"},
+      {"2011-11-15T03:40:03.500000Z", "2011-11-15T03:40:04Z"},
+      {"2011-12-31T23:59:59.600000Z", "2012-01-01T00:00:00Z"},
+      {"2012-06-30T23:59:59.500000Z", "2012-06-30T23:59:60Z"},
+      {"2012-06-30T23:59:60.250000Z", "2012-06-30T23:59:60Z"},
+      {"2012-06-30T23:59:60.500000Z", "2012-07-01T00:00:00Z"},
+      {"2012-07-01T00:00:00.400000Z", "2012-07-01T00:00:00Z"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.utc);
+    std::string iso;
+    EXPECT_EQ(isoUtcFromTai(taiOf(row.utc), &iso), TIME_OK);
+    EXPECT_EQ(iso, row.iso);
+  }
+  setenv("NDCFILES", "/nonexistent", 1);
+  std::string untouched = "x";
+  EXPECT_NE(isoUtcFromTai(600000000.0, &untouched), TIME_OK);
+  EXPECT_EQ(untouched, "x");
+}
+
+TEST(PlannerCrossing, RelativeLongitudeFoldsIntoPlusMinus180AsInTheSearch) {
+  struct Row {
+    float longitude, lonMaxLat;
+    float relative;  // the folded relative longitude the search uses
+  };
+  const Row rows[] = {
+      {-80.5f, -49.0666f, -80.5f - -49.0666f},
+      {-300.0f, 100.0f, -40.0f},   // -400 + 360
+      {300.0f, -100.0f, 40.0f},    // 400 - 360
+      {170.0f, -180.0f, -10.0f},   // 350 - 360
+      {-190.0f, 0.0f, 170.0f},     // -190 + 360
+      {180.0f, 0.0f, 180.0f},      // stays
+  };
+  const double orbitTime = 595473402.1;
+  for (const Row &row : rows) {
+    SCOPED_TRACE(std::to_string(row.longitude) + " " + std::to_string(row.lonMaxLat));
+    const double expected = static_cast<double>(timeVSRLon(row.relative)) * 60.0 + orbitTime;
+    EXPECT_EQ(crossingInstant(row.longitude, row.lonMaxLat, orbitTime), expected);
+  }
+}
+
+// The map's ground track against the search: for every pass of real runs on the shipped
+// data, the point lies at a distance from the model's track within the reported 20 km step
+// (more than range - 20, at most range), on the side the direction word gives.
+TEST(PlannerGroundTrack, EveryReportedPointLiesWithinItsRangeStepOfTheModelTrack) {
+  struct Row {
+    const char *what;
+    CalendarDate start, stop;
+    float lat, lon, radius;
+  };
+  const Row rows[] = {
+      {"usage example", {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780.0f},
+      {"southern point beyond the table", {2011, 12, 15}, {2012, 1, 10}, -20.0f, 100.0f,
+       200.0f},
+      {"equator near the antimeridian", {2011, 11, 15}, {2011, 11, 20}, 0.0f, 179.5f, 800.0f},
+      {"far south, fixed directions", {2011, 11, 15}, {2011, 11, 25}, -35.2f, 10.0f, 400.0f},
+  };
+  const fs::path data = KOVA_DATA_BUILD_DIR;
+  setenv("NDCFILES", data.c_str(), 1);
+  const fs::path back = fs::current_path();
+  ASSERT_EQ(chdir(data.c_str()), 0);
+  SwathModel model{};
+  ASSERT_EQ(BNDgetModParams("spa_model_params.dat", &model.inclination, &model.kmPerDeg,
+                            &model.flattening, &model.period, &model.precession,
+                            &model.earthRate),
+            BND_OK);
+  constexpr double kSlackKm = 0.5;  // the search's limits are single precision, +-0.0001 deg
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    PlannerOptions options;
+    options.start = row.start;
+    options.stop = row.stop;
+    options.latitude = row.lat;
+    options.longitude = row.lon;
+    options.radius = row.radius;
+    SearchResult result;
+    ASSERT_EQ(runOverflightSearch(options, &result), 0);
+    ASSERT_GT(result.passes.size(), 3u);
+    for (const PassRecord &pass : result.passes) {
+      const OverflightRecord &r = *pass.record;
+      SCOPED_TRACE("orbit " + std::to_string(r.orbit));
+      const TrackOffset offset = trackOffset(model, r.lonMaxLat, pass.ascending, row.lat,
+                                             static_cast<double>(row.lon));
+      ASSERT_TRUE(offset.found);
+      const double distance = std::fabs(offset.offsetKm);
+      EXPECT_LE(distance, r.rangeKm + kSlackKm);
+      EXPECT_GT(distance, r.rangeKm - 20.0 - kSlackKm);
+      // Offsets are positive toward the orbit's pole: the track lies south of such a point
+      // (to the SE ascending, the SW descending), north of the others (NW, NE).
+      if (!pass.direction.empty() && std::fabs(row.lat) <= 35.0f) {
+        const bool trackToTheSouth = pass.direction[0] == 'S';
+        EXPECT_EQ(offset.offsetKm > 0.0, trackToTheSouth) << pass.direction;
+      }
+    }
+  }
+  ASSERT_EQ(chdir(back.c_str()), 0);
+}
+
+// The drawn edges are the swath's: at the foot of the perpendicular from the point, the
+// point lies between the two edges drawn at its range, and outside those drawn one step in.
+TEST(PlannerGroundTrack, DrawnEdgesAtTheReportedRangeEncloseThePoint) {
+  SwathModel model{34.968f, 111.2f, 0.003353f, 5478.8f, -0.431f, 0.004178f};
+  struct Row {
+    float lonMaxLat;
+    bool ascending;
+    double lat, lon;
+  };
+  const Row rows[] = {{-72.6627f, true, 30.5, -80.5}, {-96.2589f, false, 30.5, -80.5},
+                      {-113.7973f, false, 30.5, -80.5}, {-49.0666f, true, 30.5, -80.5}};
+  for (const Row &row : rows) {
+    const TrackOffset foot = trackOffset(model, row.lonMaxLat, row.ascending, row.lat, row.lon);
+    ASSERT_TRUE(foot.found);
+    const double d = std::fabs(foot.offsetKm);
+    for (double width : {d + 1.0, d - 1.0}) {
+      if (width <= 0.0) continue;
+      const std::vector<TrackSample> at =
+          groundTrack(model, row.lonMaxLat, width, foot.u, foot.u, 1.0);
+      ASSERT_EQ(at.size(), 2u);  // both ends of the one-point span
+      // The edge points and the point share the perpendicular: compare latitudes along it
+      // when the track runs mostly east-west (|u| small enough here).
+      const double north = at[0].north.lat;
+      const double south = at[0].south.lat;
+      const bool inside = row.lat < north && row.lat > south;
+      EXPECT_EQ(inside, width > d) << "width " << width << " north " << north << " south "
+                                   << south;
+    }
+  }
+}
+
+}  // namespace
