@@ -234,6 +234,11 @@ TEST(PlannerGroundTrack, EveryReportedPointLiesWithinItsRangeStepOfTheModelTrack
         EXPECT_EQ(offset.offsetKm > 0.0, trackToTheSouth) << pass.direction;
       }
     }
+    for (const OverflightRecord *r = result.head; r != nullptr;) {  // the list is ours now
+      const OverflightRecord *next = r->next;
+      delete r;
+      r = next;
+    }
   }
   ASSERT_EQ(chdir(back.c_str()), 0);
 }
