@@ -4,8 +4,9 @@
 //           result   the passes
 //           dtstamp  the file's creation instant, "YYYYMMDDTHHMMSSZ" (icsTimestamp)
 //           out      the stream to write to
-// Returned: nothing. One VCALENDAR (VERSION 2.0, PRODID, CALSCALE GREGORIAN, METHOD
-//           PUBLISH and a calendar name) holding one VEVENT per pass with:
+// Returned: nothing. One VCALENDAR (VERSION 2.0, PRODID, CALSCALE GREGORIAN and a calendar
+//           name; no METHOD, which would make it a scheduling message that needs an
+//           organiser) holding one VEVENT per pass with:
 //             UID       <orbit>-<crossing>@kova (…-band@kova for the band search): the same
 //                       pass of the same data gets the same UID on every run, so importing
 //                       a newer file updates the events instead of doubling them;
@@ -92,7 +93,6 @@ void writeIcs(const PlannerOptions &options, const SearchResult &result,
   writeLine(out, "VERSION:2.0");
   writeLine(out, "PRODID:-//KOVA//overflights " KOVA_VERSION "//EN");
   writeLine(out, "CALSCALE:GREGORIAN");
-  writeLine(out, "METHOD:PUBLISH");
   writeLine(out, "X-WR-CALNAME:" + icsText("KOVA passes " + where));
 
   double geoLon = std::fmod(static_cast<double>(options.longitude), 360.0);
