@@ -43,6 +43,26 @@ extern double xrlon, xrlon2, xrlon3, xrlon4, xrlon5, xrlon6, xrlon7, xrlon8, xrl
 extern float time;
 }  // namespace polynomial
 
+// One run of either program as its command line asks for it: element 0 of each date
+// array is the start date, element 1 the stop date.
+struct SearchRequest {
+  int years[2];
+  int months[2];      // 1-based as given; 0-based once findSearchOrbits has run
+  int days[2];
+  float latitude;     // degrees, single precision
+  float longitude;    // degrees, single precision, not normalised
+  float radius;       // km; the search writes back the radius it used
+  int firstOrbit;     // orbit range from findOrbNums (findSearchOrbits)
+  int lastOrbit;
+};
+
+// The entry point shared by both programs, up to the call of the search. Each returns 0 to
+// go on, or 1 after it has printed the usage text or a message: the program then ends with
+// exit status 1.
+void printSearchUsage();
+int readSearchArgs(int argc, char **argv, SearchRequest *request);
+int findSearchOrbits(SearchRequest *request);
+
 // The overflight searches: the point search of finder/locatePasses.cpp and the band search
 // of band/locateBandPasses.cpp. Both are named locatePasses; each lives in a namespace of its
 // own so that one program can link both (the planner's front end does).
