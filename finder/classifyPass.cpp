@@ -42,7 +42,8 @@ PassLabel classifyPass(const StepCover &cover, float lonMaxLat, float latitude,
   PassLabel label;
   if (cover.segment == 1) {
     label.segment = words.ascending;
-    label.direction = inUpperMargin(lonMaxLat, cover.ascUpper, cover.ascUpperNarrower) ? "SE" : "NW";
+    label.direction =
+        inUpperMargin(lonMaxLat, cover.ascUpper, cover.ascUpperNarrower) ? "SE" : "NW";
     if (latitude > kFixedDirectionLat) {
       label.direction = "SE";
     }
