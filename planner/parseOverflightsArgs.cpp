@@ -108,9 +108,9 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
       *error = "unknown option '--" + name + "'";
       return ArgsOutcome::kBadUsage;
     }
-    const OptionSpec &spec = kOptions[index];
+    const OptionSpec &known = kOptions[index];
     std::string valueText;
-    if (spec.takesValue) {
+    if (known.takesValue) {
       if (equals != std::string::npos) {
         valueText = arg.substr(equals + 1);
       } else if (i + 1 < argc) {
@@ -130,7 +130,7 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
     seen[index] = true;
 
     const char *value = valueText.c_str();
-    switch (spec.id) {
+    switch (known.id) {
       case Opt::kHelp:
         return ArgsOutcome::kHelp;
       case Opt::kVersion:
