@@ -20,19 +20,15 @@
 //           longitude still gives the relative longitude and the local mean solar time. The
 //           segment words are "ascend" and "descend" padded to ten characters, and a range
 //           of 20 km shows "--".
-//           Kept here are the calls that can fail, each with its message naming this module,
-//           locateBandPasses, and the line of the call in this source.
-//           Calls: searchStepCount, BNDspatialBound, storeStepRow, loadSearchOrbits (which
-//           calls getLonMaxLatA), examineOrbit (which calls timeVSRLon), QTK_TD_TAItoUTC,
+//           The calls that can fail are made here, so that their messages name this
+//           module, locateBandPasses, and the line of the call in this source.
+//           Calls: searchStepCount, BNDspatialBound, reportBoundsStatus, storeStepRow,
+//           loadSearchOrbits (which calls getLonMaxLatA), examineOrbit (which calls
+//           timeVSRLon), convertSearchInstant (QTK_TD_TAItoUTC), allocateOverflightRecord,
 //           fillOverflightRecord.
-#include <cstdio>
-#include <cstdlib>
-#include <new>
-
 #include "bnd_swath.h"
 #include "finder.h"
 #include "pass_search.h"
-#include "qtk_time.h"
 
 namespace {
 
@@ -48,44 +44,6 @@ constexpr float kBandMinLat = 24.0f;
 constexpr float kBandMaxLat = 37.0f;
 constexpr float kBandHalfWidth = 5.0f;
 
-[[noreturn]] void boundsError(int line, int status, float width, float minLat, float maxLat,
-                              float minLon, float maxLon) {
-  std::printf("\n\nERROR in file %s, line %d, returned from call", kModule, line);
-  switch (status) {
-    case BND_NEGATIVE_WIDTH:
-      std::printf("\nto BNDspatialBound. Negative swath width input.");
-      std::printf("\nSwath width = %f\n\n", static_cast<double>(width));
-      break;
-    case BND_LAT_MIN_ABOVE_MAX:
-      std::printf("\nto BNDspatialBound. Min > Max Latitude.");
-      std::printf("\nMin lat = %f,  Max lat = %f\n\n", static_cast<double>(minLat),
-                  static_cast<double>(maxLat));
-      break;
-    case BND_LON_MIN_ABOVE_MAX:
-      std::printf("\nto BNDspatialBound. Min > Max Longitude.");
-      std::printf("\nMin lon = %f,  Max lon = %f\n\n", static_cast<double>(minLon),
-                  static_cast<double>(maxLon));
-      break;
-    case BND_BOX_OUTSIDE_SWATH:
-      std::printf("\nto BNDspatialBound. Box N or S of swath boundaries.\n\n");  // a line
-      break;
-    default:
-      std::printf("\nto BNDspatialBound. Unknown error code = %d\n\n", status);
-      break;
-  }
-  std::exit(1);
-}
-
-// Converts a TaiSeconds instant to form A text, or reports the failure and ends the run.
-void toUtcText(TaiSeconds tai, char *text, int line) {
-  const int status = QTK_TD_TAItoUTC(tai, text);
-  if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) {
-    std::printf("\n\nERROR in file %s, line %d, when converting TAI", kModule, line);
-    std::printf("\ntime to UTCA format - TAI = %f\n\n", tai);
-    std::exit(1);
-  }
-}
-
 }  // namespace
 
 OverflightRecord *bandsearch::locatePasses(float *radius, int *firstOrbit, int *lastOrbit,
@@ -99,12 +57,8 @@ OverflightRecord *bandsearch::locatePasses(float *radius, int *firstOrbit, int *
     StepBounds b;
     const int callLine = __LINE__ + 1;  // the line of the call below, for the messages
     const int status = BNDspatialBound(kParamFile, &b.ascLower, &b.ascUpper, &b.descLower, &b.descUpper, &b.ascWrap, &b.descWrap, width, kBandMinLat, kBandMaxLat, minLon, maxLon);
-    if (status == BND_DEFAULT_PARAMS) {
-      std::printf("\n\nWARNING in file %s, line %d, returned from call", kModule, callLine);
-      std::printf("\nto BNDspatialBound. Using default model parameters.\n\n");  // a line
-    } else if (status != BND_OK) {
-      boundsError(callLine, status, width, kBandMinLat, kBandMaxLat, minLon, maxLon);
-    }
+    reportBoundsStatus(kModule, callLine, status, width, kBandMinLat, kBandMaxLat, minLon,
+                       maxLon);
     storeStepRow(&table.rows[k], b, k);
   }
 
@@ -123,17 +77,11 @@ OverflightRecord *bandsearch::locatePasses(float *radius, int *firstOrbit, int *
     // Form A text is 27 characters for a four-digit year; the room is generous so that an
     // instant of a five-digit year cannot overrun it.
     char utc[64] = {};
-    toUtcText(pass.utInstant, utc, __LINE__);
+    convertSearchInstant(kModule, __LINE__, pass.utInstant, utc);
     char local[64] = {};
-    toUtcText(pass.localInstant, local, __LINE__);
+    convertSearchInstant(kModule, __LINE__, pass.localInstant, local);
 
-    const int allocLine = __LINE__ + 1;  // the line of the allocation below
-    OverflightRecord *record = new (std::nothrow) OverflightRecord;
-    if (record == nullptr) {
-      std::printf("\n\nERROR in file %s, line %d, when allocating memory", kModule, allocLine);
-      std::printf("\nfor the overflight record of orbit %d - out of memory\n\n", i);
-      std::exit(1);
-    }
+    OverflightRecord *record = allocateOverflightRecord(kModule, __LINE__, i);
     fillOverflightRecord(record, i, orbits.longitudes[j], pass, utc, local);
     *tail = record;
     tail = &record->next;

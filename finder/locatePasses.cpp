@@ -21,20 +21,16 @@
 //           step's limits and the next narrower step's; the crossing instant comes from the
 //           crossing-time polynomial for the point's longitude relative to L, and the local
 //           mean solar time shifts it by 240 s per degree (examineOrbit).
-//           These rules are shared with the band search. Kept here are the calls that can
-//           fail, each with its message naming this module, locatePasses, and the line of
+//           These rules are shared with the band search. The calls that can fail are made
+//           here, so that their messages name this module, locatePasses, and the line of
 //           the call in this source.
-//           Calls: searchStepCount, BNDspatialBound, storeStepRow, loadSearchOrbits (which
-//           calls getLonMaxLatA), examineOrbit (which calls timeVSRLon), QTK_TD_TAItoUTC,
+//           Calls: searchStepCount, BNDspatialBound, reportBoundsStatus, storeStepRow,
+//           loadSearchOrbits (which calls getLonMaxLatA), examineOrbit (which calls
+//           timeVSRLon), convertSearchInstant (QTK_TD_TAItoUTC), allocateOverflightRecord,
 //           fillOverflightRecord.
-#include <cstdio>
-#include <cstdlib>
-#include <new>
-
 #include "bnd_swath.h"
 #include "finder.h"
 #include "pass_search.h"
-#include "qtk_time.h"
 
 namespace {
 
@@ -44,43 +40,6 @@ const char *const kParamFile = "spa_model_params.dat";
 // The point search's words: segment words of ten characters, and two blanks for the
 // direction of a point within 20 km of the track.
 const PassWords kWords = {"Ascending ", "Descending", "  "};
-
-[[noreturn]] void boundsError(int line, int status, float width, float lat, float lon) {
-  std::printf("\n\nERROR in file %s, line %d, returned from call", kModule, line);
-  switch (status) {
-    case BND_NEGATIVE_WIDTH:
-      std::printf("\nto BNDspatialBound. Negative swath width input.");
-      std::printf("\nSwath width = %f\n\n", static_cast<double>(width));
-      break;
-    case BND_LAT_MIN_ABOVE_MAX:
-      std::printf("\nto BNDspatialBound. Min > Max Latitude.");
-      std::printf("\nMin lat = %f,  Max lat = %f\n\n", static_cast<double>(lat),
-                  static_cast<double>(lat));
-      break;
-    case BND_LON_MIN_ABOVE_MAX:
-      std::printf("\nto BNDspatialBound. Min > Max Longitude.");
-      std::printf("\nMin lon = %f,  Max lon = %f\n\n", static_cast<double>(lon),
-                  static_cast<double>(lon));
-      break;
-    case BND_BOX_OUTSIDE_SWATH:
-      std::printf("\nto BNDspatialBound. Box N or S of swath boundaries.\n\n");  // a line
-      break;
-    default:
-      std::printf("\nto BNDspatialBound. Unknown error code = %d\n\n", status);
-      break;
-  }
-  std::exit(1);
-}
-
-// Converts a TaiSeconds instant to form A text, or reports the failure and ends the run.
-void toUtcText(TaiSeconds tai, char *text, int line) {
-  const int status = QTK_TD_TAItoUTC(tai, text);
-  if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) {
-    std::printf("\n\nERROR in file %s, line %d, when converting TAI", kModule, line);
-    std::printf("\ntime to UTCA format - TAI = %f\n\n", tai);
-    std::exit(1);
-  }
-}
 
 }  // namespace
 
@@ -93,12 +52,7 @@ OverflightRecord *pointsearch::locatePasses(float *radius, int *firstOrbit, int 
     StepBounds b;
     const int callLine = __LINE__ + 1;  // the line of the call below, for the messages
     const int status = BNDspatialBound(kParamFile, &b.ascLower, &b.ascUpper, &b.descLower, &b.descUpper, &b.ascWrap, &b.descWrap, width, latitude, latitude, longitude, longitude);
-    if (status == BND_DEFAULT_PARAMS) {
-      std::printf("\n\nWARNING in file %s, line %d, returned from call", kModule, callLine);
-      std::printf("\nto BNDspatialBound. Using default model parameters.\n\n");  // a line
-    } else if (status != BND_OK) {
-      boundsError(callLine, status, width, latitude, longitude);
-    }
+    reportBoundsStatus(kModule, callLine, status, width, latitude, latitude, longitude, longitude);
     storeStepRow(&table.rows[k], b, k);
   }
 
@@ -117,17 +71,11 @@ OverflightRecord *pointsearch::locatePasses(float *radius, int *firstOrbit, int 
     // Form A text is 27 characters for a four-digit year; the room is generous so that an
     // instant of a five-digit year cannot overrun it.
     char utc[64] = {};
-    toUtcText(pass.utInstant, utc, __LINE__);
+    convertSearchInstant(kModule, __LINE__, pass.utInstant, utc);
     char local[64] = {};
-    toUtcText(pass.localInstant, local, __LINE__);
+    convertSearchInstant(kModule, __LINE__, pass.localInstant, local);
 
-    const int allocLine = __LINE__ + 1;  // the line of the allocation below
-    OverflightRecord *record = new (std::nothrow) OverflightRecord;
-    if (record == nullptr) {
-      std::printf("\n\nERROR in file %s, line %d, when allocating memory", kModule, allocLine);
-      std::printf("\nfor the overflight record of orbit %d - out of memory\n\n", i);
-      std::exit(1);
-    }
+    OverflightRecord *record = allocateOverflightRecord(kModule, __LINE__, i);
     fillOverflightRecord(record, i, orbits.longitudes[j], pass, utc, local);
     *tail = record;
     tail = &record->next;

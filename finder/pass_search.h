@@ -1,8 +1,8 @@
 // pass_search.h: the rules shared by the point search (finder/locatePasses.cpp) and the band
-// search (band/locateBandPasses.cpp). Each search keeps its own calls that can fail (the
-// swath bounds, the time conversion, the record allocation) together with their messages,
-// which name its module and the line of the failing call in its own source; the rules in
-// between are the same for both and live here, one routine per source file.
+// search (band/locateBandPasses.cpp), one routine per source file. Each search makes its own
+// calls that can fail (the swath bounds, the time conversion, the record allocation) and
+// passes its module name and the line of the call to the routines that report them, so that
+// every message names the search's own source.
 #ifndef KOVA_PASS_SEARCH_H
 #define KOVA_PASS_SEARCH_H
 
@@ -114,5 +114,18 @@ bool examineOrbit(const StepTable &table, float lonMaxLat, double orbitTime, flo
 // Fills a freshly allocated record with one pass, the link left empty.
 void fillOverflightRecord(OverflightRecord *record, int orbit, float lonMaxLat,
                           const PassDraft &pass, const char *utText, const char *localText);
+
+// Prints nothing for BND_OK, the warning for BND_DEFAULT_PARAMS; any other status of the
+// bounds call at `line` of `module` is reported and ends the process with exit status 1.
+void reportBoundsStatus(const char *module, int line, int status, float width, float minLat,
+                        float maxLat, float minLon, float maxLon);
+
+// QTK_TD_TAItoUTC of a pass's instant into text; a failure is reported (module, line) and
+// ends the process with exit status 1.
+void convertSearchInstant(const char *module, int line, double tai, char *text);
+
+// A new record; when none can be allocated the failure is reported (module, line, orbit)
+// and the process ends with exit status 1.
+OverflightRecord *allocateOverflightRecord(const char *module, int line, int orbit);
 
 #endif  // KOVA_PASS_SEARCH_H

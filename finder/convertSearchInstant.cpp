@@ -1,0 +1,24 @@
+// convertSearchInstant: a pass's instant to form A UTC text, or the search's error.
+//
+// Given:    module   the search's source module, named in the message
+//           line     the line of this call in that module's source
+//           tai      the instant, TaiSeconds (already 30 s late, see passInstants)
+// Returned: text     form A UTC text (room for at least 28 bytes; the searches give 64, so
+//                    that an instant of a year beyond four digits cannot overrun it)
+// Notes:    Success is TIME_OK or TIME_PREDICTED_LEAPS. On any other status (for example no
+//           usable leap-second table) the message names the instant with six decimals and
+//           the process ends with exit status 1.
+#include <cstdio>
+#include <cstdlib>
+
+#include "pass_search.h"
+#include "qtk_time.h"
+
+void convertSearchInstant(const char *module, int line, double tai, char *text) {
+  const int status = QTK_TD_TAItoUTC(tai, text);
+  if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) {
+    std::printf("\n\nERROR in file %s, line %d, when converting TAI", module, line);
+    std::printf("\ntime to UTCA format - TAI = %f\n\n", tai);
+    std::exit(1);
+  }
+}
