@@ -1,8 +1,9 @@
 // findSearchOrbits: the orbit range of a checked request, with its date checks and notices.
 //
 // Given:    request     years, months (1-based) and days as readSearchArgs left them
-// Returned: request     months made 0-based (January 0); firstOrbit and lastOrbit from
-//                       findOrbNums
+// Returned: request     months made 0-based (January 0); firstOrbit, lastOrbit and
+//                       orbitStatus from findOrbNums (orbitStatus stays -1 when a date
+//                       check failed before findOrbNums was called)
 // Statuses: 0 go on (findOrbNums status 0, or 1 or 2 after the mission-start notice);
 //           1 a message has been printed (a date that does not convert, a start after the
 //           stop, an unexpected findOrbNums status) and the program ends with exit status 1.
@@ -25,6 +26,7 @@ int findSearchOrbits(SearchRequest *request) {
   int *const months = request->months;
   int *const days = request->days;
 
+  request->orbitStatus = -1;
   char startText[64];
   char stopText[64];
   TaiSeconds startTai = 0.0;
@@ -55,6 +57,7 @@ int findSearchOrbits(SearchRequest *request) {
   request->firstOrbit = 0;
   request->lastOrbit = 0;
   status = findOrbNums(years, months, days, &request->firstOrbit, &request->lastOrbit);
+  request->orbitStatus = status;
   if (status == 1) {
     std::printf("\n\nStart date before or day of mission start");
     std::printf("\n(12/7/97) so starting orbit number set to 158");

@@ -54,6 +54,7 @@ struct SearchRequest {
   float radius;       // km; the search writes back the radius it used
   int firstOrbit;     // orbit range from findOrbNums (findSearchOrbits)
   int lastOrbit;
+  int orbitStatus;    // findOrbNums' status (0, 1, 2); -1 until findSearchOrbits calls it
 };
 
 // The entry point shared by both programs, up to the call of the search. Each returns 0 to

@@ -9,10 +9,10 @@
 //           (function) 0; 1 after a message when a date cannot be converted to TAI (no
 //                     usable leap-second table) or a recomputed crossing disagrees with
 //                     the search's record.
-// Notes:    Up to the search this is the finder's entry point: the start date at 00:00:00
-//           and the stop date at 01:00:00 are converted with QTK_TD_UTCtoTAI (which fails
-//           early and clearly when the leap-second table cannot be read), findOrbNums gives
-//           the orbit range (0-based months) and its mission-start notices are printed with
+// Notes:    Up to the search this is the finder's entry point, findSearchOrbits: the start
+//           date at 00:00:00 and the stop date at 01:00:00 are converted with QTK_TD_UTCtoTAI
+//           (which fails early and clearly when the leap-second table cannot be read),
+//           findOrbNums gives the orbit range and its mission-start notices are printed with
 //           the finder's texts; then the point or band search runs. All of it prints on
 //           standard output exactly as the finder would; the caller decides where standard
 //           output goes. The search itself ends the process on its own failures.
@@ -22,7 +22,7 @@
 //           the record's maximum-latitude longitude. Each recomputed instant, rounded to the
 //           minute as the search rounds it, must give the record's UT text; a difference
 //           would mean the two had drifted apart, and is reported rather than printed.
-//           Calls: QTK_TD_UTCtoTAI, QTK_TD_TAItoUTC, findOrbNums, pointsearch::locatePasses
+//           Calls: findSearchOrbits, QTK_TD_TAItoUTC, pointsearch::locatePasses
 //           or bandsearch::locatePasses, getLonMaxLatA, crossingInstant, isoUtcFromTai.
 #include "planner.h"
 
@@ -53,48 +53,25 @@ void leapTableHint() {
 }  // namespace
 
 int runOverflightSearch(const PlannerOptions &options, SearchResult *result) {
-  char startText[64];
-  char stopText[64];
-  TaiSeconds startTai = 0.0;
-  TaiSeconds stopTai = 0.0;
-  std::snprintf(startText, sizeof startText, "%4d-%02d-%02dT00:00:00.000000Z",
-                options.start.year, options.start.month, options.start.day);
-  if (!conversionOk(QTK_TD_UTCtoTAI(startText, &startTai))) {
-    std::printf("\nStart date UTCA to TAI conversion failed - UTCA = %s\n\n", startText);
-    std::fflush(stdout);
-    leapTableHint();
+  SearchRequest request = {};
+  request.years[0] = options.start.year;
+  request.months[0] = options.start.month;
+  request.days[0] = options.start.day;
+  request.years[1] = options.stop.year;
+  request.months[1] = options.stop.month;
+  request.days[1] = options.stop.day;
+  if (findSearchOrbits(&request) != 0) {
+    // The dates were checked strictly and in order before, so a date that fails here failed
+    // its conversion to TAI: the leap-second table is missing or unusable.
+    if (request.orbitStatus < 0) {
+      std::fflush(stdout);
+      leapTableHint();
+    }
     return 1;
   }
-  std::snprintf(stopText, sizeof stopText, "%4d-%02d-%02dT01:00:00.000000Z", options.stop.year,
-                options.stop.month, options.stop.day);
-  if (!conversionOk(QTK_TD_UTCtoTAI(stopText, &stopTai))) {
-    std::printf("\nStop date UTCA to TAI conversion failed - UTCA = %s\n\n", stopText);
-    std::fflush(stdout);
-    leapTableHint();
-    return 1;
-  }
-
-  const int years[2] = {options.start.year, options.stop.year};
-  const int months[2] = {options.start.month - 1, options.stop.month - 1};
-  const int days[2] = {options.start.day, options.stop.day};
-  int firstOrbit = 0;
-  int lastOrbit = 0;
-  const int status = findOrbNums(years, months, days, &firstOrbit, &lastOrbit);
-  if (status == 1) {
-    std::printf("\n\nStart date before or day of mission start");
-    std::printf("\n(12/7/97) so starting orbit number set to 158");
-    std::printf("\n(first official orbit of the mission)\n\n\n\n");
-  } else if (status == 2) {
-    std::printf("\n\nStart date before or day of mission start");
-    std::printf("\n(12/7/97) and end date before mission start so");
-    std::printf("\nstarting orbit number and ending orbit number set");
-    std::printf("\nto 158 (first official orbit of the mission)\n\n\n\n");
-  } else if (status != 0) {
-    std::printf("\n\nErroneous return from call to findOrbNums!!!");
-    std::printf("\nValid return codes = 0-2,  Return code = %d\n\n", status);
-    return 1;
-  }
-  result->orbitStatus = status;
+  result->orbitStatus = request.orbitStatus;
+  int firstOrbit = request.firstOrbit;
+  int lastOrbit = request.lastOrbit;
 
   float radius = options.radius;
   const OverflightRecord *head = nullptr;
