@@ -1,0 +1,148 @@
+// kova_search.h: the overflight search as a library for other programs.
+//
+// A kova::Search is built once from a data directory (the prediction tables long.dat and
+// pred_fit.dat, the swath parameters spa_model_params.dat, and a leap-second table) and is
+// immutable afterwards: every query is a const call, any number of threads may query one
+// object at once, and nothing here prints, exits or changes the working directory.
+//
+// A query gives a date range (or an orbit range), a point or the band around a point, and a
+// radius. The answer is a value: the passes, each with its enumerations and the crossing
+// instant at full precision, and the messages the specified programs would print for the
+// same run, in their order, with their texts. A caller that prints the messages' texts and
+// then the report (writeFinderReport) prints byte for byte what the program prints.
+#ifndef KOVA_SEARCH_H
+#define KOVA_SEARCH_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "leap_second_table.h"
+
+namespace kova {
+
+enum class SearchKind { kPoint, kBand };
+
+// The segment the report names: the ascending word, or the descending word (which the
+// search also gives to an orbit whose two segments both cover the point).
+enum class Segment : std::uint8_t { kAscending, kDescending };
+
+// Direction from the point to the ground track; kNone within the narrowest step (20 km).
+enum class Direction : std::uint8_t { kNone, kNE, kNW, kSE, kSW };
+
+// "NE", "NW", "SE", "SW", or "" for kNone.
+const char *directionName(Direction direction);
+// "ascending" or "descending".
+const char *segmentName(Segment segment);
+
+// A calendar date; month 1..12, day 1..31 (the search's date conversion judges it).
+struct Date {
+  int year;
+  int month;
+  int day;
+};
+
+struct Query {
+  SearchKind kind = SearchKind::kPoint;
+  // The date range, as the programs take it: the start date at 00:00:00 UTC and the stop
+  // date at 01:00:00 UTC, converted to orbits as the programs convert them.
+  Date start{0, 0, 0};
+  Date stop{0, 0, 0};
+  // When byOrbit is set, firstOrbit..lastOrbit is searched instead of the dates (the
+  // search's own clamps still apply; no mission-start notice).
+  bool byOrbit = false;
+  int firstOrbit = 0;
+  int lastOrbit = 0;
+  // The point, degrees, single precision as the programs hold it; the longitude is not
+  // normalised (-360 .. 360). The band search uses the point's longitude for its box.
+  float latitude = 0.0f;
+  float longitude = 0.0f;
+  float radius = 0.0f;  // km, 0 .. 800
+};
+
+// One pass: 48 bytes, kept contiguous in a result.
+struct Pass {
+  std::int32_t orbit;
+  std::int32_t rangeKm;     // 20 * k for the narrowest covering step k
+  Segment segment;
+  Direction direction;
+  float lonMaxLat;          // the orbit's maximum-latitude longitude, degrees, single precision
+  double orbitTime;         // the orbit's time T, TaiSeconds
+  double crossingTai;       // the crossing instant, TaiSeconds, full precision
+  char utText[17];          // "YYYY-MM-DD hh:mm", UTC of the crossing, as the report prints it
+  char lmstText[6];         // "hh:mm", local mean solar time at the point, as printed
+};
+
+enum class Severity { kNotice, kWarning, kError };
+
+// A message as the program prints it: text is the exact bytes it writes on standard output,
+// line breaks included (module names and source lines as the library's own).
+struct Message {
+  Severity severity;
+  std::string text;
+};
+
+struct Result {
+  bool ok = false;          // false: an error ended the query; the last message says which
+  int orbitStatus = 0;      // the orbit-number routine's status: 0, 1 or 2 (mission start)
+  float radiusUsed = 0.0f;  // the radius searched, 20 * n km
+  int firstOrbit = 0;       // the orbit range searched, after the search's clamps
+  int lastOrbit = 0;
+  std::vector<Message> messages;  // in the order the program prints them, before its report
+  std::vector<Pass> passes;       // ascending orbit order
+};
+
+// Where the data are. leapSecondFile empty: <dataDir>/leapsec.dat.
+struct DataPaths {
+  std::string dataDir;
+  std::string leapSecondFile;
+};
+
+class Search {
+ public:
+  // Reads the tables, the swath parameters and the leap-second table once. Never fails:
+  // a file that cannot be read is remembered, and every query that would read it answers
+  // with the program's message for it (so that messages keep the programs' order);
+  // loadProblems() lists them for a caller that wants to stop early.
+  static std::shared_ptr<const Search> open(const DataPaths &paths);
+
+  Result find(const Query &query) const;
+
+  // Problems met while loading (the messages a query would end with), empty when every file
+  // was read.
+  const std::vector<Message> &loadProblems() const;
+
+  // The leap-second table the queries convert with.
+  const LeapSecondTable &leapSeconds() const;
+
+  // The last orbit the prediction table lists (orbits above it come from the fit), and the
+  // last orbit any search covers (the mission's last, 100000).
+  int lastTableOrbit() const;
+
+  // The swath model's parameters as read (degrees, km per degree, flattening, seconds,
+  // degrees per orbit, degrees per second).
+  struct Model {
+    float inclination, kmPerDeg, flattening, period, precession, earthRate;
+  };
+  const Model &model() const;
+
+  ~Search();
+  Search(const Search &) = delete;
+  Search &operator=(const Search &) = delete;
+
+  struct Impl;  // the loaded data; defined in the library
+
+ private:
+  explicit Search(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// The report of the point search (kind kPoint: heading, one line per pass, the closing
+// lines) or the band program's lines (kind kBand), exactly as the program prints them
+// after its messages. The query's dates and point are those the closing lines repeat.
+std::string finderReport(const Query &query, const Result &result);
+
+}  // namespace kova
+
+#endif  // KOVA_SEARCH_H

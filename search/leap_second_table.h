@@ -1,0 +1,52 @@
+// leap_second_table.h: an explicit, immutable leap-second table for threaded callers.
+//
+// The time library's routines look TAI-UTC up through process-wide state (the table read
+// from $NDCFILES/leapsec.dat, re-read when the file changes), so no two threads may convert
+// at once. A LeapSecondTable is read once from a named file and never changes; any number of
+// threads may convert through one table at once. Its conversions give exactly the results
+// (values, texts and statuses) of the time library's routines of the same names over the
+// same file, and share their code.
+#ifndef KOVA_LEAP_SECOND_TABLE_H
+#define KOVA_LEAP_SECOND_TABLE_H
+
+#include <memory>
+#include <string>
+
+#include "qtk_time.h"
+
+namespace kova {
+
+class LeapSecondTable {
+ public:
+  // Reads the file. status() is TIME_OK, or the lookup's status for an unusable file
+  // (LEAPSEC_NO_FILE); an unusable table answers every conversion with TIME_FAILED, as the
+  // routines do without a table.
+  static std::shared_ptr<const LeapSecondTable> load(const std::string &path);
+  int status() const;
+
+  // As QTK_TD_LeapSec over this table.
+  int lookup(const JulianDatePair utcDate, double *taiMinusUtc, double *lastChange,
+             double *nextChange, char *statusWord) const;
+  // As QTK_TD_UTCtoTAI, QTK_TD_TAItoUTC, QTK_TD_TAItoUTCjd, QTK_TD_UTCjdtoTAIjd and
+  // QTK_TD_TAIjdtoUTCjd with this table; the same output rules (at least 28 bytes of text).
+  int utcToTai(const char *utcText, TaiSeconds *tai) const;
+  int taiToUtc(TaiSeconds tai, char *utcText) const;
+  int taiToUtcJd(TaiSeconds tai, JulianDatePair utcJd) const;
+  int utcJdToTaiJd(const JulianDatePair utcJd, int onLeapSecond, JulianDatePair taiJd) const;
+  int taiJdToUtcJd(const JulianDatePair taiJd, JulianDatePair utcJd) const;
+
+  ~LeapSecondTable();
+  LeapSecondTable(const LeapSecondTable &) = delete;
+  LeapSecondTable &operator=(const LeapSecondTable &) = delete;
+
+  struct Entries;  // the parsed entries; defined in the library
+
+ private:
+  explicit LeapSecondTable(std::unique_ptr<Entries> entries, int status);
+  std::unique_ptr<Entries> entries_;
+  int status_;
+};
+
+}  // namespace kova
+
+#endif  // KOVA_LEAP_SECOND_TABLE_H
