@@ -2,7 +2,7 @@
 //
 // Given:    land    both resolutions of the land (either may be missing)
 //           frame   the plate carree frame on the canvas
-//           filled  true: land shaded, without outline (under a pass map's tracks); false:
+//           filled  true: land shaded, with a fine coastline (under a pass map's tracks); false:
 //                   outlines only (over a heat map's cells)
 //           clipId  the id of the frame's clipPath
 // Returned: <g id="land" class="land" data-resolution="50m|110m" clip-path="url(#clipId)">
@@ -100,7 +100,8 @@ std::string svgLandLayer(const MapLand &land, const MapFrame &frame, bool filled
       "<g id=\"land\" class=\"land\" data-resolution=\"%s\" clip-path=\"url(#%s)\">\n",
       useFine ? "50m" : "110m", clipId.c_str());
   if (!d.empty()) {
-    svg += filled ? "<path fill=\"#ece6d6\" stroke=\"none\" fill-rule=\"evenodd\" d=\""
+    svg += filled ? "<path fill=\"#ece6d6\" stroke=\"#b3a582\" stroke-width=\"0.5\" "
+                    "fill-rule=\"evenodd\" d=\""
                   : "<path fill=\"none\" stroke=\"#1a1a1a\" stroke-width=\"0.8\" "
                     "stroke-opacity=\"0.85\" d=\"";
     svg += d + "\"/>\n";

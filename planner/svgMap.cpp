@@ -36,8 +36,10 @@
 //           UTC) names them.
 //           Beyond kMapThinThreshold passes the tracks are drawn thin, without swaths, dots
 //           or labels; beyond kMapDensityThreshold, as the density of tracks (a grid of 8 px
-//           cells coloured by how many tracks cross each, on the viridis scale); the
-//           subtitle says which.
+//           cells coloured by how many tracks cross each, on the viridis scale, the land
+//           drawn over it as outlines); the subtitle says which. The swaths' shade thins as
+//           they multiply (opacity 1/n, from 0.07 down to 0.02) so that the land stays
+//           visible under them.
 //           Calls: mapPassFrom, groundTrack, trackOffset, svgLandLayer, placeLabels,
 //           labelTextWidth, svgScaleBar, viridisColour.
 #include "planner.h"
@@ -243,8 +245,8 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
 
   // The tracks first: the labels' placement decides the canvas (a table or none).
   std::vector<TrackView> views;
-  views.reserve(passes.size());
-  for (std::size_t i = 0; i < passes.size(); ++i) {
+  views.reserve(density ? 0 : passes.size());
+  for (std::size_t i = 0; i < passes.size() && !density; ++i) {
     views.push_back(trackInView(pr, model, passes[i]));
     if (settings != nullptr && settings->progress) settings->progress(i + 1, passes.size());
   }
@@ -292,7 +294,7 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
   svg += "<style>\n"
          "  .ascending { stroke: #1f5fbf; fill: #1f5fbf; }\n"
          "  .descending { stroke: #d0561b; fill: #d0561b; }\n"
-         "  .swath { stroke: none; fill-opacity: 0.07; }\n"
+         "  .swath { stroke: none; }\n"
          "  .edge { fill: none; stroke-width: 0.7; stroke-opacity: 0.55; }\n"
          "  .track { fill: none; stroke-width: 1.6; }\n"
          "  .thin .track { stroke-width: 0.6; stroke-opacity: 0.6; }\n"
@@ -309,6 +311,9 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
          "  .point { fill: #d01010; stroke: #ffffff; stroke-width: 1.2; }\n"
          "  .passtable { font-size: 10px; fill: #222222; }\n"
          "</style>\n";
+  // The swaths' shade thins as they multiply, so that the land stays in sight under many.
+  svg += format("<style>.swath { fill-opacity: %.3f; }</style>\n",
+                std::max(0.02, std::min(0.07, 1.0 / std::max<std::size_t>(1, passes.size()))));
   svg += format("<rect x=\"0\" y=\"0\" width=\"%.0f\" height=\"%.0f\" fill=\"#ffffff\"/>\n",
                 width, kHeight);
 
@@ -345,9 +350,9 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
                 "height=\"%.1f\"/></clipPath>\n", kLeft, kTop, kFrame, kFrame);
   svg += format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
                 "fill=\"#f3f7fa\"/>\n", kLeft, kTop, kFrame, kFrame);
-  if (settings != nullptr && settings->land != nullptr) {
-    svg += svgLandLayer(*settings->land, frame, true, "frame");
-  }
+  // Land under the tracks; over the density of tracks as outlines, which it would hide.
+  const MapLand *land = settings != nullptr ? settings->land : nullptr;
+  if (land != nullptr && !density) svg += svgLandLayer(*land, frame, true, "frame");
 
   // Graticule, labelled along the left and bottom sides.
   svg += "<g class=\"graticule\">\n";
@@ -380,15 +385,35 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
     const int cells = static_cast<int>(kFrame / kDensityCell);
     std::vector<std::size_t> counts(static_cast<std::size_t>(cells * cells), 0);
     std::vector<std::size_t> stamp(counts.size(), 0);
+    // Every track is one and the same curve shifted east by its orbit's maximum-latitude
+    // longitude (the model's orbit turns about the axis by that longitude, and latitude does
+    // not depend on it): the curve is sampled once, and for each pass only the samples
+    // whose latitude lies in the frame are shifted and counted.
+    const double step = 2.0 * pr.halfLat / kSamplesPerFrame;
+    const std::vector<TrackSample> curve = groundTrack(model, 0.0f, 0.0, -180.0, 180.0, step);
+    std::vector<std::size_t> nearFrame;  // samples within the frame's latitudes (+ margin)
+    for (std::size_t k = 0; k < curve.size(); ++k) {
+      if (std::fabs(curve[k].centre.lat - pr.lat0) <= pr.halfLat + 2.0 * step) {
+        nearFrame.push_back(k);
+      }
+    }
     for (std::size_t i = 0; i < passes.size(); ++i) {
-      const std::vector<GeoPoint> &c = views[i].centre;
-      for (std::size_t k = 0; k + 1 < c.size(); ++k) {
-        const double x0 = pr.x(c[k].lon), y0 = pr.y(c[k].lat);
-        const double x1 = pr.x(c[k + 1].lon), y1 = pr.y(c[k + 1].lat);
+      const double shift = static_cast<double>(passes[i].lonMaxLat);
+      for (std::size_t n = 0; n + 1 < nearFrame.size(); ++n) {
+        const std::size_t k = nearFrame[n];
+        if (nearFrame[n + 1] != k + 1) continue;  // not neighbours along the curve
+        if ((curve[k].u < 0.0) != passes[i].ascending && curve[k].u != 0.0) continue;
+        const double lonA = pr.lon0 + foldLongitude(curve[k].centre.lon + shift - pr.lon0);
+        const double lonB = lonA + (curve[k + 1].centre.lon - curve[k].centre.lon);
+        const double x0 = pr.x(lonA), y0 = pr.y(curve[k].centre.lat);
+        const double x1 = pr.x(lonB), y1 = pr.y(curve[k + 1].centre.lat);
+        if ((x0 < kLeft && x1 < kLeft) || (x0 > kLeft + kFrame && x1 > kLeft + kFrame)) {
+          continue;
+        }
         const int steps = 1 + static_cast<int>(std::hypot(x1 - x0, y1 - y0) / 2.0);
-        for (int s = 0; s <= steps; ++s) {
-          const double x = x0 + (x1 - x0) * s / steps - kLeft;
-          const double y = y0 + (y1 - y0) * s / steps - kTop;
+        for (int t = 0; t <= steps; ++t) {
+          const double x = x0 + (x1 - x0) * t / steps - kLeft;
+          const double y = y0 + (y1 - y0) * t / steps - kTop;
           if (x < 0 || y < 0 || x >= kFrame || y >= kFrame) continue;
           const std::size_t cell = static_cast<std::size_t>(
               static_cast<int>(y / kDensityCell) * cells + static_cast<int>(x / kDensityCell));
@@ -398,6 +423,7 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
           }
         }
       }
+      if (settings != nullptr && settings->progress) settings->progress(i + 1, passes.size());
     }
     svg += format("<g class=\"density\" data-passes=\"%zu\" data-max=\"%zu\" "
                   "fill-opacity=\"0.78\">\n", passes.size(), densityMax);
@@ -412,6 +438,7 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
       }
     }
     svg += "</g>\n";
+    if (land != nullptr) svg += svgLandLayer(*land, frame, false, "frame");
   }
   for (std::size_t i = 0; i < passes.size() && !density; ++i) {
     const MapPass &pass = passes[i];
