@@ -26,8 +26,8 @@
 //           the model in which the search decides coverage, so the point lies between the
 //           edges drawn at the reported range. Ascending passes are blue and solid,
 //           descending ones orange and dashed, so that they stay apart in grey too.
-//           Labels (class "label", in the group "labels"; data-box "x y w h", px, the box
-//           each occupies) carry the orbit and the UT date and time of the crossing, placed
+//           Labels (class "label", in the group "labels"; data-orbit the orbit, data-number
+//           its number or 0, data-box "x y w h", px, the box each occupies) carry the orbit and the UT date and time of the crossing, placed
 //           along the track by placeLabels so that no two overlap and none covers the point,
 //           its name or the scale bar; ascending labels are sought from where the track
 //           enters the frame, descending ones from where it leaves. When they cannot all be
@@ -207,11 +207,11 @@ std::vector<LabelBox> labelCandidates(const Projection &pr, const TrackView &vie
 }
 
 std::string labelText(const LabelBox &box, const std::string &cls, const std::string &text,
-                      int number) {
-  return format("<text class=\"label %s\" x=\"%.1f\" y=\"%.1f\" data-number=\"%d\" "
-                "data-box=\"%.1f %.1f %.1f %.1f\">%s</text>\n",
-                cls.c_str(), box.x + 0.5, box.y + kLabelHeight - 3.0, number, box.x, box.y,
-                box.w, box.h, xmlText(text).c_str());
+                      int orbit, int number) {
+  return format("<text class=\"label %s\" x=\"%.1f\" y=\"%.1f\" data-orbit=\"%d\" "
+                "data-number=\"%d\" data-box=\"%.1f %.1f %.1f %.1f\">%s</text>\n",
+                cls.c_str(), box.x + 0.5, box.y + kLabelHeight - 3.0, orbit, number, box.x,
+                box.y, box.w, box.h, xmlText(text).c_str());
 }
 
 }  // namespace
@@ -512,7 +512,7 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
       if (chosen[i] < 0) continue;
       svg += labelText(candidates[i][static_cast<std::size_t>(chosen[i])],
                        passes[i].ascending ? "ascending" : "descending", texts[i],
-                       numbered ? static_cast<int>(i + 1) : 0);
+                       passes[i].orbit, numbered ? static_cast<int>(i + 1) : 0);
     }
     svg += "</g>\n";
   }
