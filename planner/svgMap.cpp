@@ -190,13 +190,17 @@ TrackView trackInView(const Projection &pr, const SwathModel &model, const MapPa
 // frame, above and below it, to its right and its left; from where an ascending track
 // enters the frame, or a descending one leaves it, onward.
 std::vector<LabelBox> labelCandidates(const Projection &pr, const TrackView &view,
-                                      bool ascending, double w) {
+                                      bool ascending, double textWidth) {
+  // Boxes on a half-pixel grid: exact in binary, so that the boxes written in the SVG are
+  // the boxes checked here, and touching boxes stay touching when read back.
+  const auto grid = [](double v) { return std::round(v * 2.0) / 2.0; };
+  const double w = std::ceil(textWidth * 2.0) / 2.0;
   std::vector<LabelBox> boxes;
   const std::size_t n = view.centre.size();
   for (std::size_t i = 0; i < n; ++i) {
     const GeoPoint &p = view.centre[ascending ? i : n - 1 - i];
-    const double x = pr.x(p.lon);
-    const double y = pr.y(p.lat);
+    const double x = grid(pr.x(p.lon));
+    const double y = grid(pr.y(p.lat));
     if (!pr.inside(x, y, 2.0)) continue;
     boxes.push_back({x + 3.0, y - 2.0 - kLabelHeight, w, kLabelHeight});
     boxes.push_back({x - 3.0 - w, y - 2.0 - kLabelHeight, w, kLabelHeight});
