@@ -252,6 +252,17 @@ def check_labels(root, frame):
     return {int(t.get("data-orbit")): t for _, t in boxes}
 
 
+def report_minute(utc):
+    """ "YYYY-MM-DDThh:mm:ssZ" as the report's minute: add 30 s, cut the seconds (a leap
+    second 60 counts as the next minute's first)."""
+    m = re.fullmatch(r"(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)Z", utc or "")
+    if not m:
+        return None
+    y, mo, d, h, mi, sec = (int(v) for v in m.groups())
+    t = datetime.datetime(y, mo, d, h, mi) + datetime.timedelta(seconds=sec + 30)
+    return t.strftime("%Y-%m-%d %H:%M")
+
+
 def check_svg(path, report, expect_land=True):
     ns = {"svg": "http://www.w3.org/2000/svg"}
     root = ET.parse(path).getroot()
@@ -316,9 +327,9 @@ def check_svg(path, report, expect_land=True):
         if numbered:
             row = rows.get(n)
             if row is None or int(row.get("data-orbit")) != r["orbit"] or \
-                    row.get("data-time")[:16].replace("T", " ") != \
-                    row.get("data-time")[:16].replace("T", " "):
-                fail("table row %d: %r for orbit %s" % (n, row and row.attrib, r["orbit"]))
+                    report_minute(row.get("data-time")) != r["ut"]:
+                fail("table row %d: %r for orbit %s at %s" %
+                     (n, row is not None and row.attrib, r["orbit"], r["ut"]))
             row_text = " ".join(t.text or "" for t in row.iter(SVG + "text")) if row else ""
             if str(r["orbit"]) not in row_text or str(n) not in row_text:
                 fail("table row %d reads %r, for orbit %s" % (n, row_text, r["orbit"]))
