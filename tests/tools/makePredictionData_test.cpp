@@ -1,0 +1,77 @@
+// makePredictionData: both files written together, or neither changed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tool_test_support.h"
+
+namespace {
+
+using namespace tooltest;
+
+const std::string kTool = KOVA_PREDICTION_TOOL;
+const fs::path kBuildData = KOVA_DATA_BUILD_DIR;
+
+TEST(MakePredictionData, WritesTheBuildsDataAndReplacesAnOldPair) {
+  Scratch dir;
+  writeFile(dir / "long.dat", "old table\n");
+  writeFile(dir / "pred_fit.dat", "old fit\n");
+  const ToolResult run = runShell(dir, commandLine(kTool, {"--output-dir", dir.path().string()}));
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(readFile(dir / "long.dat"), readFile(kBuildData / "long.dat"));
+  EXPECT_EQ(readFile(dir / "pred_fit.dat"), readFile(kBuildData / "pred_fit.dat"));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"long.dat", "pred_fit.dat"}));
+}
+
+TEST(MakePredictionData, AFailedWriteLeavesBothOldFilesByteForByte) {
+  struct Row {
+    const char *what;
+    std::string prefix;  // shell commands before the run
+    const char *blocked;  // a file made a directory or FIFO first ("" : none)
+    bool fifo;
+    const char *complaint;
+  };
+  // A file size limit of 32 KiB (64 blocks of 512 bytes) stops long.dat, some 3 MB, half
+  // way: the disk-full case, as root can meet it. SIGXFSZ ignored turns it into EFBIG.
+  const Row rows[] = {
+      {"long.dat cut short", "trap '' XFSZ; ulimit -f 64; ", "", false, "cannot write"},
+      {"pred_fit.dat is a directory", "", "pred_fit.dat", false, "is a directory"},
+      {"long.dat is a FIFO", "", "long.dat", true, "is a FIFO"},
+  };
+  for (const Row &row : rows) {
+    Scratch dir;
+    std::vector<std::string> before;
+    for (const char *name : {"long.dat", "pred_fit.dat"}) {
+      if (std::string(name) == row.blocked) {
+        if (row.fifo) {
+          ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
+        } else {
+          fs::create_directory(dir / name);
+        }
+      } else {
+        writeFile(dir / name, std::string("old ") + name + "\n");
+      }
+    }
+    before = dir.entries();
+    const ToolResult run = runShell(dir, row.prefix + "exec " +
+                                      commandLine(kTool, {"--output-dir", dir.path().string()}));
+    EXPECT_EQ(run.exitStatus, 1) << row.what << ": " << run.err;
+    EXPECT_NE(run.err.find("makePredictionData: cannot write the prediction data: "),
+              std::string::npos)
+        << row.what << ": " << run.err;
+    EXPECT_NE(run.err.find(row.complaint), std::string::npos) << row.what << ": " << run.err;
+    for (const char *name : {"long.dat", "pred_fit.dat"}) {
+      if (std::string(name) != row.blocked) {
+        EXPECT_EQ(readFile(dir / name), std::string("old ") + name + "\n") << row.what;
+      }
+    }
+    EXPECT_EQ(dir.entries(), before) << row.what;  // no temporary left
+  }
+}
+
+}  // namespace
