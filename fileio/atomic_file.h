@@ -30,7 +30,10 @@ struct FileToWrite {
 bool writeFileAtomically(const std::string &target, const std::string &contents,
                          std::string *error);
 
-// Replaces (or creates) every file of `files` so that all of them change or none does.
+// Replaces (or creates) every file of `files` so that all of them change or none does; a
+// failed rename puts back the files renamed before it. Writers of one set at the same time
+// are serialised by a lock on the target directories, so that the set comes from one of
+// them.
 bool writeFilesAtomically(const std::vector<FileToWrite> &files, std::string *error);
 
 #endif  // KOVA_FILEIO_ATOMIC_FILE_H

@@ -18,11 +18,17 @@
 //           a time: between two renames a reader can see the first file new and the
 //           second still old, and a crash there leaves that state (with the backup links
 //           and temporaries on the disk). What it guarantees is that no failure the
-//           program sees leaves a mixture behind.
-//           Calls: checkWriteTarget, writePrivateTemporary, link, rename, unlink,
+//           program sees leaves a mixture behind. From the backup links to the last
+//           rename each target directory is held under an exclusive flock, taken in
+//           sorted order, so that two such writers of one set do not interleave their
+//           renames into a mixture of both (a lock that cannot be taken is passed over).
+//           Calls: checkWriteTarget, writePrivateTemporary, flock, link, rename, unlink,
 //           syncDirectory.
 #include "atomic_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include "atomic_file_internal.h"
 
@@ -39,6 +46,41 @@ struct Pending {
   WriteTarget target;
   std::string temporary;
   std::string backup;  // empty when nothing was there to keep
+};
+
+// Exclusive advisory locks on directories, held until the object goes.
+class DirectoryLocks {
+ public:
+  explicit DirectoryLocks(const std::set<std::string> &directories) {
+    for (const std::string &d : directories) {  // sorted: one order for every writer
+      const int fd = open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) continue;
+      // One directory named two ways ("a", "./a") is locked once: a second lock on another
+      // descriptor of it would wait for this process itself.
+      struct stat st {};
+      bool again = fstat(fd, &st) != 0;
+      for (const auto &held : held_) {
+        again = again || (held.first == st.st_dev && held.second == st.st_ino);
+      }
+      if (again) {
+        close(fd);
+        continue;
+      }
+      while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+      fds_.push_back(fd);
+      held_.emplace_back(st.st_dev, st.st_ino);
+    }
+  }
+  ~DirectoryLocks() {
+    for (int fd : fds_) close(fd);  // closing releases the lock
+  }
+  DirectoryLocks(const DirectoryLocks &) = delete;
+  DirectoryLocks &operator=(const DirectoryLocks &) = delete;
+
+ private:
+  std::vector<int> fds_;
+  std::vector<std::pair<dev_t, ino_t>> held_;
 };
 
 void removeAll(const std::vector<Pending> &pending, std::size_t from) {
@@ -81,6 +123,9 @@ bool writeFilesAtomically(const std::vector<FileToWrite> &files, std::string *er
       return false;
     }
   }
+  std::set<std::string> directories;
+  for (const Pending &p : pending) directories.insert(p.target.directory);
+  const DirectoryLocks locks(directories);
   for (Pending &p : pending) {
     if (p.target.exists || p.target.isLink) {
       const std::string backup = p.temporary + ".old";
@@ -126,8 +171,6 @@ bool writeFilesAtomically(const std::vector<FileToWrite> &files, std::string *er
   for (const Pending &p : pending) {
     if (!p.backup.empty()) unlink(p.backup.c_str());
   }
-  std::set<std::string> directories;
-  for (const Pending &p : pending) directories.insert(p.target.directory);
   for (const std::string &d : directories) syncDirectory(d);
   return true;
 }

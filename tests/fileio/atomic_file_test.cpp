@@ -288,11 +288,18 @@ TEST_F(AtomicFile, WritesSeveralFilesTogetherAndRefusesOneNamedTwice) {
   EXPECT_EQ(readFile(dir / "pred_fit.dat"), "new fit\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"long.dat", "pred_fit.dat"}));
 
+  // One directory named two ways is locked once (a second lock would wait for itself).
+  ASSERT_TRUE(writeFilesAtomically({{(dir / "long.dat").string(), "third\n"},
+                                    {(dir.path() / "." / "pred_fit.dat").string(), "third\n"}},
+                                   &error))
+      << error;
+  EXPECT_EQ(readFile(dir / "pred_fit.dat"), "third\n");
+
   EXPECT_FALSE(writeFilesAtomically({{(dir / "long.dat").string(), "1\n"},
                                      {(dir.path() / "." / "long.dat").string(), "2\n"}},
                                     &error));
   EXPECT_NE(error.find("named twice"), std::string::npos) << error;
-  EXPECT_EQ(readFile(dir / "long.dat"), "new table\n");
+  EXPECT_EQ(readFile(dir / "long.dat"), "third\n");
 }
 
 }  // namespace

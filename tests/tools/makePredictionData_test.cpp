@@ -74,4 +74,27 @@ TEST(MakePredictionData, AFailedWriteLeavesBothOldFilesByteForByte) {
   }
 }
 
+TEST(MakePredictionData, RunsAtOnceWithDifferentTablesLeaveAMatchingPair) {
+  Scratch dir;
+  // Ten runs at once, half writing orbits to 80000 and half to 100000: whichever finishes
+  // last, long.dat must end at the orbit with which pred_fit.dat begins.
+  std::string script;
+  for (int k = 0; k < 10; ++k) {
+    script += commandLine(kTool, {"--last-orbit", k % 2 == 0 ? "80000" : "100000",
+                                  "--output-dir", dir.path().string()}) +
+              " || echo failed >>" + quoted((dir / "failures").string()) + " & ";
+  }
+  script += "wait";
+  const ToolResult run = runShell(dir, script, 120);
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_FALSE(fs::exists(dir / "failures")) << run.err;
+  const std::string table = readFile(dir / "long.dat");
+  const std::string fit = readFile(dir / "pred_fit.dat");
+  ASSERT_GT(table.size(), 40u);
+  const std::string lastRow = table.substr(table.rfind('\n', table.size() - 2) + 1);
+  const std::string fitOrbit = fit.substr(0, fit.find('\n'));
+  EXPECT_EQ(std::stoi(lastRow.substr(0, 13)), std::stoi(fitOrbit)) << lastRow << " / " << fitOrbit;
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"long.dat", "pred_fit.dat"}));
+}
+
 }  // namespace
