@@ -221,8 +221,9 @@ TEST(LeapsecFromListFiles, AWriteCutShortLeavesTheOldTableByteForByte) {
   Scratch dir;
   const std::string old = readFile(kShipped).substr(0, 1500);
   writeFile(dir / "leapsec.dat", old);
-  // A file size limit of 2 KiB (4 blocks of 512 bytes): the table, 3.8 KB, stops half way.
-  const ToolResult run = runShell(dir, "trap '' XFSZ; ulimit -f 4; exec " +
+  // A file size limit of 2 blocks (1 KiB, or 2 KiB where a block is 1024 bytes): the
+  // table, 3.8 KB, stops part way. SIGXFSZ ignored turns the limit into EFBIG.
+  const ToolResult run = runShell(dir, "trap '' XFSZ; ulimit -f 2; exec " +
                                     commandLine(kTool, {"-b", kShipped, "-o",
                                                         (dir / "leapsec.dat").string(),
                                                         kFixtureList}));

@@ -36,8 +36,9 @@ TEST(MakePredictionData, AFailedWriteLeavesBothOldFilesByteForByte) {
     bool fifo;
     const char *complaint;
   };
-  // A file size limit of 32 KiB (64 blocks of 512 bytes) stops long.dat, some 3 MB, half
-  // way: the disk-full case, as root can meet it. SIGXFSZ ignored turns it into EFBIG.
+  // A file size limit of 64 blocks (32 or 64 KiB, by the shell's block size) stops
+  // long.dat, some 3 MB, part way: the disk-full case as root can meet it. SIGXFSZ
+  // ignored turns it into EFBIG.
   const Row rows[] = {
       {"long.dat cut short", "trap '' XFSZ; ulimit -f 64; ", "", false, "cannot write"},
       {"pred_fit.dat is a directory", "", "pred_fit.dat", false, "is a directory"},
