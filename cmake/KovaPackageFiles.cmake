@@ -4,7 +4,8 @@
 file(RELATIVE_PATH KOVA_PC_TO_PREFIX "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig"
      "${CMAKE_INSTALL_PREFIX}")
 string(REGEX REPLACE "/$" "" KOVA_PC_TO_PREFIX "${KOVA_PC_TO_PREFIX}")
-file(RELATIVE_PATH KOVA_PC_PREFIX_TO_LIBDIR "${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+file(RELATIVE_PATH KOVA_PC_PREFIX_TO_LIBDIR "${CMAKE_INSTALL_PREFIX}"
+     "${CMAKE_INSTALL_FULL_LIBDIR}")
 file(RELATIVE_PATH KOVA_PC_PREFIX_TO_INCLUDEDIR "${CMAKE_INSTALL_PREFIX}"
      "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
 file(RELATIVE_PATH KOVA_PC_PREFIX_TO_DATADIR "${CMAKE_INSTALL_PREFIX}"
@@ -21,7 +22,8 @@ endif()
 foreach(lib timelib swath)
   if(TARGET kova_${lib})
     if(lib STREQUAL "timelib")
-      set(KOVA_PC_DESCRIPTION "KOVA time library: CCSDS ASCII time, TAI, Julian dates, leap seconds")
+      set(KOVA_PC_DESCRIPTION
+          "KOVA time library: CCSDS ASCII time, TAI, Julian dates, leap seconds")
     else()
       set(KOVA_PC_DESCRIPTION "KOVA swath library: swath model parameters and swath bounds")
     endif()

@@ -265,7 +265,9 @@ CivilDate civilFromDays(int64_t days) {
 }
 
 // The date of an NTP timestamp (any value the list's 15 digits can hold).
-CivilDate ntpCivil(int64_t ntp) { return civilFromDays(kNtpEpochFromUnixDays + ntp / kSecondsPerDay); }
+CivilDate ntpCivil(int64_t ntp) {
+  return civilFromDays(kNtpEpochFromUnixDays + ntp / kSecondsPerDay);
+}
 
 std::string ntpDate(int64_t ntp) {
   const CivilDate d = ntpCivil(ntp);

@@ -11,7 +11,8 @@ status=0
 fail() { echo "man pages: $*"; status=1; }
 have_groff=0
 command -v groff >/dev/null && have_groff=1
-[ $have_groff = 1 ] || echo "man pages: groff is not installed (Debian: groff); pages are not rendered"
+[ $have_groff = 1 ] ||
+  echo "man pages: groff is not installed (Debian: groff); pages are not rendered"
 
 for exe in "$@"; do
   name="$(basename "$exe")"

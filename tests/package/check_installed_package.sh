@@ -62,4 +62,5 @@ if "$cc" -c -o "$work/bare.o" "$work/bare.c" $(pkg-config --cflags kova-timelib)
   echo "installed package: the bare <qtk_time.h> is found; the headers belong under kova/"
   exit 1
 fi
-echo "installed package: <kova/...> headers, libraries, data, find_package(kova) and pkg-config work from a moved prefix"
+echo "installed package: <kova/...> headers, libraries, data, find_package(kova) and" \
+     "pkg-config work from a moved prefix"

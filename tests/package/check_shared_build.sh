@@ -41,13 +41,15 @@ data="$prefix/share/kova"
 out="$(cd "$data" && NDCFILES=. "$prefix/bin/locatePasses" 2011 11 15 2011 11 30 30.5 -80.5 780)" \
   || fail "locatePasses failed: $out"
 case "$out" in *"75 overflights were found within 780 km"*) ;; *) fail "locatePasses: $out" ;; esac
-out="$(cd "$data" && NDCFILES=. "$prefix/bin/locateBandPasses" 2011 11 15 2011 11 30 30.5 -80.5 780)" \
+out="$(cd "$data" &&
+       NDCFILES=. "$prefix/bin/locateBandPasses" 2011 11 15 2011 11 30 30.5 -80.5 780)" \
   || fail "locateBandPasses failed"
 [ -n "$out" ] || fail "locateBandPasses printed nothing"
 out="$(cd "$work" && "$prefix/bin/overflights" --start 2011-11-15 --stop 2011-11-17 --lat 30.5 \
        --lon -80.5 --radius 300 --format csv)" || fail "overflights failed: $out"
 case "$out" in *"79741,20,ascending"*) ;; *) fail "overflights: $out" ;; esac
-out="$(cd "$work" && "$prefix/bin/leapsecFromList" "$source_dir/tests/tools/fixtures/leap-seconds-2017.list" 2>&1 >/dev/null)" \
+list="$source_dir/tests/tools/fixtures/leap-seconds-2017.list"
+out="$(cd "$work" && "$prefix/bin/leapsecFromList" "$list" 2>&1 >/dev/null)" \
   || fail "leapsecFromList failed: $out"
 case "$out" in *"carried from $data/leapsec.dat"*) ;; *) fail "leapsecFromList: $out" ;; esac
 mkdir "$work/pred"

@@ -50,7 +50,8 @@ std::vector<Entry> fixtureEntries() {
   while (std::getline(in, line)) {
     long long ntp = 0;
     long long dtai = 0;
-    if (!line.empty() && line[0] != '#' && std::sscanf(line.c_str(), "%lld %lld", &ntp, &dtai) == 2) {
+    if (!line.empty() && line[0] != '#' &&
+        std::sscanf(line.c_str(), "%lld %lld", &ntp, &dtai) == 2) {
       entries.push_back({ntp, dtai});
     }
   }
@@ -150,7 +151,8 @@ TEST(LeapsecFromListFiles, SpecialFilesAsTheListOrTheBaseAreRefusedWithoutWaitin
   };
   const Row rows[] = {
       {"/dev/zero", kShipped, "cannot read the leap-second list /dev/zero: not a regular file"},
-      {(dir / "fifo").string(), kShipped, "list " + (dir / "fifo").string() + ": not a regular file"},
+      {(dir / "fifo").string(), kShipped,
+       "list " + (dir / "fifo").string() + ": not a regular file"},
       {(dir / "directory").string(), kShipped, ": not a regular file"},
       {(dir / "huge.list").string(), kShipped, ": larger than 1 MiB"},
       {kFixtureList, "/dev/zero", "cannot read the base table /dev/zero: not a regular file"},
@@ -240,8 +242,10 @@ TEST(LeapsecFromListFiles, TwentyRunsAtOnceNeverShowAReaderAPartialTable) {
   const std::string target = (dir / "leapsec.dat").string();
   writeFile(dir / "a.list", readFile(kFixtureList));
   writeFile(dir / "b.list", hashedList(withLast({ntpOf(2027, 1, 1), 38})));
-  const ToolResult a = runShell(dir, commandLine(kTool, {"-b", kShipped, (dir / "a.list").string()}));
-  const ToolResult b = runShell(dir, commandLine(kTool, {"-b", kShipped, (dir / "b.list").string()}));
+  const ToolResult a =
+      runShell(dir, commandLine(kTool, {"-b", kShipped, (dir / "a.list").string()}));
+  const ToolResult b =
+      runShell(dir, commandLine(kTool, {"-b", kShipped, (dir / "b.list").string()}));
   ASSERT_EQ(a.exitStatus, 0) << a.err;
   ASSERT_EQ(b.exitStatus, 0) << b.err;
   ASSERT_NE(a.out, b.out);
@@ -277,7 +281,9 @@ TEST(LeapsecFromListFiles, TwentyRunsAtOnceNeverShowAReaderAPartialTable) {
     ++reads;
     if (seen != a.out && seen != b.out) {
       ++partial;
-      if (sample.empty()) sample = seen.substr(0, 200) + "... (" + std::to_string(seen.size()) + " bytes)";
+      if (sample.empty()) {
+        sample = seen.substr(0, 200) + "... (" + std::to_string(seen.size()) + " bytes)";
+      }
     }
     for (std::size_t k = 0; k < writers.size();) {
       int status = 0;
@@ -315,7 +321,8 @@ TEST(LeapsecFromListFiles, FindsTheShippedTableBesideAMovedProgram) {
   std::string table = readFile(kShipped);
   table = "a table beside the program" + table.substr(table.find('\n'));
   writeFile(data / "leapsec.dat", table);
-  const ToolResult run = runShell(dir, commandLine((bin / "leapsecFromList").string(), {kFixtureList}));
+  const ToolResult run =
+      runShell(dir, commandLine((bin / "leapsecFromList").string(), {kFixtureList}));
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, table);
   EXPECT_NE(run.err.find("carried from " + (data / "leapsec.dat").string() + ")"),
