@@ -6,7 +6,7 @@ import { pointer, select } from 'd3-selection';
 import { zoom as d3zoom, zoomIdentity } from 'd3-zoom';
 import { feature } from 'topojson-client';
 
-import { SHIPPED_MODEL, meridianCrossing, modelFromHealth, passTrack, trackOffset } from './model.js';
+import { SHIPPED_MODEL, describePass, meridianCrossing, modelFromHealth, passTrack } from './model.js';
 import {
   FIELDS,
   FIGURES,
@@ -372,13 +372,7 @@ function swathPolygon(samples) {
 
 function passDetails(pass) {
   const q = state.passQuery;
-  let offset = '';
-  if (state.result && state.result.search === 'point') {
-    const t = trackOffset(state.model, pass.lon_max_lat, pass.segment === 'ascending', Number(q.lat), Number(q.lon));
-    if (t.found) offset = ` (track ${Math.abs(t.offsetKm).toFixed(0)} km away)`;
-  }
-  const direction = pass.direction ? `, track to the ${pass.direction}` : '';
-  return `Orbit ${pass.orbit}, ${pass.segment}, within ${pass.range_km} km${offset}${direction}, ${pass.crossing_utc}, local mean solar time ${pass.lmst}`;
+  return describePass(state.model, pass, state.result && state.result.search, Number(q.lat), Number(q.lon));
 }
 
 function drawPasses() {
@@ -648,12 +642,24 @@ for (const id of ['lat', 'lon', 'radius']) {
 $('band').addEventListener('change', () => drawSearch(readForm()));
 $('region').addEventListener('change', () => drawRegion(readForm().region));
 
+// Zooms the view onto a region (with a margin), as far as the zoom allows.
+function zoomToRegion(region) {
+  const [s, w, n, e] = region.split(',').map(Number);
+  if (![s, w, n, e].every(Number.isFinite) || !(s < n && w < e)) return;
+  const west = fold(w);
+  const k = Math.max(1, Math.min(64, 0.7 * Math.min(360 / (e - w), 180 / (n - s))));
+  const cx = X(west + (e - w) / 2);
+  const cy = Y((s + n) / 2);
+  zoom.transform(svg, zoomIdentity.translate(WIDTH / 2, HEIGHT / 2).scale(k).translate(-cx, -cy));
+}
+
 async function start() {
   const q = queryFromSearch(location.search);
   state.query = q;
   writeForm(q);
   drawSearch(q);
   drawRegion(q.region);
+  if (q.mode === 'coverage') zoomToRegion(q.region);
   loadLand('data/land-110m.json');
   try {
     const health = await getJson('api/health');

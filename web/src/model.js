@@ -187,3 +187,16 @@ export function meridianCrossing(samples, longitude) {
   }
   return null;
 }
+
+// The hover text of a pass, the title the SVG map gives it: for a point search with the
+// track's distance from the point.
+export function describePass(model, pass, search, latitude, longitude) {
+  let offset = '';
+  if (search === 'point') {
+    const t = trackOffset(model, pass.lon_max_lat, pass.segment === 'ascending', latitude, longitude);
+    if (t.found) offset = ` (track ${Math.abs(t.offsetKm).toFixed(0)} km away)`;
+  }
+  const direction = pass.direction ? `, track to the ${pass.direction}` : '';
+  return `Orbit ${pass.orbit}, ${pass.segment}, within ${pass.range_km} km${offset}${direction}, ` +
+    `${pass.crossing_utc}, local mean solar time ${pass.lmst}`;
+}
