@@ -84,8 +84,10 @@ function runOverflights(args) {
   });
 }
 
-// The command line's message: the first line of standard error without the program's name.
-const messageOf = (stderr) => (stderr.split('\n').find((l) => l.trim() !== '') ?? 'the search failed').replace(/^overflights: /, '');
+// The command line's message: standard error without the program's name and the pointer to
+// --help, its lines joined.
+const messageOf = (stderr) => stderr.split('\n').map((l) => l.trim()).filter((l) => l !== '' && !l.startsWith("Try 'overflights --help'"))
+  .join(' ').replace(/^overflights: /, '') || 'the search failed';
 
 function daysBetween(start, stop) {
   const a = Date.parse(`${start}T00:00:00Z`);

@@ -19,7 +19,9 @@ import {
   queryParams,
 } from './query.js';
 
-// ---- Map geometry: plate carree over a 960 x 480 view ----------------------------------------
+// ---- Map geometry: plate carree over a 960 x 480 view, centred on a longitude ---------------
+// The map is centred on the searched point's longitude (or the region's centre), as the
+// planner's SVG map is, so that nothing of interest falls on the map's edge.
 
 const WIDTH = 960;
 const HEIGHT = 480;
@@ -29,9 +31,10 @@ const projection = geoEquirectangular()
   .translate([WIDTH / 2, HEIGHT / 2])
   .precision(0.2);
 const path = geoPath(projection);
-const X = (lon) => WIDTH / 2 + lon * PX_PER_DEG;
+let centreLon = 0;
+const X = (lon) => WIDTH / 2 + (lon - centreLon) * PX_PER_DEG;
 const Y = (lat) => HEIGHT / 2 - lat * PX_PER_DEG;
-const lonOf = (x) => (x - WIDTH / 2) / PX_PER_DEG;
+const lonOf = (x) => centreLon + (x - WIDTH / 2) / PX_PER_DEG;
 const latOf = (y) => (HEIGHT / 2 - y) / PX_PER_DEG;
 const fold = (lon) => ((((lon + 180) % 360) + 360) % 360) - 180;
 const round = (v, digits) => String(Number(v.toFixed(digits)));
@@ -54,8 +57,8 @@ const svg = select('#map')
   .attr('viewBox', `0 0 ${WIDTH} ${HEIGHT}`)
   .attr('preserveAspectRatio', 'xMidYMid meet');
 const view = svg.append('g').attr('class', 'view');
-view.append('path').attr('class', 'sphere').attr('d', path({ type: 'Sphere' }));
-view.append('path').attr('class', 'graticule').attr('d', path(geoGraticule10()));
+const sphereLayer = view.append('path').attr('class', 'sphere');
+const graticuleLayer = view.append('path').attr('class', 'graticule');
 const landLayer = view.append('path').attr('class', 'land');
 const cellLayer = view.append('g').attr('class', 'cells');
 const swathLayer = view.append('g').attr('class', 'swaths');
@@ -123,10 +126,31 @@ async function loadLand(url) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(`${url}: ${response.status}`);
     const topo = await response.json();
-    landLayer.attr('d', path(feature(topo, topo.objects.land)));
+    if (state.land && !url.includes('50m')) return; // the finer outlines came first
+    state.land = feature(topo, topo.objects.land);
+    landLayer.attr('d', path(state.land));
   } catch (error) {
     $('status').textContent = `The land outlines could not be loaded (${error.message}).`;
   }
+}
+
+function drawBase() {
+  sphereLayer.attr('d', path({ type: 'Sphere' }));
+  graticuleLayer.attr('d', path(geoGraticule10()));
+  if (state.land) landLayer.attr('d', path(state.land));
+}
+
+// Centres the map on a longitude, redrawing what is on it.
+function centreOn(lon) {
+  const c = Number.isFinite(lon) ? Math.round(fold(lon) * 100) / 100 : 0;
+  if (c === centreLon) return;
+  centreLon = c;
+  projection.rotate([-c, 0]);
+  drawBase();
+  if (state.passQuery) drawPasses();
+  else drawSearch(readForm());
+  drawCoverage();
+  drawRegion(readForm().region);
 }
 
 // ---- The form and the URL --------------------------------------------------------------------
@@ -230,7 +254,7 @@ async function getJson(url, signal) {
   return body;
 }
 
-async function run(q) {
+async function run(q, { fromDrag = false } = {}) {
   clearErrors();
   const errors = checkQuery(q);
   keepInUrl(q);
@@ -250,6 +274,7 @@ async function run(q) {
       state.coverage = answer;
       state.coverageQuery = { ...q };
       drawCoverage();
+      if (!fromDrag) zoomToRegion(q.region);
       setDownloads(q);
       const cells = answer.features.length;
       $('status').textContent = `${cells} cell${cells === 1 ? '' : 's'} of ${q.cell}° over ${q.region}, ${q.start} to ${q.stop}, radius ${q.radius} km.`;
@@ -261,6 +286,7 @@ async function run(q) {
       state.passQuery = { ...q };
       drawTable();
       drawPasses();
+      zoomToPoint(answer);
       setDownloads(q);
       const n = answer.passes.length;
       const where = answer.search === 'band'
@@ -458,9 +484,9 @@ function drawSearch(q) {
 // Rectangles of longitude and latitude (west < east), folded onto the map and drawn once more
 // where they run past 180 degrees.
 function rectangles(layer, west, south, east, north) {
-  const w = fold(west);
+  const w = centreLon + fold(west - centreLon);
   const width = east - west;
-  const shifts = w + width > 180 ? [0, -360] : [0];
+  const shifts = w + width > centreLon + 180 ? [0, -360] : [0];
   return layer
     .selectAll(null)
     .data(shifts)
@@ -559,17 +585,20 @@ svg.on('pointerup.region', (event) => {
   $('region').value = regionText(from, to);
   drawRegion($('region').value);
   const q = readForm();
-  if (q.start && q.stop && q.radius && q.cell) run(q);
+  if (q.start && q.stop && q.radius && q.cell) run(q, { fromDrag: true });
   else keepInUrl(q);
 });
 
 function regionText(a, b) {
   const clampLat = (v) => Math.max(-90, Math.min(90, v));
-  const clampLon = (v) => Math.max(-180, Math.min(180, v));
   const s = clampLat(Math.min(a[1], b[1]));
   const n = clampLat(Math.max(a[1], b[1]));
-  const w = clampLon(Math.min(a[0], b[0]));
-  const e = clampLon(Math.max(a[0], b[0]));
+  // Longitudes as dragged (the map is centred on centreLon), the west side folded into
+  // -180 .. 180 and the east side following it, at most a turn away and within 360.
+  const left = Math.max(centreLon - 180, Math.min(a[0], b[0]));
+  const right = Math.min(centreLon + 180, Math.max(a[0], b[0]));
+  const w = fold(left);
+  const e = Math.min(360, w + (right - left));
   return [s, w, n, e].map((v) => round(v, 1)).join(',');
 }
 
@@ -642,13 +671,23 @@ for (const id of ['lat', 'lon', 'radius']) {
 $('band').addEventListener('change', () => drawSearch(readForm()));
 $('region').addEventListener('change', () => drawRegion(readForm().region));
 
+// Zooms the view onto the searched point (the band's centre), wide enough for the tracks'
+// approach: at least 40 degrees of latitude, or eight radii.
+function zoomToPoint(answer) {
+  const lat = answer.search === 'band' ? 30.5 : answer.latitude;
+  const span = Math.max(40, (8 * answer.radius_km) / state.model.km_per_deg);
+  const k = Math.max(1, Math.min(64, 180 / span));
+  centreOn(answer.longitude);
+  zoom.transform(svg, zoomIdentity.translate(WIDTH / 2, HEIGHT / 2).scale(k).translate(-X(centreLon), -Y(lat)));
+}
+
 // Zooms the view onto a region (with a margin), as far as the zoom allows.
 function zoomToRegion(region) {
   const [s, w, n, e] = region.split(',').map(Number);
   if (![s, w, n, e].every(Number.isFinite) || !(s < n && w < e)) return;
-  const west = fold(w);
+  centreOn(w + (e - w) / 2);
   const k = Math.max(1, Math.min(64, 0.7 * Math.min(360 / (e - w), 180 / (n - s))));
-  const cx = X(west + (e - w) / 2);
+  const cx = X(centreLon);
   const cy = Y((s + n) / 2);
   zoom.transform(svg, zoomIdentity.translate(WIDTH / 2, HEIGHT / 2).scale(k).translate(-cx, -cy));
 }
@@ -659,7 +698,9 @@ async function start() {
   writeForm(q);
   drawSearch(q);
   drawRegion(q.region);
+  drawBase();
   if (q.mode === 'coverage') zoomToRegion(q.region);
+  else if (q.lon !== '') centreOn(Number(q.lon));
   loadLand('data/land-110m.json');
   try {
     const health = await getJson('api/health');

@@ -144,13 +144,23 @@ describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () =
     assert.equal(await page.getAttribute('#passes th[data-key="range_km"]', 'aria-sort'), 'descending');
     assert.equal((await tableRows(page)).length, body.passes.length);
 
-    // Keyboard: the map zooms with + and pans with the arrows.
+    // Keyboard: the map zooms with + and -, pans with the arrows, and 0 shows the world.
+    const viewOf = async () => {
+      const t = await page.getAttribute('#map g.view', 'transform');
+      const m = /translate\(([-\d.e]+),([-\d.e]+)\) scale\(([-\d.e]+)\)/.exec(t || '');
+      return m ? m.slice(1).map(Number) : [0, 0, 1];
+    };
     await page.focus('#map');
-    await page.keyboard.press('+');
+    const before = await viewOf();
+    await page.keyboard.press('-');
+    const out = await viewOf();
+    assert.ok(Math.abs(out[2] - before[2] / 1.5) < 1e-9, `zoomed out from ${before} to ${out}`);
     await page.keyboard.press('ArrowRight');
-    const transform = await page.getAttribute('#map g.view', 'transform');
-    assert.match(transform || '', /scale\(1\.5\)/);
+    const panned = await viewOf();
+    assert.ok(panned[0] < out[0] && panned[1] === out[1], `panned from ${out} to ${panned}`);
     await page.keyboard.press('0');
+    assert.deepEqual(await viewOf(), [0, 0, 1]);
+    await page.screenshot({ path: join(shots, 'world.png') });
 
     assert.deepEqual(problems, []);
     await page.close();
