@@ -54,6 +54,7 @@ const state = {
 const $ = (id) => document.getElementById(id);
 const form = $('query');
 const svg = select('#map')
+  .attr('data-centre-lon', 0)
   .attr('viewBox', `0 0 ${WIDTH} ${HEIGHT}`)
   .attr('preserveAspectRatio', 'xMidYMid meet');
 const view = svg.append('g').attr('class', 'view');
@@ -145,6 +146,7 @@ function centreOn(lon) {
   const c = Number.isFinite(lon) ? Math.round(fold(lon) * 100) / 100 : 0;
   if (c === centreLon) return;
   centreLon = c;
+  svg.attr('data-centre-lon', c);
   projection.rotate([-c, 0]);
   drawBase();
   if (state.passQuery) drawPasses();
@@ -501,7 +503,7 @@ function rectangles(layer, west, south, east, north) {
 // ---- Coverage --------------------------------------------------------------------------------
 
 const FIGURE_WORDS = {
-  passes: 'passes',
+  passes: 'number of passes',
   day_passes: 'passes by day',
   max_gap_h: 'longest gap, hours',
   mean_gap_h: 'mean gap, hours',

@@ -27,7 +27,8 @@ function chromiumPath() {
 }
 
 const POINT = { start: '2011-11-14', stop: '2011-11-30', lat: '30.5', lon: '-80.5', radius: '300' };
-const SHARED = { start: '2011-11-15', stop: '2011-12-10', lat: '-12.25', lon: '101', radius: '500' };
+// Next to 180 degrees: the map must centre on it, not leave it on its edge.
+const SHARED = { start: '2011-11-15', stop: '2011-12-10', lat: '-12.25', lon: '179.5', radius: '500' };
 
 const api = (path) => new URL(path, baseUrl).href;
 const query = (q, extra = {}) => new URLSearchParams({ ...q, ...extra }).toString();
@@ -46,13 +47,15 @@ async function fillPointForm(page, q) {
   for (const [name, value] of Object.entries(q)) await page.fill(`#${name}`, value);
 }
 
-// Screen coordinates of a geographic point on the map.
+// Screen coordinates of a geographic point on the map: plate carree, 960 x 480, centred on
+// the longitude the map names.
 async function screenOf(page, lon, lat) {
   return page.evaluate(([lon, lat]) => {
     const svg = document.getElementById('map');
     const view = svg.querySelector('g.view');
     const p = svg.createSVGPoint();
-    p.x = 480 + lon * (960 / 360);
+    const centre = Number(svg.dataset.centreLon);
+    p.x = 480 + ((((lon - centre + 180) % 360) + 360) % 360 - 180) * (960 / 360);
     p.y = 240 - lat * (960 / 360);
     const s = p.matrixTransform(view.getScreenCTM());
     return [s.x, s.y];
@@ -131,6 +134,7 @@ describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () =
     const tipOrbit = Number(/^Orbit (\d+), (ascending|descending), within (\d+) km/.exec(tip)?.[1]);
     assert.ok(body.passes.some((p) => p.orbit === tipOrbit), `tooltip names a listed pass: ${tip}`);
     await page.screenshot({ path: join(shots, 'passes.png'), fullPage: true });
+    await page.screenshot({ path: join(shots, 'page.png') });
 
     // Sorting by a header, both ways.
     const rangeColumn = async () => (await tableRows(page)).map((r) => Number(r[1]));
@@ -210,6 +214,11 @@ describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () =
     assert.deepEqual(await tableRows(page), body.passes.map(asRow));
     for (const [name, value] of Object.entries(SHARED)) assert.equal(await page.inputValue(`#${name}`), value, name);
     assert.equal(await page.locator('#map g.pass').count(), body.passes.length);
+    const map = await page.locator('#map').boundingBox();
+    const point = await page.locator('#map .search circle.point').boundingBox();
+    const middle = (b) => [b.x + b.width / 2, b.y + b.height / 2];
+    assert.ok(Math.abs(middle(point)[0] - middle(map)[0]) < map.width / 4, 'the point is in the middle of the map');
+    assert.ok(Math.abs(middle(point)[1] - middle(map)[1]) < map.height / 4, 'the point is in the middle of the map');
     await page.screenshot({ path: join(shots, 'shared-link.png'), fullPage: true });
 
     // A band link too.
