@@ -364,15 +364,8 @@ function drawTable() {
     tr.addEventListener('blur', () => highlight(index, false));
     tbody.append(tr);
   }
-  if (state.passes.length === 0) {
-    const tr = document.createElement('tr');
-    tr.className = 'empty';
-    const td = document.createElement('td');
-    td.colSpan = COLUMNS.length;
-    td.textContent = 'No passes found.';
-    tr.append(td);
-    tbody.append(tr);
-  }
+  // The body holds the passes only; "no passes" is said below it.
+  table.tFoot.hidden = state.passes.length !== 0;
   for (const th of table.tHead.rows[0].cells) {
     const sorted = th.dataset.key === state.sort.key;
     th.setAttribute('aria-sort', sorted ? (state.sort.ascending ? 'ascending' : 'descending') : 'none');

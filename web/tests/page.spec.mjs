@@ -221,6 +221,15 @@ describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () =
     assert.ok(Math.abs(middle(point)[1] - middle(map)[1]) < map.height / 4, 'the point is in the middle of the map');
     await page.screenshot({ path: join(shots, 'shared-link.png'), fullPage: true });
 
+    // A query without passes: an empty body, and the page says so.
+    const none = { start: '2011-11-14', stop: '2011-11-14', lat: '10', lon: '0', radius: '20' };
+    assert.deepEqual((await apiJson(`api/passes?${query(none)}`)).body.passes, []);
+    await page.goto(`${baseUrl}?${query(none)}`);
+    await page.waitForSelector('#passes tfoot:not([hidden])');
+    assert.equal(await page.locator('#passes tbody tr').count(), 0);
+    assert.equal(await page.locator('#map g.pass').count(), 0);
+    assert.match(await page.textContent('#status'), /^0 passes within 20 km/);
+
     // A band link too.
     await page.goto(`${baseUrl}?${query(SHARED, { band: '1' })}`);
     await page.waitForSelector('#passes tbody tr[data-orbit]');
