@@ -3,7 +3,7 @@
 // Chromium is the one on PATH (Debian's /usr/bin/chromium), or the one named by CHROMIUM.
 // Screenshots go to KOVA_WEB_SHOTS (default: test-results/ beside this directory).
 //
-//   KOVA_WEB_URL=http://127.0.0.1:8080/ node --test tests/page.spec.mjs
+//   KOVA_WEB_URL=http://127.0.0.1:8080/ node --test tests/page.browser.mjs
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
