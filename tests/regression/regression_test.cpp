@@ -1,6 +1,6 @@
 // The runs of cases.txt against their recorded outputs: both programs and every format of
 // overflights, byte for byte (standard output, standard error, exit status, and the map),
-// with only the source line numbers inside messages masked.
+// with only the source line numbers inside messages and the scratch paths masked.
 //
 // KOVA_REGRESSION_RECORD=1 in the environment writes the outputs into expected/ instead of
 // comparing them; that is how the expected files were made, before the search became a
@@ -147,9 +147,13 @@ TEST(Regression, EveryRunGivesItsRecordedOutput) {
     }
     const ProgramRun run = kovatest::run(cwd, exe, args, env);
     const fs::path base = kHere / "expected" / c.name;
+    auto masked = [&](const std::string &text) {
+      return replaceAll(replaceAll(maskLineNumbers(text), data.string(), "@DATA"), work.string(),
+                        "@WORK");
+    };
     expectFile(base.string() + ".status", std::to_string(run.exitStatus) + "\n", record);
-    expectFile(base.string() + ".out", maskLineNumbers(run.out), record);
-    expectFile(base.string() + ".err", maskLineNumbers(run.err), record);
+    expectFile(base.string() + ".out", masked(run.out), record);
+    expectFile(base.string() + ".err", masked(run.err), record);
     if (withMap) expectFile(base.string() + ".svg", readFile(map), record);
   }
 }

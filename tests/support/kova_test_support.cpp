@@ -115,6 +115,15 @@ std::string maskLineNumbers(const std::string &text) {
                             "Line #: #");
 }
 
+std::string replaceAll(std::string text, const std::string &from, const std::string &to) {
+  if (from.empty()) return text;
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 std::vector<std::string> words(const std::string &text) {
   std::vector<std::string> out;
   std::istringstream in(text);

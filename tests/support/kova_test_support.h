@@ -43,6 +43,10 @@ void writeFile(const fs::path &path, const std::string &text);
 // warnings) "Line #: #". The row number of long.dat's "data line 3 of file" stays.
 std::string maskLineNumbers(const std::string &text);
 
+// The text with every occurrence of `from` replaced by `to` (paths of scratch directories in
+// messages, for example).
+std::string replaceAll(std::string text, const std::string &from, const std::string &to);
+
 // Splits on single spaces: "2011 11 15" to {"2011", "11", "15"}.
 std::vector<std::string> words(const std::string &text);
 
