@@ -12,9 +12,7 @@
 //           the same checks, texts, notices and statuses; the latitude is still checked and
 //           passed on, although the band no longer depends on it. The band search reports
 //           its own failures and ends the process itself.
-//           Calls: readSearchArgs, findSearchOrbits, bandsearch::locatePasses.
-#include <cstdio>
-
+//           Calls: readSearchArgs, findSearchOrbits, locatePasses, printRecordReport.
 #include "finder.h"
 
 int main(int argc, char **argv) {
@@ -28,13 +26,8 @@ int main(int argc, char **argv) {
   // so that the store is kept: nothing else reads it, and an optimiser may otherwise drop
   // it (clang does), leaving the list unreferenced.
   static const OverflightRecord *volatile head = nullptr;
-  head = bandsearch::locatePasses(&run.radius, &run.firstOrbit, &run.lastOrbit, run.latitude,
-                                  run.longitude);
+  head = locatePasses(&run.radius, &run.firstOrbit, &run.lastOrbit, run.latitude, run.longitude);
 
-  for (const OverflightRecord *r = head; r != nullptr; r = r->next) {
-    std::printf("\n  %5d    %7d    %s       %s       %s     %s", r->orbit, r->rangeKm, r->segment,
-                r->direction, r->utText, r->lmstText);
-  }
-  std::printf("\n");
+  printRecordReport(true, head, run);
   return 0;
 }

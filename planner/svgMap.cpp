@@ -24,6 +24,7 @@
 //           edges drawn at the reported range. Ascending passes are blue and solid,
 //           descending ones orange and dashed, so that they stay apart in grey too.
 //           Calls: groundTrack, trackOffset.
+#include "mission.h"
 #include "planner.h"
 
 #include <algorithm>
@@ -42,10 +43,11 @@ constexpr double kLeft = 70.0;
 constexpr double kTop = 64.0;
 constexpr double kFrame = 640.0;
 
-constexpr double kBandMinLat = 24.0;   // the band search's box, degrees
-constexpr double kBandMaxLat = 37.0;
-constexpr double kBandHalfWidth = 5.0;
-constexpr double kBandCentreLat = 30.5;
+// The band search's box, degrees (mission.h), and its centre's latitude.
+constexpr double kBandMinLat = kova::mission::kBandMinLat;
+constexpr double kBandMaxLat = kova::mission::kBandMaxLat;
+constexpr double kBandHalfWidth = kova::mission::kBandHalfWidth;
+constexpr double kBandCentreLat = (kBandMinLat + kBandMaxLat) / 2.0;
 
 // Samples per frame height along a track: steps of a few pixels.
 constexpr double kSamplesPerFrame = 100.0;
@@ -229,7 +231,7 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
   // The passes.
   const double trackStep = 2.0 * pr.halfLat / kSamplesPerFrame;
   for (const PassRecord &pass : result.passes) {
-    const OverflightRecord &r = *pass.record;
+    const kova::Pass &r = pass.pass;
     std::vector<TrackSample> samples =
         groundTrack(model, r.lonMaxLat, static_cast<double>(r.rangeKm),
                     pass.ascending ? -180.0 : 0.0, pass.ascending ? 0.0 : 180.0, trackStep);

@@ -100,7 +100,7 @@ void writeIcs(const PlannerOptions &options, const SearchResult &result,
   if (geoLon <= -180.0) geoLon += 360.0;
 
   for (const PassRecord &pass : result.passes) {
-    const OverflightRecord &r = *pass.record;
+    const kova::Pass &r = pass.pass;
     const std::string segment = pass.ascending ? "ascending" : "descending";
     const std::string range = std::to_string(r.rangeKm) + " km";
     std::string summary = "KOVA orbit " + std::to_string(r.orbit) + ": " + segment + ", ";
@@ -119,7 +119,7 @@ void writeIcs(const PlannerOptions &options, const SearchResult &result,
       description += ", which passes to the " + pass.direction;
     }
     description += ".\nCrossing: " + pass.crossingUtc + " (TAI " +
-                   shortestReal(pass.crossingTai) + " s since 1993-01-01T00:00:00 UTC).";
+                   shortestReal(pass.pass.crossingTai) + " s since 1993-01-01T00:00:00 UTC).";
     description += "\nLocal mean solar time: " + pass.lmst + ".";
     description += "\nMaximum-latitude longitude of the orbit: " +
                    shortestReal(r.lonMaxLat) + " deg.";

@@ -24,7 +24,7 @@ std::vector<Found> search(float radius, float lat, float lon) {
   int first = 1000;
   int last = 1000;
   OverflightRecord *head = nullptr;
-  fakes::captureStdout([&] { head = bandsearch::locatePasses(&radius, &first, &last, lat, lon); });
+  fakes::captureStdout([&] { head = locatePasses(&radius, &first, &last, lat, lon); });
   std::vector<Found> found;
   while (head != nullptr) {
     found.push_back({head->rangeKm, head->segment, head->direction});
@@ -127,7 +127,7 @@ TEST_F(BandSearchRules, MessagesNameTheBandSearchAndItsBox) {
       float radius = 20.0f;
       int first = 800;
       int last = 800;
-      bandsearch::locatePasses(&radius, &first, &last, 30.0f, 178.0f);
+      locatePasses(&radius, &first, &last, 30.0f, 178.0f);
     });
     if (row.status == BND_DEFAULT_PARAMS) {
       EXPECT_EQ(result.exitStatus, 0);

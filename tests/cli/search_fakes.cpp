@@ -132,7 +132,7 @@ int getLonMaxLatA(int firstOrbit, int lastOrbit, float *longitudes, double *time
   return 0;
 }
 
-float timeVSRLon(float relativeLongitude) {
+float crossingMinutes(float relativeLongitude, double *) {
   fakes::relativeLongitudes.push_back(relativeLongitude);
   return fakes::minutes;
 }

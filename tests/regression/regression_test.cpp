@@ -4,7 +4,9 @@
 //
 // KOVA_REGRESSION_RECORD=1 in the environment writes the outputs into expected/ instead of
 // comparing them; that is how the expected files were made, before the search became a
-// library, and it is never needed to run the test.
+// library, and it is never needed to run the test. KOVA_REGRESSION_PROGRAMS=<build dir>
+// runs that build's programs instead of this build's (to record a new case with the
+// programs as they were).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -115,6 +117,8 @@ void expectFile(const fs::path &expected, const std::string &actual, bool record
 TEST(Regression, EveryRunGivesItsRecordedOutput) {
   const char *recordFlag = std::getenv("KOVA_REGRESSION_RECORD");
   const bool record = recordFlag != nullptr && std::string(recordFlag) == "1";
+  const char *programsDir = std::getenv("KOVA_REGRESSION_PROGRAMS");
+  const std::string programs = programsDir != nullptr ? programsDir : "";
   const std::vector<Case> cases = readCases();
   ASSERT_FALSE(cases.empty());
   for (const Case &c : cases) {
@@ -128,11 +132,11 @@ TEST(Regression, EveryRunGivesItsRecordedOutput) {
     std::string exe;
     fs::path cwd = data;
     if (c.program == "finder") {
-      exe = KOVA_FINDER_EXE;
+      exe = programs.empty() ? KOVA_FINDER_EXE : programs + "/finder/locatePasses";
     } else if (c.program == "band") {
-      exe = KOVA_BAND_EXE;
+      exe = programs.empty() ? KOVA_BAND_EXE : programs + "/band/locateBandPasses";
     } else {
-      exe = KOVA_OVERFLIGHTS_EXE;
+      exe = programs.empty() ? KOVA_OVERFLIGHTS_EXE : programs + "/planner/overflights";
       cwd = work;
       env["SOURCE_DATE_EPOCH"] = "1700000000";
     }
@@ -140,6 +144,7 @@ TEST(Regression, EveryRunGivesItsRecordedOutput) {
     bool withMap = false;
     for (std::string &a : args) {
       if (a == "@DATA") a = data.string();
+      if (a == "@ABSENT") a = (work / "absent").string();
       if (a == "@MAP") {
         a = map.string();
         withMap = true;

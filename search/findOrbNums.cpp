@@ -26,7 +26,7 @@
 //           January of the next year, -1 December of the previous one) rather than reading
 //           outside the month tables; the programs never pass one.
 // Calls:    nothing.
-#include "finder.h"
+#include "pass_search.h"
 
 #include <climits>
 #include <cmath>
@@ -49,14 +49,13 @@ constexpr double kReferenceSecondsOfDay = 75277.1;
 // 600 s to the same offset, to end 300 s after the stop day.
 constexpr double kMarginSeconds = 300.0;
 constexpr double kStopDayExtraSeconds = 600.0;
-// First relation: orbit = (t + 865785.71) / 5479.0576, used up to orbit 21500.
-constexpr double kOffset1 = 865785.71;
-constexpr double kPeriod1 = 5479.0576;
-constexpr double kRelationSwitchOrbit = 21500.0;
-// Second relation, from the orbit raise: epoch in seconds after time 0, offset, period.
-constexpr double kEpoch2 = 116980969.384;
-constexpr double kOffset2 = 119220280.0;
-constexpr double kPeriod2 = 5543.3398;
+// The orbit-number relations (mission.h).
+using kova::mission::kEpoch2;
+using kova::mission::kOffset1;
+using kova::mission::kOffset2;
+using kova::mission::kPeriod1;
+using kova::mission::kPeriod2;
+using kova::mission::kRelationSwitchOrbit;
 // Day of year of 7 December 1997 (334 + 7) and the day-count constant that makes
 // 7 December 1997 day 0 for the years after 1997 (365 * 1997 + 341 = 729246,
 // so that m = n + 365 * (year - 1997) - 341 before the leap days are added).
@@ -122,7 +121,7 @@ int findOrbNums(const int years[2], const int months[2], const int days[2], int 
   if (mStart > 0) {
     *firstOrbit = saturateOrbit(std::trunc(xStart) - 1.0);
   } else {
-    *firstOrbit = kMissionStartOrbit;
+    *firstOrbit = kova::mission::kFirstOrbit;
     status = 1;
   }
 
@@ -137,7 +136,7 @@ int findOrbNums(const int years[2], const int months[2], const int days[2], int 
   if (mStop >= 0) {
     *lastOrbit = saturateOrbit(std::trunc(xStop));
   } else {
-    *lastOrbit = kMissionStartOrbit;
+    *lastOrbit = kova::mission::kFirstOrbit;
     status = 2;
   }
 

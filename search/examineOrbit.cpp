@@ -11,7 +11,7 @@
 //                      direction words, and the UT and local-time instants to convert
 //           (value)    true when the swath of the widest step covers; false, *pass left as
 //                      it was, when the orbit yields no record
-// Notes:    The instants are computed, and timeVSRLon called, only for a covered orbit.
+// Notes:    The instants are computed, and crossingMinutes called, only for a covered orbit.
 //           Calls: narrowestCoveringStep, classifyPass, passInstants.
 #include "pass_search.h"
 
@@ -23,6 +23,6 @@ bool examineOrbit(const StepTable &table, float lonMaxLat, double orbitTime, flo
   }
   pass->cover = cover;
   pass->label = classifyPass(cover, lonMaxLat, latitude, words);
-  passInstants(longitude, lonMaxLat, orbitTime, &pass->utInstant, &pass->localInstant);
+  passInstants(longitude, lonMaxLat, orbitTime, &pass->crossing, &pass->utInstant, &pass->localInstant);
   return true;
 }

@@ -15,14 +15,14 @@ constexpr int kEmptyRangeExtension = 16;  // orbits searched after first when fi
 }  // namespace
 
 void clampOrbitRange(int *firstOrbit, int *lastOrbit) {
-  if (*firstOrbit < kMissionStartOrbit) {
-    *firstOrbit = kMissionStartOrbit;
+  if (*firstOrbit < kova::mission::kFirstOrbit) {
+    *firstOrbit = kova::mission::kFirstOrbit;
   }
-  if (*firstOrbit > kLastSearchedOrbit) {
-    *firstOrbit = kLastSearchedOrbit;
+  if (*firstOrbit > kova::mission::kLastOrbit) {
+    *firstOrbit = kova::mission::kLastOrbit;
   }
-  if (*lastOrbit > kLastSearchedOrbit) {
-    *lastOrbit = kLastSearchedOrbit;
+  if (*lastOrbit > kova::mission::kLastOrbit) {
+    *lastOrbit = kova::mission::kLastOrbit;
   }
   if (*firstOrbit > *lastOrbit) {
     *lastOrbit = *firstOrbit + kEmptyRangeExtension;

@@ -12,12 +12,12 @@
 #include "pass_search.h"
 
 int searchStepCount(float *radius) {
-  const double quotient = (static_cast<double>(*radius) + 10.0) / 20.0;
+  const double quotient = (static_cast<double>(*radius) + 10.0) / kova::mission::kStepKm;
   int n = 1;
   if (quotient >= 1.0) {
-    n = quotient >= static_cast<double>(kMaxSearchSteps + 1) ? kMaxSearchSteps
+    n = quotient >= static_cast<double>(kova::mission::kMaxSteps + 1) ? kova::mission::kMaxSteps
                                                               : static_cast<int>(quotient);
   }
-  *radius = static_cast<float>(20.0 * n);
+  *radius = static_cast<float>(kova::mission::kStepKm * n);
   return n;
 }
