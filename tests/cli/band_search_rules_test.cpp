@@ -59,8 +59,8 @@ TEST_F(BandSearchRules, EveryStepAsksForTheBandAroundTheLongitudeUnnormalised) {
       const fakes::BoundsCall &call = fakes::boundsCalls[k - 1];
       EXPECT_EQ(call.fileName, "spa_model_params.dat");
       EXPECT_EQ(call.width, 40.0f * static_cast<float>(k));
-      EXPECT_EQ(call.minLat, 24.0f);
-      EXPECT_EQ(call.maxLat, 37.0f);
+      EXPECT_EQ(call.minLat, kova::mission::kBandMinLat);
+      EXPECT_EQ(call.maxLat, kova::mission::kBandMaxLat);
       EXPECT_EQ(call.minLon, row.minLon) << row.lon;
       EXPECT_EQ(call.maxLon, row.maxLon) << row.lon;
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -17,11 +18,14 @@ namespace kovatest {
 
 namespace {
 
-// Each test process works in a directory of its own, removed when the process ends.
+// Each test process works in a directory of its own, removed when the process ends; a
+// child that ends through exit() (a death test's) leaves it to its parent.
 struct ProcessScratch {
-  fs::path dir = fs::path(KOVA_SCRATCH_DIR) / ("p" + std::to_string(getpid()));
+  pid_t owner = getpid();
+  fs::path dir = fs::path(KOVA_SCRATCH_DIR) / ("p" + std::to_string(owner));
   ProcessScratch() { fs::create_directories(dir); }
   ~ProcessScratch() {
+    if (getpid() != owner) return;
     std::error_code ignored;
     fs::remove_all(dir, ignored);
   }
@@ -86,6 +90,58 @@ ProgramRun run(const fs::path &cwd, const std::string &exe, const std::vector<st
   fs::remove(outPath, ignored);
   fs::remove(errPath, ignored);
   return result;
+}
+
+namespace {
+std::string readAll(int fd) {
+  std::string out;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  return out;
+}
+}  // namespace
+
+ChildRun runInChild(const std::function<void()> &fn) {
+  std::fflush(stdout);
+  int fds[2];
+  if (pipe(fds) != 0) return {-1, "pipe failed"};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], 1);
+    close(fds[1]);
+    fn();
+    std::fflush(stdout);
+    _exit(0);
+  }
+  close(fds[1]);
+  ChildRun result{-1, readAll(fds[0])};
+  close(fds[0]);
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    result.exitStatus = WEXITSTATUS(status);
+  }
+  return result;
+}
+
+std::string captureStdout(const std::function<void()> &fn) {
+  std::fflush(stdout);
+  std::FILE *tmp = std::tmpfile();
+  if (tmp == nullptr) return "";
+  const int saved = dup(1);
+  dup2(fileno(tmp), 1);
+  fn();
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  std::rewind(tmp);
+  std::string out;
+  for (int c; (c = std::fgetc(tmp)) != EOF;) out.push_back(static_cast<char>(c));
+  std::fclose(tmp);
+  return out;
 }
 
 fs::path scratch(const std::string &name) {

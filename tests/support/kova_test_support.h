@@ -5,6 +5,7 @@
 #define KOVA_TESTS_SUPPORT_KOVA_TEST_SUPPORT_H
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,17 @@ using Env = std::map<std::string, std::optional<std::string>>;
 // (through files in the scratch area) and standard input is /dev/null.
 ProgramRun run(const fs::path &cwd, const std::string &exe, const std::vector<std::string> &args,
                const Env &env = {});
+
+// fn run in a forked child with its standard output captured (through a pipe): the child's
+// exit status (0 when fn returns) and what it wrote. For routines that end the process.
+struct ChildRun {
+  int exitStatus;  // -1 when the child did not exit normally
+  std::string out;
+};
+ChildRun runInChild(const std::function<void()> &fn);
+
+// What fn writes on standard output (descriptor 1), run in this process.
+std::string captureStdout(const std::function<void()> &fn);
 
 // The test process's own scratch area (removed when the process ends; tests run in parallel
 // processes), and a fresh, empty directory of that name within it.
