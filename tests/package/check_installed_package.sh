@@ -19,4 +19,10 @@ if [ "$out" != "$expected" ]; then
   echo "installed package: expected '$expected', got '$out'"
   exit 1
 fi
+out="$(cd "$data" && "$work/consumer/kova_search_consumer")"
+expected="1 75 79741 2011-11-15 02:02"
+if [ "$out" != "$expected" ]; then
+  echo "installed package (search): expected '$expected', got '$out'"
+  exit 1
+fi
 echo "installed package: headers, libraries, data and find_package(kova) work"
