@@ -21,7 +21,7 @@
 //           "ascend" and "descend" padded to ten characters, and "--" for a range of 20 km.
 //           The calls that can fail are made here, so that their messages name this
 //           module, locateBandPasses, and the line of the call in this source.
-//           Calls: bandBox, fillStepTable (BNDspatialBound, reportBoundsStatus),
+// Calls:    bandBox, fillStepTable (BNDspatialBound, reportBoundsStatus),
 //           loadSearchOrbits, getLonMaxLatA, forEachCoveredOrbit, convertSearchInstant
 //           (QTK_TD_TAItoUTC), allocateOverflightRecord, fillOverflightRecord.
 #include "bnd_swath.h"

@@ -12,7 +12,7 @@
 //           the same checks, texts, notices and statuses; the latitude is still checked and
 //           passed on, although the band no longer depends on it. The band search reports
 //           its own failures and ends the process itself.
-//           Calls: readSearchArgs, findSearchOrbits, locatePasses, printRecordReport.
+// Calls:    readSearchArgs, findSearchOrbits, locatePasses, printRecordReport.
 #include "finder.h"
 
 int main(int argc, char **argv) {

@@ -16,7 +16,7 @@
 //           start (7 December 1997) to orbit 158 and says so through its status, which is
 //           passed on to the user as a notice; the run goes on.
 //           The rules and texts are planSearchDates', with QTK_TD_UTCtoTAI converting.
-//           Calls: planSearchDates (QTK_TD_UTCtoTAI, findOrbNums).
+// Calls:    planSearchDates (QTK_TD_UTCtoTAI, findOrbNums).
 #include <cstdio>
 
 #include "finder.h"

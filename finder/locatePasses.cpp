@@ -15,7 +15,7 @@
 //           kova::Search. What is this search's own: its box (the point itself), its words
 //           (kPointSearchWords), and the calls that can fail, made here so that their
 //           messages name this module, locatePasses, and the line of the call.
-//           Calls: fillStepTable (BNDspatialBound, reportBoundsStatus), loadSearchOrbits,
+// Calls:    fillStepTable (BNDspatialBound, reportBoundsStatus), loadSearchOrbits,
 //           getLonMaxLatA, forEachCoveredOrbit, convertSearchInstant (QTK_TD_TAItoUTC),
 //           allocateOverflightRecord, fillOverflightRecord.
 #include "bnd_swath.h"

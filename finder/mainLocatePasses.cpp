@@ -13,7 +13,7 @@
 //           after the stop and turns the dates into the orbit range with its mission-start
 //           notices. The point search then reports its own failures and ends the process
 //           itself; what is left here is the report.
-//           Calls: readSearchArgs, findSearchOrbits, locatePasses, printRecordReport.
+// Calls:    readSearchArgs, findSearchOrbits, locatePasses, printRecordReport.
 #include "finder.h"
 
 int main(int argc, char **argv) {

@@ -11,7 +11,7 @@
 //           as the search rounds its UT text to the minute by adding 30 s. The conversion
 //           goes through the search's own table, so leap seconds are counted as the
 //           search counts them.
-//           Calls: kova::LeapSecondTable::taiToUtc.
+// Calls:    kova::LeapSecondTable::taiToUtc.
 #include "planner.h"
 
 #include "qtk_time.h"

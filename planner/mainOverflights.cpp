@@ -23,7 +23,7 @@
 //           The program's own messages always go to standard error. The map is written
 //           before standard output, so that a map that cannot be written leaves the output
 //           empty and the exit status 1.
-//           Calls: parseOverflightsArgs, kova::Search::open, runOverflightSearch, svgMap,
+// Calls:    parseOverflightsArgs, kova::Search::open, runOverflightSearch, svgMap,
 //           the writers.
 #include <sys/stat.h>
 #include <unistd.h>

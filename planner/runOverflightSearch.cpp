@@ -13,7 +13,7 @@
 //           solar time shifts the crossing by 240 s per degree of the point's longitude east
 //           (longitude times 3600, then divided by 15, as the search shifts it for its own
 //           text); both instants are rounded to the second through the Search's table.
-//           Calls: plannerQuery, kova::Search::find, isoUtcFromTai, kova::directionName.
+// Calls:    plannerQuery, kova::Search::find, isoUtcFromTai, kova::directionName.
 #include "planner.h"
 
 namespace {

@@ -23,7 +23,7 @@
 //           the model in which the search decides coverage, so the point lies between the
 //           edges drawn at the reported range. Ascending passes are blue and solid,
 //           descending ones orange and dashed, so that they stay apart in grey too.
-//           Calls: groundTrack, trackOffset.
+// Calls:    groundTrack, trackOffset.
 #include "mission.h"
 #include "planner.h"
 

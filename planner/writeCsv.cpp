@@ -19,6 +19,7 @@
 //                        precision value (shortest exact form)
 // Notes:    A field is quoted, with its quotes doubled, only when it holds a comma, a quote or
 //           a line break; none of the values above does, but the rule is kept whole.
+// Calls:    shortestReal.
 #include "planner.h"
 
 namespace {

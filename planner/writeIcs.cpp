@@ -22,6 +22,7 @@
 // Notes:    Every line ends with CRLF. A line longer than 75 octets is folded: CRLF and one
 //           space before the 76th octet, and so on, never inside a multi-octet UTF-8
 //           character, nor inside a backslash escape. TEXT values escape backslash, semicolon, comma and line break.
+// Calls:    shortestReal.
 #include "planner.h"
 
 #include <cmath>

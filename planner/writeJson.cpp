@@ -13,6 +13,7 @@
 //           "crossing_tai", "lmst", "lon_max_lat".
 // Notes:    Reals are written in their shortest exact form, so a reader gets the search's
 //           values to the last bit; strings are escaped as JSON requires.
+// Calls:    shortestReal.
 #include "planner.h"
 
 namespace {

@@ -22,7 +22,7 @@
 //           getLonMaxLatA, BNDgetModParams); line numbers are this library's.
 //           Everything a query reads is immutable after open, and a query keeps its state
 //           on its own stack: any number of threads may query one object at once.
-//           Calls: readPredictionFit, readPredictionTable, BNDreadModParams,
+// Calls:    readPredictionFit, readPredictionTable, BNDreadModParams,
 //           LeapSecondTable::load, searchValuesText, planSearchDates, bandBox, fillStepTable,
 //           BNDcheckBoundArgs, BNDboundsFromParams, boundsStatusText, loadSearchOrbits,
 //           predictOrbits, forEachCoveredOrbit, conversionFailureText.
@@ -88,9 +88,8 @@ std::shared_ptr<const Search> Search::open(const DataPaths &paths) {
   impl->table = readPredictionTable(joinPath(paths.dataDir, "long.dat"));
   const std::string paramPath = joinPath(paths.dataDir, kParamFileName);
   impl->params = BNDreadModParams(paramPath.c_str(), kParamFileName);
-  const std::string leapPath = paths.leapSecondFile.empty()
-                                   ? joinPath(paths.dataDir, "leapsec.dat")
-                                   : paths.leapSecondFile;
+  const std::string leapPath =
+      paths.leapSecondFile.empty() ? joinPath(paths.dataDir, "leapsec.dat") : paths.leapSecondFile;
   impl->leapSeconds = LeapSecondTable::load(leapPath);
   if (impl->leapSeconds == nullptr) throw std::bad_alloc();
 
@@ -154,21 +153,21 @@ Result Search::find(const Query &query) const {
   }
 
   // The step table, from the parameters read once.
-  const SearchBox box = band ? bandBox(query.longitude)
-                             : SearchBox{query.latitude, query.latitude, query.longitude,
-                                         query.longitude};
+  const SearchBox box =
+      band ? bandBox(query.longitude)
+           : SearchBox{query.latitude, query.latitude, query.longitude, query.longitude};
   const bool defaults = data.params.status != BND_OK;
   float radius = query.radius;
   StepTable table;
   const bool stepsDone = fillStepTable(&radius, &table, [&](float width, StepBounds *b) {
-    int status = BNDcheckBoundArgs(&b->ascLower, &b->ascUpper, &b->descLower, &b->descUpper,
-                                   &b->ascWrap, &b->descWrap, width, box.minLat, box.maxLat,
-                                   box.minLon, box.maxLon);
+    int status =
+        BNDcheckBoundArgs(&b->ascLower, &b->ascUpper, &b->descLower, &b->descUpper, &b->ascWrap,
+                          &b->descWrap, width, box.minLat, box.maxLat, box.minLon, box.maxLon);
     if (status == BND_OK) {
       if (defaults) result.messages.push_back({Severity::kWarning, data.params.warning});
       status = BNDboundsFromParams(data.params.params, defaults, &b->ascLower, &b->ascUpper,
-                                   &b->descLower, &b->descUpper, &b->ascWrap, &b->descWrap,
-                                   width, box.minLat, box.maxLat, box.minLon, box.maxLon);
+                                   &b->descLower, &b->descUpper, &b->ascWrap, &b->descWrap, width,
+                                   box.minLat, box.maxLat, box.minLon, box.maxLon);
     }
     bool isError = false;
     std::string text = boundsStatusText(module, __LINE__, status, width, box, &isError);
@@ -188,8 +187,8 @@ Result Search::find(const Query &query) const {
   if (!data.table.ok) return endWith(result, data.table.error);
   SearchOrbits orbits;
   loadSearchOrbits(&firstOrbit, &lastOrbit, &orbits);
-  predictOrbits(data.fit.fit, data.table.table, orbits.first, orbits.last,
-                orbits.longitudes.data(), orbits.times.data());
+  predictOrbits(data.fit.fit, data.table.table, orbits.first, orbits.last, orbits.longitudes.data(),
+                orbits.times.data());
   result.firstOrbit = firstOrbit;
   result.lastOrbit = lastOrbit;
 
@@ -197,33 +196,33 @@ Result Search::find(const Query &query) const {
   std::string failure;
   forEachCoveredOrbit(table, orbits, query.latitude, query.longitude, words,
                       [&](int orbit, float lonMaxLat, double orbitTime, const PassDraft &pass) {
-    char utc[64] = {};
-    if (!converted(leap.taiToUtc(pass.utInstant, utc))) {
-      failure = conversionFailureText(module, __LINE__, pass.utInstant);
-      return false;
-    }
-    char local[64] = {};
-    if (!converted(leap.taiToUtc(pass.localInstant, local))) {
-      failure = conversionFailureText(module, __LINE__, pass.localInstant);
-      return false;
-    }
-    Pass p{};
-    p.orbit = orbit;
-    p.rangeKm = pass.cover.rangeKm;
-    p.segment = pass.label.segment == words.ascending ? Segment::kAscending
-                                                      : Segment::kDescending;
-    p.direction = directionOf(pass.label, words);
-    p.lonMaxLat = lonMaxLat;
-    p.orbitTime = orbitTime;
-    p.crossingTai = pass.crossing;
-    std::memcpy(p.utText, utc, 16);
-    p.utText[10] = ' ';
-    p.utText[16] = '\0';
-    std::memcpy(p.lmstText, local + 11, 5);
-    p.lmstText[5] = '\0';
-    result.passes.push_back(p);
-    return true;
-  });
+                        char utc[64] = {};
+                        if (!converted(leap.taiToUtc(pass.utInstant, utc))) {
+                          failure = conversionFailureText(module, __LINE__, pass.utInstant);
+                          return false;
+                        }
+                        char local[64] = {};
+                        if (!converted(leap.taiToUtc(pass.localInstant, local))) {
+                          failure = conversionFailureText(module, __LINE__, pass.localInstant);
+                          return false;
+                        }
+                        Pass p{};
+                        p.orbit = orbit;
+                        p.rangeKm = pass.cover.rangeKm;
+                        p.segment = pass.label.segment == words.ascending ? Segment::kAscending
+                                                                          : Segment::kDescending;
+                        p.direction = directionOf(pass.label, words);
+                        p.lonMaxLat = lonMaxLat;
+                        p.orbitTime = orbitTime;
+                        p.crossingTai = pass.crossing;
+                        std::memcpy(p.utText, utc, 16);
+                        p.utText[10] = ' ';
+                        p.utText[16] = '\0';
+                        std::memcpy(p.lmstText, local + 11, 5);
+                        p.lmstText[5] = '\0';
+                        result.passes.push_back(p);
+                        return true;
+                      });
   if (!failure.empty()) return endWith(result, std::move(failure));
   result.ok = true;
   return result;

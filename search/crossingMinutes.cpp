@@ -51,8 +51,7 @@ float crossingMinutes(float relativeLongitude, double *powers) {
   s = kC9 * xrlon9 + s;
 
   if (powers != nullptr) {
-    const double all[9] = {xrlon,  xrlon2, xrlon3, xrlon4, xrlon5,
-                           xrlon6, xrlon7, xrlon8, xrlon9};
+    const double all[9] = {xrlon, xrlon2, xrlon3, xrlon4, xrlon5, xrlon6, xrlon7, xrlon8, xrlon9};
     for (int i = 0; i < 9; ++i) powers[i] = all[i];
   }
   return static_cast<float>(s);

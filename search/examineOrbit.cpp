@@ -12,7 +12,7 @@
 //           (value)    true when the swath of the widest step covers; false, *pass left as
 //                      it was, when the orbit yields no record
 // Notes:    The instants are computed, and crossingMinutes called, only for a covered orbit.
-//           Calls: narrowestCoveringStep, classifyPass, passInstants.
+// Calls:    narrowestCoveringStep, classifyPass, passInstants.
 #include "pass_search.h"
 
 bool examineOrbit(const StepTable &table, float lonMaxLat, double orbitTime, float latitude,

@@ -10,7 +10,7 @@
 //                       that step on are not set)
 // Notes:    The width is formed in double and held in single precision, as the searches
 //           always have.
-//           Calls: searchStepCount, stepBounds, storeStepRow.
+// Calls:    searchStepCount, stepBounds, storeStepRow.
 #include "pass_search.h"
 
 bool fillStepTable(float *radius, StepTable *table,

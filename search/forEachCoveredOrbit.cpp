@@ -9,7 +9,7 @@
 // Returned: nothing.
 // Notes:    Orbits are taken in ascending order; an orbit whose swath does not cover the
 //           point at the widest step is skipped (examineOrbit).
-//           Calls: examineOrbit, onPass.
+// Calls:    examineOrbit, onPass.
 #include "pass_search.h"
 
 void forEachCoveredOrbit(const StepTable &table, const SearchOrbits &orbits, float latitude,

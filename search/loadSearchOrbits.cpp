@@ -7,7 +7,7 @@
 // Notes:    The caller fills the entries with one call for the whole range: getLonMaxLatA
 //           in the programs, predictOrbits over the tables read once in the library. The
 //           range holds at most 100000 - 158 + 17 orbits after the clamps.
-//           Calls: clampOrbitRange.
+// Calls:    clampOrbitRange.
 #include "pass_search.h"
 
 void loadSearchOrbits(int *firstOrbit, int *lastOrbit, SearchOrbits *orbits) {

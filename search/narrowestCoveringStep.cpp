@@ -13,6 +13,7 @@
 //           covered); with one step, U' = U and D' = D. Swaths grow with k, so the first
 //           failure ends the walk: every narrower swath fails too.
 //           The range is cut toward zero to whole kilometres.
+// Calls:    hitValue.
 #include "pass_search.h"
 
 int narrowestCoveringStep(const StepTable &table, float lonMaxLat, StepCover *cover) {

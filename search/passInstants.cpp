@@ -13,7 +13,7 @@
 //           written. The 30 s make the text cut at the minute round to the nearest minute.
 //           A longitude and the same longitude +-360 give instants a whole day apart, hence
 //           the same clock time unless a leap second lies between them.
-//           Calls: relativeLongitude, crossingMinutes.
+// Calls:    relativeLongitude, crossingMinutes.
 #include "pass_search.h"
 
 namespace {

@@ -176,10 +176,10 @@ std::string searchValuesText(const int years[2], const int months[2], const int 
 // the stop date at 01:00:00 UTC converted with utcToTai (a start after the stop refused),
 // then findOrbNums with its mission-start notices.
 struct DatePlan {
-  bool ok;                 // false: *error holds the message that ends the run
-  int orbitStatus;         // findOrbNums' status; -1 when it was not called
+  bool ok;          // false: *error holds the message that ends the run
+  int orbitStatus;  // findOrbNums' status; -1 when it was not called
   int firstOrbit, lastOrbit;
-  std::string notice;      // the mission-start notice (orbitStatus 1 or 2), else empty
+  std::string notice;  // the mission-start notice (orbitStatus 1 or 2), else empty
   std::string error;
 };
 using UtcToTai = std::function<int(const char *utcText, TaiSeconds *tai)>;
@@ -199,11 +199,11 @@ struct ReportLine {
 };
 // What the closing lines of the point search's report repeat.
 struct ReportRun {
-  float radius;       // the radius searched
+  float radius;  // the radius searched
   float latitude;
   float longitude;
   int years[2];
-  int months[2];      // 1-based
+  int months[2];  // 1-based
   int days[2];
 };
 // The point search's report (heading, the lines, the closing lines) or, for the band, the

@@ -30,18 +30,17 @@ DatePlan planSearchDates(const int years[2], const int months[2], const int days
   char stopText[64];
   TaiSeconds startTai = 0.0;
   TaiSeconds stopTai = 0.0;
-  std::snprintf(startText, sizeof startText, "%4d-%02d-%02dT00:00:00.000000Z", years[0],
-                months[0], days[0]);
+  std::snprintf(startText, sizeof startText, "%4d-%02d-%02dT00:00:00.000000Z", years[0], months[0],
+                days[0]);
   if (!converted(utcToTai(startText, &startTai))) {
-    plan.error = formatText("\nStart date UTCA to TAI conversion failed - UTCA = %s\n\n",
-                            startText);
+    plan.error =
+        formatText("\nStart date UTCA to TAI conversion failed - UTCA = %s\n\n", startText);
     return plan;
   }
-  std::snprintf(stopText, sizeof stopText, "%4d-%02d-%02dT01:00:00.000000Z", years[1],
-                months[1], days[1]);
+  std::snprintf(stopText, sizeof stopText, "%4d-%02d-%02dT01:00:00.000000Z", years[1], months[1],
+                days[1]);
   if (!converted(utcToTai(stopText, &stopTai))) {
-    plan.error = formatText("\nStop date UTCA to TAI conversion failed - UTCA = %s\n\n",
-                            stopText);
+    plan.error = formatText("\nStop date UTCA to TAI conversion failed - UTCA = %s\n\n", stopText);
     return plan;
   }
   if (startTai > stopTai) {
@@ -55,14 +54,16 @@ DatePlan planSearchDates(const int years[2], const int months[2], const int days
   const int status = findOrbNums(years, zeroBased, days, &plan.firstOrbit, &plan.lastOrbit);
   plan.orbitStatus = status;
   if (status == 1) {
-    plan.notice = "\n\nStart date before or day of mission start"
-                  "\n(12/7/97) so starting orbit number set to 158"
-                  "\n(first official orbit of the mission)\n\n\n\n";
+    plan.notice =
+        "\n\nStart date before or day of mission start"
+        "\n(12/7/97) so starting orbit number set to 158"
+        "\n(first official orbit of the mission)\n\n\n\n";
   } else if (status == 2) {
-    plan.notice = "\n\nStart date before or day of mission start"
-                  "\n(12/7/97) and end date before mission start so"
-                  "\nstarting orbit number and ending orbit number set"
-                  "\nto 158 (first official orbit of the mission)\n\n\n\n";
+    plan.notice =
+        "\n\nStart date before or day of mission start"
+        "\n(12/7/97) and end date before mission start so"
+        "\nstarting orbit number and ending orbit number set"
+        "\nto 158 (first official orbit of the mission)\n\n\n\n";
   } else if (status != 0) {
     plan.error = std::string("\n\nErroneous return from call to findOrbNums!!!") +
                  formatText("\nValid return codes = 0-2,  Return code = %d\n\n", status);

@@ -36,8 +36,8 @@ void predictOrbits(const PredictionFit &fit, const PredictionTable &table, int f
   // orbit); orbits above the last table orbit never use the table.
   const std::int64_t first = firstOrbit;
   const std::int64_t last = lastOrbit;
-  const std::int64_t lastIndexed = haveTable ? (lastTableOrbit < last ? lastTableOrbit : last)
-                                             : first - 1;
+  const std::int64_t lastIndexed =
+      haveTable ? (lastTableOrbit < last ? lastTableOrbit : last) : first - 1;
   constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
   std::vector<std::size_t> rowOfOrbit;
   if (lastIndexed >= first) {

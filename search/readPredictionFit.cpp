@@ -21,8 +21,8 @@ FitRead readPredictionFit(const std::string &path) {
   FitRead result{false, {0, 0.0, 0.0, 0.0, 0.0}, ""};
   std::FILE *file = std::fopen(path.c_str(), "r");
   if (file == nullptr) {
-    result.error = formatText(
-        "\n\nERROR in file %s, line %d, when opening file, pred_fit.dat\n\n", kModule, __LINE__);
+    result.error = formatText("\n\nERROR in file %s, line %d, when opening file, pred_fit.dat\n\n",
+                              kModule, __LINE__);
     return result;
   }
   PredictionFit &fit = result.fit;
@@ -33,8 +33,8 @@ FitRead readPredictionFit(const std::string &path) {
   const int readD = std::fscanf(file, "%lf", &fit.longitudeOfN0);
   std::fclose(file);
   if (readN0 != 1 || readA != 1 || readB != 1 || readC != 1 || readD != 1) {
-    result.error = formatText(
-        "\n\nERROR in file %s, line %d, when reading file, pred_fit.dat\n\n", kModule, __LINE__);
+    result.error = formatText("\n\nERROR in file %s, line %d, when reading file, pred_fit.dat\n\n",
+                              kModule, __LINE__);
     return result;
   }
   result.ok = true;

@@ -42,9 +42,9 @@ constexpr int kIntegerFieldWidth = 13;
 
 // What reading one field found.
 enum class FieldScan {
-  kConverted,  // a value was converted
-  kInputEnded, // the input ended before the field began (only white space was left)
-  kNoMatch     // the text at the field is not a number of its kind
+  kConverted,   // a value was converted
+  kInputEnded,  // the input ended before the field began (only white space was left)
+  kNoMatch      // the text at the field is not a number of its kind
 };
 
 // White space as the C library's scanning skips it in the "C" locale.
@@ -94,8 +94,8 @@ FieldScan scanInteger(Cursor &in, std::int32_t *value) {
   if (digits == 0) return FieldScan::kNoMatch;
   const std::int64_t wide = negative ? -magnitude : magnitude;
   const std::uint32_t bits = static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide));
-  const std::int64_t low32 = bits > 0x7FFFFFFFu ? std::int64_t{bits} - (std::int64_t{1} << 32)
-                                                : std::int64_t{bits};
+  const std::int64_t low32 =
+      bits > 0x7FFFFFFFu ? std::int64_t{bits} - (std::int64_t{1} << 32) : std::int64_t{bits};
   *value = static_cast<std::int32_t>(low32);
   return FieldScan::kConverted;
 }
@@ -242,9 +242,9 @@ FieldScan scanReal(Cursor &in, double *value) {
 
 // What one read of a row ("%13d%13d%lf") found.
 enum class RowRead {
-  kStored,       // all three fields converted; the row was appended
-  kInputEnded,   // the input ended before the first field: nothing stored
-  kFailed        // one or two fields converted, or none because the text is not a number
+  kStored,      // all three fields converted; the row was appended
+  kInputEnded,  // the input ended before the first field: nothing stored
+  kFailed       // one or two fields converted, or none because the text is not a number
 };
 
 RowRead readRow(Cursor &in, PredictionTable &table) {
@@ -302,8 +302,8 @@ TableRead readPredictionTable(const std::string &path) {
     if (outcome == RowRead::kStored) continue;
     if (outcome == RowRead::kInputEnded && !readError) break;
     // A row that is not a row, or the read that met an error of the file itself.
-    result.error = formatText("\n\nERROR in file %s, line %d, %s %d of file, long.dat\n\n",
-                              kModule, __LINE__, "when reading data line", readNumber);
+    result.error = formatText("\n\nERROR in file %s, line %d, %s %d of file, long.dat\n\n", kModule,
+                              __LINE__, "when reading data line", readNumber);
     result.table = PredictionTable{};
     return result;
   }

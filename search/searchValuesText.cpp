@@ -20,8 +20,7 @@ std::string searchValuesText(const int years[2], const int months[2], const int 
                              float latitude, float longitude, float radius) {
   if (years[0] <= 1996 || years[1] <= 1996) {
     return std::string("\n\nERROR: Year should be 4-digit and in the range") +
-           formatText("\n1997-present.  Start year = %d,  Stop year = %d\n\n", years[0],
-                      years[1]);
+           formatText("\n1997-present.  Start year = %d,  Stop year = %d\n\n", years[0], years[1]);
   }
   if (months[0] < 1 || months[0] > 12 || months[1] < 1 || months[1] > 12) {
     return std::string("\n\nERROR: Month should be in the range 1-12") +

@@ -49,11 +49,10 @@ void normalisePair(float *lower, float *upper) {
 
 }  // namespace
 
-
 int BNDboundsFromParams(const SwathParams &params, bool usedDefaults, float *ascLower,
                         float *ascUpper, float *descLower, float *descUpper, float *ascWrap,
-                        float *descWrap, float swathWidth, float minLat, float maxLat,
-                        float minLon, float maxLon) {
+                        float *descWrap, float swathWidth, float minLat, float maxLat, float minLon,
+                        float maxLon) {
   // 4. g = (1 - f)^2, double, stored single.
   const double oneMinusF = 1.0 - static_cast<double>(params.flattening);
   const float g = static_cast<float>(oneMinusF * oneMinusF);

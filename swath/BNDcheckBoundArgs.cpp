@@ -15,8 +15,8 @@ constexpr float kNoWrap = 999.0f;
 }  // namespace
 
 int BNDcheckBoundArgs(float *ascLower, float *ascUpper, float *descLower, float *descUpper,
-                      float *ascWrap, float *descWrap, float swathWidth, float minLat,
-                      float maxLat, float minLon, float maxLon) {
+                      float *ascWrap, float *descWrap, float swathWidth, float minLat, float maxLat,
+                      float minLon, float maxLon) {
   *ascLower = kNoLimit;
   *ascUpper = kNoLimit;
   *descLower = kNoLimit;

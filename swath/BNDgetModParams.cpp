@@ -74,8 +74,9 @@ extern "C" int BNDgetModParams(const char *fileName, float *inclination, float *
   if (!named) {
     // A name that cannot be a path: the open warning, whatever its length.
     const int length = BNDopenWarning(nullptr, 0, shownName);
-    char *text = length >= 0 ? static_cast<char *>(std::malloc(static_cast<std::size_t>(length) + 1))
-                             : nullptr;
+    char *text = length >= 0
+                     ? static_cast<char *>(std::malloc(static_cast<std::size_t>(length) + 1))
+                     : nullptr;
     if (text != nullptr) {
       BNDopenWarning(text, static_cast<unsigned long>(length) + 1, shownName);
       std::fputs(text, stdout);

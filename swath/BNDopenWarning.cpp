@@ -10,8 +10,8 @@
 #include "swath_model.h"
 
 int BNDopenWarning(char *buffer, unsigned long size, const char *shownName) {
-  return std::snprintf(buffer, size, "\n\n%s %s \"%s\".  %s.  %s %s,  %s %d\n\n", "WARNING:",
-                       "fopen failed.  Could not open the file", shownName,
-                       "DEFAULT VALUES WILL BE USED", "File:", "BNDgetModParams", "Line #:",
-                       __LINE__);
+  return std::snprintf(buffer, size, "\n\n%s %s \"%s\".  %s.  %s %s,  %s %d\n\n",
+                       "WARNING:", "fopen failed.  Could not open the file", shownName,
+                       "DEFAULT VALUES WILL BE USED", "File:", "BNDgetModParams",
+                       "Line #:", __LINE__);
 }

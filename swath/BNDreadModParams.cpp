@@ -36,7 +36,6 @@ constexpr int kReadSize = 85;
 constexpr std::size_t kColonIndex = 54;
 constexpr std::size_t kValueIndex = 55;
 
-
 // Defaults and tolerances, single precision, in the order of the file's lines 7 to 12.
 // The defaults describe the nominal orbit: 34.968 deg inclination, 111.2 km per degree of
 // arc on a mean Earth sphere, a flattening of about 1/298.25, a 91.3 minute period, a westward
@@ -68,8 +67,8 @@ void formatWarning(SwathParamsRead *result, const char *format, ...) {
 
 void readWarning(SwathParamsRead *result, const char *what, const char *fileName, int line) {
   formatWarning(result, "\n\n%s \"%s\" %s.  %s.  %s %s,  %s %d\n\n", what, fileName,
-                "has invalid format or got corrupted", "DEFAULT VALUES WILL BE USED", "File:",
-                kModuleName, "Line #:", line);
+                "has invalid format or got corrupted", "DEFAULT VALUES WILL BE USED",
+                "File:", kModuleName, "Line #:", line);
 }
 
 }  // namespace
@@ -132,10 +131,10 @@ SwathParamsRead BNDreadModParams(const char *path, const char *shownName) {
     values[i] = static_cast<float>(std::strtod(valueText, nullptr));
     const float difference = values[i] - kParams[i].defaultValue;
     if (!(std::fabs(difference) <= kParams[i].tolerance)) {
-      formatWarning(&result, "\n\n%s %s %f.  %s \"%s\".  %s.  %s %s,  %s %d\n\n", "WARNING:",
-                    kParams[i].label, static_cast<double>(values[i]), "Check the file",
-                    shownName, "DEFAULT VALUES WILL BE USED", "File:", kModuleName, "Line #:",
-                    __LINE__);
+      formatWarning(&result, "\n\n%s %s %f.  %s \"%s\".  %s.  %s %s,  %s %d\n\n",
+                    "WARNING:", kParams[i].label, static_cast<double>(values[i]), "Check the file",
+                    shownName, "DEFAULT VALUES WILL BE USED", "File:", kModuleName,
+                    "Line #:", __LINE__);
       result.status = kParams[i].status;
       return result;
     }

@@ -46,12 +46,12 @@
 #include "swath_model.h"
 
 extern "C" int BNDspatialBound(const char *fileName, float *ascLower, float *ascUpper,
-                               float *descLower, float *descUpper, float *ascWrap,
-                               float *descWrap, float swathWidth, float minLat, float maxLat,
-                               float minLon, float maxLon) {
+                               float *descLower, float *descUpper, float *ascWrap, float *descWrap,
+                               float swathWidth, float minLat, float maxLat, float minLon,
+                               float maxLon) {
   // 1.-2. Initial values and argument checks, before the parameter file is touched.
-  const int check = BNDcheckBoundArgs(ascLower, ascUpper, descLower, descUpper, ascWrap,
-                                      descWrap, swathWidth, minLat, maxLat, minLon, maxLon);
+  const int check = BNDcheckBoundArgs(ascLower, ascUpper, descLower, descUpper, ascWrap, descWrap,
+                                      swathWidth, minLat, maxLat, minLon, maxLon);
   if (check != BND_OK) {
     return check;
   }

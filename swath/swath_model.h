@@ -12,9 +12,9 @@ struct SwathParams {
   float inclination;  // degrees
   float kmPerDeg;     // km per degree of great-circle arc
   float flattening;
-  float period;       // s
-  float precession;   // degrees per orbit
-  float earthRate;    // degrees per second
+  float period;      // s
+  float precession;  // degrees per orbit
+  float earthRate;   // degrees per second
 };
 
 // Room for a warning: its fixed words and a shown name of up to 4093 characters (the
@@ -43,14 +43,14 @@ SwathParamsRead BNDreadModParams(const char *path, const char *shownName);
 // BNDspatialBound's first steps: the outputs set to their initial values and the arguments
 // checked. Returns BND_OK or the argument error.
 int BNDcheckBoundArgs(float *ascLower, float *ascUpper, float *descLower, float *descUpper,
-                      float *ascWrap, float *descWrap, float swathWidth, float minLat,
-                      float maxLat, float minLon, float maxLon);
+                      float *ascWrap, float *descWrap, float swathWidth, float minLat, float maxLat,
+                      float minLon, float maxLon);
 
 // BNDspatialBound's geometry with the given parameters, after BNDcheckBoundArgs passed:
 // BND_OK (or BND_DEFAULT_PARAMS when usedDefaults), or BND_BOX_OUTSIDE_SWATH.
 int BNDboundsFromParams(const SwathParams &params, bool usedDefaults, float *ascLower,
                         float *ascUpper, float *descLower, float *descUpper, float *ascWrap,
-                        float *descWrap, float swathWidth, float minLat, float maxLat,
-                        float minLon, float maxLon);
+                        float *descWrap, float swathWidth, float minLat, float maxLat, float minLon,
+                        float maxLon);
 
 #endif  // KOVA_SWATH_MODEL_H

@@ -94,8 +94,9 @@ fs::path dataSet(const std::string &set) {
     shippedExcept("leapsec.dat");
   } else if (set == "broken_long") {
     fixture(cli / "covered");
-    writeFile(dir / "long.dat", "          158          -95       0.0000\n"
-                                "          159         53x4     -23.3225\n");
+    writeFile(dir / "long.dat",
+              "          158          -95       0.0000\n"
+              "          159         53x4     -23.3225\n");
   } else if (set == "broken_pred_fit") {
     fixture(cli / "covered");
     writeFile(dir / "pred_fit.dat", "79000\n5543.3398\n");

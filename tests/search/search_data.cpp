@@ -39,8 +39,9 @@ fs::path dataSet(const std::string &name) {
     copyInto(dir, source / "tests/planner/fixtures/faulty_params", "spa_model_params.dat");
   } else if (name == "broken_long") {
     shippedExcept("long.dat");
-    kovatest::writeFile(dir / "long.dat", "          158          -95       0.0000\n"
-                                          "          159         5384     -23.x225\n");
+    kovatest::writeFile(dir / "long.dat",
+                        "          158          -95       0.0000\n"
+                        "          159         5384     -23.x225\n");
   } else if (name == "broken_pred_fit") {
     shippedExcept("pred_fit.dat");
     kovatest::writeFile(dir / "pred_fit.dat", "80000 5543.3398\n");
@@ -53,10 +54,14 @@ std::vector<std::string> programArgs(const kova::Query &q) {
   std::snprintf(point[0], sizeof point[0], "%.9g", static_cast<double>(q.latitude));
   std::snprintf(point[1], sizeof point[1], "%.9g", static_cast<double>(q.longitude));
   std::snprintf(point[2], sizeof point[2], "%.9g", static_cast<double>(q.radius));
-  return {std::to_string(q.start.year), std::to_string(q.start.month),
-          std::to_string(q.start.day),  std::to_string(q.stop.year),
-          std::to_string(q.stop.month), std::to_string(q.stop.day),
-          point[0],                     point[1],
+  return {std::to_string(q.start.year),
+          std::to_string(q.start.month),
+          std::to_string(q.start.day),
+          std::to_string(q.stop.year),
+          std::to_string(q.stop.month),
+          std::to_string(q.stop.day),
+          point[0],
+          point[1],
           point[2]};
 }
 

@@ -45,9 +45,9 @@ std::string difference(const kova::Result &a, const kova::Result &b) {
     const kova::Pass &p = a.passes[i];
     const kova::Pass &q = b.passes[i];
     if (p.orbit != q.orbit || p.rangeKm != q.rangeKm || p.segment != q.segment ||
-        p.direction != q.direction || p.lonMaxLat != q.lonMaxLat ||
-        p.orbitTime != q.orbitTime || p.crossingTai != q.crossingTai ||
-        std::strcmp(p.utText, q.utText) != 0 || std::strcmp(p.lmstText, q.lmstText) != 0) {
+        p.direction != q.direction || p.lonMaxLat != q.lonMaxLat || p.orbitTime != q.orbitTime ||
+        p.crossingTai != q.crossingTai || std::strcmp(p.utText, q.utText) != 0 ||
+        std::strcmp(p.lmstText, q.lmstText) != 0) {
       return "pass " + std::to_string(i);
     }
   }
@@ -56,8 +56,7 @@ std::string difference(const kova::Result &a, const kova::Result &b) {
 
 TEST(SearchThreads, EightThreadsOnOneObjectGiveWhatOneThreadGives) {
   // Parameter-file warnings on every step, so that messages are built concurrently too.
-  const auto search =
-      kova::Search::open({searchtest::dataSet("faulty_params").string(), ""});
+  const auto search = kova::Search::open({searchtest::dataSet("faulty_params").string(), ""});
   const SearchKind P = SearchKind::kPoint;
   const SearchKind B = SearchKind::kBand;
   std::vector<Query> queries = {
@@ -67,9 +66,9 @@ TEST(SearchThreads, EightThreadsOnOneObjectGiveWhatOneThreadGives) {
       query(B, {2011, 11, 15}, {2011, 11, 20}, 80.0f, 178.0f, 300),
       query(P, {1997, 12, 1}, {1997, 12, 12}, 30.5f, -80.5f, 500),
       query(P, {2011, 12, 15}, {2012, 1, 10}, -20.0f, 100.0f, 200),
-      query(P, {2011, 11, 15}, {2011, 11, 16}, 80.0f, 0.0f, 100),   // bounds error
-      query(P, {2011, 11, 16}, {2011, 11, 15}, 0.0f, 0.0f, 100),    // start after stop
-      query(P, {2012, 6, 29}, {2012, 7, 2}, 0.0f, 0.0f, 60),        // across a leap second
+      query(P, {2011, 11, 15}, {2011, 11, 16}, 80.0f, 0.0f, 100),  // bounds error
+      query(P, {2011, 11, 16}, {2011, 11, 15}, 0.0f, 0.0f, 100),   // start after stop
+      query(P, {2012, 6, 29}, {2012, 7, 2}, 0.0f, 0.0f, 60),       // across a leap second
   };
   for (int i = 0; i < 12; ++i) {
     queries.push_back(query(i % 3 == 0 ? B : P, {2005, 1 + i, 1}, {2005, 1 + i, 9},
