@@ -10,18 +10,15 @@
 //                     of result->search.messages) or a crossing does not convert.
 // Notes:    The passes are the search's values: orbit, range, segment and direction as
 //           enumerations, the crossing at full precision (Pass::crossingTai). The local mean
-//           solar time shifts the crossing by 240 s per degree of the point's longitude east
-//           (longitude times 3600, then divided by 15, as the search shifts it for its own
-//           text); both instants are rounded to the second through the Search's table.
-// Calls:    plannerQuery, kova::Search::find, isoUtcFromTai, kova::directionName.
+//           solar time is the search's own shift of it (kova::localMeanSolarTai); both
+//           instants are rounded to the second through the Search's table.
+// Calls:    plannerQuery, kova::Search::find, kova::localMeanSolarTai, isoUtcFromTai,
+//           kova::directionName.
 #include "planner.h"
 
 namespace {
 
 bool conversionOk(int status) { return status == TIME_OK || status == TIME_PREDICTED_LEAPS; }
-
-constexpr double kSecondsPerHour = 3600.0;
-constexpr double kDegreesPerHour = 15.0;
 
 }  // namespace
 
@@ -46,9 +43,7 @@ int runOverflightSearch(const kova::Search &search, const PlannerOptions &option
     pass.ascending = p.segment == kova::Segment::kAscending;
     pass.direction = kova::directionName(p.direction);
     std::string local;
-    const double localInstant =
-        (static_cast<double>(options.longitude) * kSecondsPerHour) / kDegreesPerHour +
-        p.crossingTai;
+    const double localInstant = kova::localMeanSolarTai(options.longitude, p.crossingTai);
     if (!conversionOk(isoUtcFromTai(table, p.crossingTai, &pass.crossingUtc)) ||
         !conversionOk(isoUtcFromTai(table, localInstant, &local))) {
       *error = "cannot convert the crossing of orbit " + std::to_string(p.orbit) + " to UTC";

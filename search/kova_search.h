@@ -138,6 +138,12 @@ class Search {
   std::unique_ptr<Impl> impl_;
 };
 
+// The instant (TaiSeconds) whose UTC clock reads the local mean solar time at a longitude
+// (degrees, not normalised) when the pass crosses it at crossingTai: the crossing shifted
+// by 240 s per degree east, in the search's precisions (Pass::lmstText is this instant's
+// clock, rounded to the minute).
+double localMeanSolarTai(float longitude, double crossingTai);
+
 // The report of the point search (kind kPoint: heading, one line per pass, the closing
 // lines) or the band program's lines (kind kBand), exactly as the program prints them
 // after its messages. The query's dates and point are those the closing lines repeat.

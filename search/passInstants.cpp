@@ -13,7 +13,8 @@
 //           written. The 30 s make the text cut at the minute round to the nearest minute.
 //           A longitude and the same longitude +-360 give instants a whole day apart, hence
 //           the same clock time unless a leap second lies between them.
-// Calls:    relativeLongitude, crossingMinutes.
+// Calls:    relativeLongitude, crossingMinutes, kova::localMeanSolarTai.
+#include "kova_search.h"
 #include "pass_search.h"
 
 namespace {
@@ -24,7 +25,7 @@ void passInstants(float longitude, float lonMaxLat, double orbitTime, double *cr
                   double *utInstant, double *localInstant) {
   const float minutes = crossingMinutes(relativeLongitude(longitude, lonMaxLat));
   const double crossing = static_cast<double>(minutes) * 60.0 + orbitTime;
-  const double local = (static_cast<double>(longitude) * 3600.0) / 15.0 + crossing;
+  const double local = kova::localMeanSolarTai(longitude, crossing);
   *crossingOut = crossing;
   *utInstant = crossing + kRoundToMinute;
   *localInstant = local + kRoundToMinute;
