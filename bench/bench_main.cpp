@@ -76,6 +76,11 @@ int main(int argc, char **argv) {
                                  "FullMission/floor", 2.0, &measured);
     }
   }
+  for (const char *search : {"Search", "SearchBand"}) {
+    const std::string name = std::string("FullMission/") + search + "/30.5,-80.5";
+    met &= reporter.printRatio(std::string("kova::") + search + " 30.5,-80.5 / floor", name,
+                               "FullMission/floor", 2.0, &measured);
+  }
   met &= reporter.printRatio("QTK_TD_UTCtoTAI / ERFA", "TimeConversion/UTCtoTAI/kova",
                              "TimeConversion/UTCtoTAI/erfa", 3.0, &measured);
   met &= reporter.printRatio("QTK_TD_TAItoUTC / ERFA", "TimeConversion/TAItoUTC/kova",
