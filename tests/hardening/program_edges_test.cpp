@@ -1,14 +1,17 @@
-// The programs run with a standard output they cannot write, and overflights with a
-// SOURCE_DATE_EPOCH it cannot use.
+// The programs run with a standard output they cannot write, with data files that are no
+// tables (a device, a FIFO, a file far too large), and overflights with a SOURCE_DATE_EPOCH
+// it cannot use or a map that would overwrite one of its inputs.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -192,6 +195,133 @@ TEST(SourceDateEpoch, AValueOutsideTheYears1970To9999IsIgnoredWithAWarning) {
       EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
     } else {
       EXPECT_EQ(o.err, "") << row.value;
+    }
+  }
+}
+
+// Runs exe with args in cwd (NDCFILES naming it) and standard output and error captured,
+// killed by SIGALRM after `seconds`: a run that would hang ends with exit status -1.
+Outcome runBounded(const fs::path &cwd, const std::string &exe,
+                   const std::vector<std::string> &args, unsigned seconds) {
+  const fs::path outPath = scratchFile("bounded-stdout");
+  const fs::path errPath = scratchFile("bounded-stderr");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(125);
+    setenv("NDCFILES", cwd.c_str(), 1);
+    unsetenv("SOURCE_DATE_EPOCH");
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int in = open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || in < 0) _exit(125);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(exe.c_str()));
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    std::signal(SIGALRM, SIG_DFL);
+    alarm(seconds);  // kept across exec: a program that hangs is ended by the signal
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  Outcome o{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outPath), readFile(errPath)};
+  fs::remove(outPath);
+  fs::remove(errPath);
+  return o;
+}
+
+// A fresh directory holding a copy of the shipped data files.
+fs::path dataCopy(const std::string &name) {
+  const fs::path dir = scratchFile(name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char *file : {"long.dat", "pred_fit.dat", "spa_model_params.dat", "leapsec.dat"}) {
+    fs::copy_file(kData / file, dir / file);
+  }
+  return dir;
+}
+
+enum class Special { kDevZero, kFifo, kTooLarge };
+
+// Replaces dir/file by a special file: a link to /dev/zero, a FIFO no one writes, or a
+// sparse regular file of `tooLarge` bytes.
+void makeSpecial(const fs::path &dir, const std::string &file, Special kind,
+                 std::uintmax_t tooLarge) {
+  fs::remove(dir / file);
+  switch (kind) {
+    case Special::kDevZero:
+      fs::create_symlink("/dev/zero", dir / file);
+      break;
+    case Special::kFifo:
+      ASSERT_EQ(mkfifo((dir / file).c_str(), 0600), 0) << std::strerror(errno);
+      break;
+    case Special::kTooLarge: {
+      std::ofstream(dir / file).put('\n');
+      fs::resize_file(dir / file, tooLarge);
+      break;
+    }
+  }
+}
+
+// Every data file as /dev/zero, as a FIFO without a writer, and as a regular file larger
+// than its reader takes: each program ends at once with the reader's own failure, never
+// hangs, aborts or allocates without bound. A parameter file that is no table is the
+// parameter file's opening warning and the run goes on with the defaults.
+TEST(SpecialDataFiles, EachProgramEndsPromptlyWithTheReadersFailure) {
+  const std::vector<std::string> finderArgs = {"2011", "11", "15", "2011", "11", "16",
+                                               "30.5", "-80.5", "300"};
+  const std::string kLongRead = "when reading data line 1 of file, long.dat";
+  const std::string kFitRead = "when reading file, pred_fit.dat";
+  const std::string kParamsOpen =
+      "WARNING: fopen failed.  Could not open the file \"spa_model_params.dat\"";
+  const std::string kStartConversion = "Start date UTCA to TAI conversion failed";
+  struct Row {
+    const char *file;
+    std::uintmax_t tooLarge;  // bytes of the too-large case: one more than the bound
+    int status;               // exit status of every program
+    std::string finderSays;   // on standard output of the finder and the band program
+    std::string plannerSays;  // on overflights' standard output (text) or error
+  };
+  const Row rows[] = {
+      {"long.dat", (std::uintmax_t{1} << 30) + 1, 1, kLongRead, kLongRead},
+      {"pred_fit.dat", (std::uintmax_t{1} << 20) + 1, 1, kFitRead, kFitRead},
+      {"spa_model_params.dat", (std::uintmax_t{1} << 20) + 1, 0, kParamsOpen, kParamsOpen},
+      {"leapsec.dat", (std::uintmax_t{1} << 20) + 1, 1, kStartConversion,
+       "no usable leap-second table"},
+  };
+  const struct {
+    Special kind;
+    const char *name;
+  } kinds[] = {{Special::kDevZero, "/dev/zero"}, {Special::kFifo, "FIFO"},
+               {Special::kTooLarge, "too large"}};
+  for (const Row &row : rows) {
+    for (const auto &kind : kinds) {
+      const fs::path dir = dataCopy("special");
+      makeSpecial(dir, row.file, kind.kind, row.tooLarge);
+      const std::string what = std::string(row.file) + " as " + kind.name;
+      const std::vector<std::string> plannerArgs = {
+          "--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon", "-80.5",
+          "--radius", "300", "--data", dir.string()};
+      const struct {
+        const char *exe;
+        std::vector<std::string> args;
+        const std::string &says;
+      } programs[] = {{KOVA_FINDER_EXE, finderArgs, row.finderSays},
+                      {KOVA_BAND_EXE, finderArgs, row.finderSays},
+                      {KOVA_OVERFLIGHTS_EXE, plannerArgs, row.plannerSays}};
+      for (const auto &program : programs) {
+        const Outcome o = runBounded(dir, program.exe, program.args, 20);
+        const std::string who = what + ", " + fs::path(program.exe).filename().string();
+        EXPECT_EQ(o.exitStatus, row.status) << who << "\n" << o.out << o.err;
+        EXPECT_NE((o.out + o.err).find(program.says), std::string::npos)
+            << who << "\n" << o.out << o.err;
+      }
+      fs::remove_all(dir);
     }
   }
 }
