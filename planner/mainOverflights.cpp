@@ -22,9 +22,11 @@
 //           only the data.
 //           The program's own messages always go to standard error. The map is written
 //           before standard output, so that a map that cannot be written leaves the output
-//           empty and the exit status 1.
-// Calls:    parseOverflightsArgs, kova::Search::open, runOverflightSearch, loadMapLand,
-//           svgMap, writeFileAtomically, the writers (writeKml among them).
+//           empty and the exit status 1. A map that is one of the run's input files (the
+//           data files, the leap-second table, the land outlines; also through a link) is
+//           refused before anything is read: exit 1, every file left as it was.
+// Calls:    parseOverflightsArgs, inputAtOutput, kova::Search::open, runOverflightSearch,
+//           loadMapLand, svgMap, writeFileAtomically, the writers (writeKml among them).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,9 +84,14 @@ fs::path defaultDataDir() {
 
 // The land outlines for the map: from the data directory, else the installed one; what is
 // missing is said once on standard error.
-MapLand readMapLand(const fs::path &dataDir) {
+std::vector<std::string> mapLandDirs(const fs::path &dataDir) {
   std::vector<std::string> dirs = {dataDir.string()};
   for (const fs::path &dir : installedDataDirs()) dirs.push_back(dir.string());
+  return dirs;
+}
+
+MapLand readMapLand(const fs::path &dataDir) {
+  const std::vector<std::string> dirs = mapLandDirs(dataDir);
   std::string notice;
   MapLand land = loadMapLand(dirs, &notice);
   if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
@@ -154,6 +161,25 @@ int main(int argc, char **argv) {
   kova::DataPaths paths;
   paths.dataDir = dataDir.string();
   paths.leapSecondFile = leapDir.string() + "/leapsec.dat";
+
+  // An output may not be one of the run's inputs (a link to one or a hard link included):
+  // refused before anything is read or written.
+  if (!mapPath.empty()) {
+    std::vector<std::string> inputs = {(dataDir / "long.dat").string(),
+                                       (dataDir / "pred_fit.dat").string(),
+                                       (dataDir / "spa_model_params.dat").string(),
+                                       paths.leapSecondFile};
+    for (const std::string &dir : mapLandDirs(dataDir)) {
+      for (const char *name : {"land-110m.rings", "land-50m.rings"}) {
+        inputs.push_back(dir + "/" + name);
+      }
+    }
+    const std::string clash = inputAtOutput(mapPath.string(), inputs);
+    if (!clash.empty()) {
+      failRun("cannot write the map '" + mapPath.string() + "': it is the input file '" +
+              clash + "'; name another file");
+    }
+  }
   const std::shared_ptr<const kova::Search> search = kova::Search::open(paths);
 
   // The search's messages on standard output (text) or standard error (the rest).

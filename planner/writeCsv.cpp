@@ -17,28 +17,11 @@
 //           lmst         local mean solar time at the point, hh:mm:ss, nearest second
 //           lon_max_lat  the orbit's maximum-latitude longitude, degrees, the search's single
 //                        precision value (shortest exact form)
-// Notes:    A field is quoted, with its quotes doubled, only when it holds a comma, a quote or
-//           a line break; none of the values above does, but the rule is kept whole.
+// Notes:    No field can hold a comma, a quote or a line break (numbers, fixed words, and
+//           times in fixed forms), so no field is ever quoted; a column that could hold
+//           free text would need RFC 4180 quoting added here.
 // Calls:    shortestReal.
 #include "planner.h"
-
-namespace {
-
-std::string csvField(const std::string &value) {
-  if (value.find_first_of(",\"\r\n") == std::string::npos) {
-    return value;
-  }
-  std::string quoted = "\"";
-  for (char c : value) {
-    quoted += c;
-    if (c == '"') {
-      quoted += '"';
-    }
-  }
-  return quoted + "\"";
-}
-
-}  // namespace
 
 void writeCsv(const SearchResult &result, std::FILE *out) {
   std::fputs("orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat\r\n",
@@ -54,7 +37,7 @@ void writeCsv(const SearchResult &result, std::FILE *out) {
                                shortestReal(pass.pass.lonMaxLat)};
     std::string line;
     for (const std::string &field : row) {
-      line += (line.empty() ? "" : ",") + csvField(field);
+      line += (line.empty() ? "" : ",") + field;
     }
     std::fprintf(out, "%s\r\n", line.c_str());
   }

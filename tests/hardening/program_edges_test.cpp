@@ -199,16 +199,18 @@ TEST(SourceDateEpoch, AValueOutsideTheYears1970To9999IsIgnoredWithAWarning) {
   }
 }
 
-// Runs exe with args in cwd (NDCFILES naming it) and standard output and error captured,
-// killed by SIGALRM after `seconds`: a run that would hang ends with exit status -1.
+// Runs exe with args in cwd (NDCFILES naming ndcfiles, by default cwd) and standard output
+// and error captured, killed by SIGALRM after `seconds`: a run that would hang ends with
+// exit status -1.
 Outcome runBounded(const fs::path &cwd, const std::string &exe,
-                   const std::vector<std::string> &args, unsigned seconds) {
+                   const std::vector<std::string> &args, unsigned seconds,
+                   const fs::path &ndcfiles = fs::path()) {
   const fs::path outPath = scratchFile("bounded-stdout");
   const fs::path errPath = scratchFile("bounded-stderr");
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(cwd.c_str()) != 0) _exit(125);
-    setenv("NDCFILES", cwd.c_str(), 1);
+    setenv("NDCFILES", (ndcfiles.empty() ? cwd : ndcfiles).c_str(), 1);
     unsetenv("SOURCE_DATE_EPOCH");
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -324,6 +326,63 @@ TEST(SpecialDataFiles, EachProgramEndsPromptlyWithTheReadersFailure) {
       fs::remove_all(dir);
     }
   }
+}
+
+// overflights refuses a --map that is one of the run's inputs, however it is named (the
+// file itself, a symbolic or hard link to it, the leap-second table NDCFILES names, the
+// land outlines): exit 1, one line naming both, every file byte for byte as it was and
+// nothing written. A map beside them is written.
+TEST(MapOverInput, OverflightsRefusesAMapThatIsOneOfItsInputs) {
+  const fs::path dir = dataCopy("map-over-input");
+  fs::copy_file(kData / "land-110m.rings", dir / "land-110m.rings");
+  const fs::path leapDir = dir / "leap";
+  fs::create_directories(leapDir);
+  fs::copy_file(kData / "leapsec.dat", leapDir / "leapsec.dat");
+  fs::create_symlink(dir / "long.dat", dir / "link-to-long.svg");
+  fs::create_hard_link(dir / "pred_fit.dat", dir / "hard-link-to-fit.svg");
+  const char *const kInputs[] = {"long.dat", "pred_fit.dat", "spa_model_params.dat",
+                                 "leap/leapsec.dat", "land-110m.rings"};
+  std::vector<std::string> before;
+  for (const char *input : kInputs) before.push_back(readFile(dir / input));
+
+  const struct {
+    std::string map;  // as given to --map, relative to the data directory
+    const char *input;  // the input it is, or nullptr: the map is written
+  } rows[] = {
+      {"long.dat", "long.dat"},
+      {"./pred_fit.dat", "pred_fit.dat"},
+      {"spa_model_params.dat", "spa_model_params.dat"},
+      {"link-to-long.svg", "long.dat"},
+      {"hard-link-to-fit.svg", "pred_fit.dat"},
+      {"leap/leapsec.dat", "leapsec.dat"},
+      {"leap/../leap/leapsec.dat", "leapsec.dat"},
+      {"land-110m.rings", "land-110m.rings"},
+      {"map.svg", nullptr},
+  };
+  for (const auto &row : rows) {
+    const Outcome o = runBounded(
+        dir, KOVA_OVERFLIGHTS_EXE,
+        {"--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon", "-80.5",
+         "--radius", "300", "--data", ".", "--format", "csv", "--map", row.map},
+        60, leapDir);
+    if (row.input == nullptr) {
+      EXPECT_EQ(o.exitStatus, 0) << row.map << ": " << o.err;
+      EXPECT_EQ(readFile(dir / row.map).rfind("<?xml", 0), 0u) << row.map;
+      continue;
+    }
+    EXPECT_EQ(o.exitStatus, 1) << row.map;
+    EXPECT_EQ(o.out, "") << row.map;
+    EXPECT_EQ(o.err.rfind("overflights: cannot write the map '", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find("': it is the input file '"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(std::string(row.input) + "'; name another file\n"), std::string::npos)
+        << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    for (std::size_t k = 0; k < before.size(); ++k) {
+      EXPECT_EQ(readFile(dir / kInputs[k]), before[k]) << row.map << " changed " << kInputs[k];
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link-to-long.svg"));
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
