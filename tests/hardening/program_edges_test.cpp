@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,9 +203,11 @@ TEST(SourceDateEpoch, AValueOutsideTheYears1970To9999IsIgnoredWithAWarning) {
 // Runs exe with args in cwd (NDCFILES naming ndcfiles, by default cwd) and standard output
 // and error captured, killed by SIGALRM after `seconds`: a run that would hang ends with
 // exit status -1.
+// With fileSizeLimit, no file the program writes may grow beyond that many bytes (writes
+// past it fail with EFBIG, as on a full disk).
 Outcome runBounded(const fs::path &cwd, const std::string &exe,
                    const std::vector<std::string> &args, unsigned seconds,
-                   const fs::path &ndcfiles = fs::path()) {
+                   const fs::path &ndcfiles = fs::path(), rlim_t fileSizeLimit = 0) {
   const fs::path outPath = scratchFile("bounded-stdout");
   const fs::path errPath = scratchFile("bounded-stderr");
   const pid_t pid = fork();
@@ -223,6 +226,11 @@ Outcome runBounded(const fs::path &cwd, const std::string &exe,
     argv.push_back(const_cast<char *>(exe.c_str()));
     for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
+    if (fileSizeLimit > 0) {
+      const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+      std::signal(SIGXFSZ, SIG_IGN);  // inherited through exec: the write fails instead
+    }
     std::signal(SIGALRM, SIG_DFL);
     alarm(seconds);  // kept across exec: a program that hangs is ended by the signal
     execv(exe.c_str(), argv.data());
@@ -235,6 +243,11 @@ Outcome runBounded(const fs::path &cwd, const std::string &exe,
   fs::remove(outPath);
   fs::remove(errPath);
   return o;
+}
+
+void writeFileText(const fs::path &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
 }
 
 // A fresh directory holding a copy of the shipped data files.
@@ -382,6 +395,35 @@ TEST(MapOverInput, OverflightsRefusesAMapThatIsOneOfItsInputs) {
     }
     EXPECT_TRUE(fs::is_symlink(dir / "link-to-long.svg"));
   }
+  fs::remove_all(dir);
+}
+
+// A map that cannot be written whole (a write cut short, as on a full disk) leaves the old
+// map byte for byte and no temporary beside it; the run fails with the write's message and
+// prints nothing on standard output.
+TEST(MapOverInput, AMapThatCannotBeWrittenLeavesTheOldMap) {
+  const fs::path dir = dataCopy("map-cut-short");
+  const std::string oldMap = "<svg>an old map</svg>\n";
+  writeFileText(dir / "map.svg", oldMap);
+  const Outcome o = runBounded(
+      dir, KOVA_OVERFLIGHTS_EXE,
+      {"--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon", "-80.5",
+       "--radius", "300", "--data", ".", "--map", "map.svg"},
+      60, fs::path(), 4096);
+  EXPECT_EQ(o.exitStatus, 1) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_NE(o.err.find("overflights: cannot write the map '" + (dir / "map.svg").string() + "': "),
+            std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find(std::strerror(EFBIG)), std::string::npos) << o.err;
+  EXPECT_EQ(readFile(dir / "map.svg"), oldMap);
+  std::vector<std::string> left;
+  for (const auto &entry : fs::directory_iterator(dir)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"leapsec.dat", "long.dat", "map.svg", "pred_fit.dat",
+                                            "spa_model_params.dat"}));
   fs::remove_all(dir);
 }
 
