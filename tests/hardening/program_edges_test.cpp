@@ -427,4 +427,24 @@ TEST(MapOverInput, AMapThatCannotBeWrittenLeavesTheOldMap) {
   fs::remove_all(dir);
 }
 
+// The land outlines of the map as /dev/zero and as a FIFO: refused at once, the map drawn
+// without land, and the run a success that says so once on standard error.
+TEST(SpecialDataFiles, LandOutlinesThatAreNoFilesLeaveTheMapWithoutLand) {
+  const fs::path dir = dataCopy("special-land");
+  makeSpecial(dir, "land-110m.rings", Special::kDevZero, 0);
+  makeSpecial(dir, "land-50m.rings", Special::kFifo, 0);
+  const Outcome o = runBounded(
+      dir, KOVA_OVERFLIGHTS_EXE,
+      {"--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon", "-80.5",
+       "--radius", "300", "--data", ".", "--format", "csv", "--map", "map.svg"},
+      20);
+  EXPECT_EQ(o.exitStatus, 0) << o.err;
+  const std::string at = (dir / ".").string();
+  EXPECT_EQ(o.err, "overflights: land outlines: cannot read '" + at +
+                       "/land-110m.rings': not a regular file; cannot read '" + at +
+                       "/land-50m.rings': not a regular file; maps are drawn without land\n");
+  EXPECT_EQ(readFile(dir / "map.svg").rfind("<?xml", 0), 0u);
+  fs::remove_all(dir);
+}
+
 }  // namespace
