@@ -62,8 +62,9 @@ inline ssize_t boundedRead(void *cookie, char *buffer, std::size_t size) {
     }
     return got;
   }
-  const std::size_t want =
-      static_cast<std::uint64_t>(size) < reader->left ? size : static_cast<std::size_t>(reader->left);
+  const std::size_t want = static_cast<std::uint64_t>(size) < reader->left
+                               ? size
+                               : static_cast<std::size_t>(reader->left);
   ssize_t got;
   do {
     got = ::read(reader->fd, buffer, want);

@@ -165,10 +165,9 @@ int main(int argc, char **argv) {
   // An output may not be one of the run's inputs (a link to one or a hard link included):
   // refused before anything is read or written.
   if (!mapPath.empty()) {
-    std::vector<std::string> inputs = {(dataDir / "long.dat").string(),
-                                       (dataDir / "pred_fit.dat").string(),
-                                       (dataDir / "spa_model_params.dat").string(),
-                                       paths.leapSecondFile};
+    std::vector<std::string> inputs = {
+        (dataDir / "long.dat").string(), (dataDir / "pred_fit.dat").string(),
+        (dataDir / "spa_model_params.dat").string(), paths.leapSecondFile};
     for (const std::string &dir : mapLandDirs(dataDir)) {
       for (const char *name : {"land-110m.rings", "land-50m.rings"}) {
         inputs.push_back(dir + "/" + name);
@@ -176,8 +175,8 @@ int main(int argc, char **argv) {
     }
     const std::string clash = inputAtOutput(mapPath.string(), inputs);
     if (!clash.empty()) {
-      failRun("cannot write the map '" + mapPath.string() + "': it is the input file '" +
-              clash + "'; name another file");
+      failRun("cannot write the map '" + mapPath.string() + "': it is the input file '" + clash +
+              "'; name another file");
     }
   }
   const std::shared_ptr<const kova::Search> search = kova::Search::open(paths);

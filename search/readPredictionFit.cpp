@@ -32,13 +32,11 @@ FitRead readPredictionFit(const std::string &path) {
   if (file == nullptr) {
     if (fault == kova_io::DataFileFault::kCannotOpen) {
       result.error = formatText(
-          "\n\nERROR in file %s, line %d, when opening file, pred_fit.dat\n\n", kModule,
-          __LINE__);
+          "\n\nERROR in file %s, line %d, when opening file, pred_fit.dat\n\n", kModule, __LINE__);
     } else {
       // Not a regular file, or far larger than five numbers: nothing is read.
       result.error = formatText(
-          "\n\nERROR in file %s, line %d, when reading file, pred_fit.dat\n\n", kModule,
-          __LINE__);
+          "\n\nERROR in file %s, line %d, when reading file, pred_fit.dat\n\n", kModule, __LINE__);
     }
     return result;
   }

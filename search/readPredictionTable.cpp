@@ -4,8 +4,9 @@
 //                       directory's long.dat)
 // Returned: ok true and the rows in file order (of any length, possibly none); or ok false
 //           and the message: "when opening file, long.dat" for a file that cannot be
-//           opened (see Notes for one that is no table), "when reading data line <n> of file, long.dat" for a row that is not a
-//           row, n counting the reads of rows from 1.
+//           opened (see Notes for one that is no table), "when reading data line <n> of
+//           file, long.dat" for a row that is not a row, n counting the reads of rows
+//           from 1.
 // Notes:    Three fields at a time from the stream, line breaks meaning nothing. White space
 //           before a field is skipped; each integer field has an optional sign and at most
 //           13 characters (a 14th digit begins the next field) and keeps, like the C
@@ -281,8 +282,8 @@ TableRead readPredictionTable(const std::string &path) {
   std::FILE *file = kova_io::openDataFile(path.c_str(), kMaxTableBytes, &fault, &status);
   if (file == nullptr) {
     if (fault == kova_io::DataFileFault::kCannotOpen) {
-      result.error = formatText(
-          "\n\nERROR in file %s, line %d, when opening file, long.dat\n\n", kModule, __LINE__);
+      result.error = formatText("\n\nERROR in file %s, line %d, when opening file, long.dat\n\n",
+                                kModule, __LINE__);
     } else {
       // Not a regular file (a directory, a device, a FIFO), or far larger than any table:
       // its first read fails, before anything is read.

@@ -10,8 +10,8 @@
 // Notes:    The file layout and the reading rules are BNDgetModParams'. The file is closed
 //           on every path. Only a regular file of at most 1 MiB is read, opened without
 //           blocking: a directory, a device (such as /dev/zero), a FIFO or a larger file
-//           gets the opening warning and BND_OPEN_FAILED, as a missing file does. A value text of "nan" converts to a NaN, which no tolerance test
-//           accepts.
+//           gets the opening warning and BND_OPEN_FAILED, as a missing file does. A value
+//           text of "nan" converts to a NaN, which no tolerance test accepts.
 // Calls:    kova_io::openDataFile, fgets, strtod, BNDopenWarning.
 
 #include "swath_model.h"
@@ -28,7 +28,7 @@
 namespace {
 
 // The most the file may hold: twelve lines of 84 characters are about 1 KiB.
-constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 20;   // 1 MiB
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 20;  // 1 MiB
 
 // Name printed after "File:" in the warnings.
 const char kModuleName[] = "BNDgetModParams";

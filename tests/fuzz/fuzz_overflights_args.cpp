@@ -69,18 +69,21 @@ std::string dateText(const CalendarDate &d) {
 
 const char *formatName(OutputFormat f) {
   switch (f) {
-    case OutputFormat::kText: return "text";
-    case OutputFormat::kCsv: return "csv";
-    case OutputFormat::kJson: return "json";
-    case OutputFormat::kIcs: return "ics";
-    case OutputFormat::kKml: return "kml";
+    case OutputFormat::kText:
+      return "text";
+    case OutputFormat::kCsv:
+      return "csv";
+    case OutputFormat::kJson:
+      return "json";
+    case OutputFormat::kIcs:
+      return "ics";
+    case OutputFormat::kKml:
+      return "kml";
   }
   return "?";
 }
 
-bool sameBits(float a, float b) {
-  return std::signbit(a) == std::signbit(b) && a == b;
-}
+bool sameBits(float a, float b) { return std::signbit(a) == std::signbit(b) && a == b; }
 
 }  // namespace
 
@@ -113,11 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
              options.mapFigure == "max_gap_h" || options.mapFigure == "mean_gap_h");
 
   // Written back and read again: the very same options.
-  std::vector<std::string> canonical = {
-      "--start=" + dateText(options.start), "--stop=" + dateText(options.stop),
-      "--lat=" + shortestReal(options.latitude), "--lon=" + shortestReal(options.longitude),
-      "--radius=" + shortestReal(options.radius), "--format=" + std::string(formatName(options.format)),
-      "--map-figure=" + options.mapFigure};
+  std::vector<std::string> canonical = {"--start=" + dateText(options.start),
+                                        "--stop=" + dateText(options.stop),
+                                        "--lat=" + shortestReal(options.latitude),
+                                        "--lon=" + shortestReal(options.longitude),
+                                        "--radius=" + shortestReal(options.radius),
+                                        "--format=" + std::string(formatName(options.format)),
+                                        "--map-figure=" + options.mapFigure};
   if (options.band) canonical.push_back("--band");
   if (!options.dataDir.empty()) canonical.push_back("--data=" + options.dataDir);
   if (!options.mapFile.empty()) canonical.push_back("--map=" + options.mapFile);

@@ -288,8 +288,8 @@ void makeSpecial(const fs::path &dir, const std::string &file, Special kind,
 // hangs, aborts or allocates without bound. A parameter file that is no table is the
 // parameter file's opening warning and the run goes on with the defaults.
 TEST(SpecialDataFiles, EachProgramEndsPromptlyWithTheReadersFailure) {
-  const std::vector<std::string> finderArgs = {"2011", "11", "15", "2011", "11", "16",
-                                               "30.5", "-80.5", "300"};
+  const std::vector<std::string> finderArgs = {"2011", "11",   "15",    "2011", "11",
+                                               "16",   "30.5", "-80.5", "300"};
   const std::string kLongRead = "when reading data line 1 of file, long.dat";
   const std::string kFitRead = "when reading file, pred_fit.dat";
   const std::string kParamsOpen =
@@ -312,7 +312,8 @@ TEST(SpecialDataFiles, EachProgramEndsPromptlyWithTheReadersFailure) {
   const struct {
     Special kind;
     const char *name;
-  } kinds[] = {{Special::kDevZero, "/dev/zero"}, {Special::kFifo, "FIFO"},
+  } kinds[] = {{Special::kDevZero, "/dev/zero"},
+               {Special::kFifo, "FIFO"},
                {Special::kTooLarge, "too large"}};
   for (const Row &row : rows) {
     for (const auto &kind : kinds) {
@@ -320,8 +321,8 @@ TEST(SpecialDataFiles, EachProgramEndsPromptlyWithTheReadersFailure) {
       makeSpecial(dir, row.file, kind.kind, row.tooLarge);
       const std::string what = std::string(row.file) + " as " + kind.name;
       const std::vector<std::string> plannerArgs = {
-          "--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon", "-80.5",
-          "--radius", "300", "--data", dir.string()};
+          "--start", "2011-11-15", "--stop",   "2011-11-16", "--lat",  "30.5",
+          "--lon",   "-80.5",      "--radius", "300",        "--data", dir.string()};
       const struct {
         const char *exe;
         std::vector<std::string> args;
@@ -333,8 +334,8 @@ TEST(SpecialDataFiles, EachProgramEndsPromptlyWithTheReadersFailure) {
         const Outcome o = runBounded(dir, program.exe, program.args, 20);
         const std::string who = what + ", " + fs::path(program.exe).filename().string();
         EXPECT_EQ(o.exitStatus, row.status) << who << "\n" << o.out << o.err;
-        EXPECT_NE((o.out + o.err).find(program.says), std::string::npos)
-            << who << "\n" << o.out << o.err;
+        EXPECT_NE((o.out + o.err).find(program.says), std::string::npos) << who << "\n"
+                                                                         << o.out << o.err;
       }
       fs::remove_all(dir);
     }
@@ -359,7 +360,7 @@ TEST(MapOverInput, OverflightsRefusesAMapThatIsOneOfItsInputs) {
   for (const char *input : kInputs) before.push_back(readFile(dir / input));
 
   const struct {
-    std::string map;  // as given to --map, relative to the data directory
+    std::string map;    // as given to --map, relative to the data directory
     const char *input;  // the input it is, or nullptr: the map is written
   } rows[] = {
       {"long.dat", "long.dat"},
@@ -373,11 +374,11 @@ TEST(MapOverInput, OverflightsRefusesAMapThatIsOneOfItsInputs) {
       {"map.svg", nullptr},
   };
   for (const auto &row : rows) {
-    const Outcome o = runBounded(
-        dir, KOVA_OVERFLIGHTS_EXE,
-        {"--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon", "-80.5",
-         "--radius", "300", "--data", ".", "--format", "csv", "--map", row.map},
-        60, leapDir);
+    const Outcome o =
+        runBounded(dir, KOVA_OVERFLIGHTS_EXE,
+                   {"--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon",
+                    "-80.5", "--radius", "300", "--data", ".", "--format", "csv", "--map", row.map},
+                   60, leapDir);
     if (row.input == nullptr) {
       EXPECT_EQ(o.exitStatus, 0) << row.map << ": " << o.err;
       EXPECT_EQ(readFile(dir / row.map).rfind("<?xml", 0), 0u) << row.map;
@@ -405,11 +406,11 @@ TEST(MapOverInput, AMapThatCannotBeWrittenLeavesTheOldMap) {
   const fs::path dir = dataCopy("map-cut-short");
   const std::string oldMap = "<svg>an old map</svg>\n";
   writeFileText(dir / "map.svg", oldMap);
-  const Outcome o = runBounded(
-      dir, KOVA_OVERFLIGHTS_EXE,
-      {"--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon", "-80.5",
-       "--radius", "300", "--data", ".", "--map", "map.svg"},
-      60, fs::path(), 4096);
+  const Outcome o =
+      runBounded(dir, KOVA_OVERFLIGHTS_EXE,
+                 {"--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon",
+                  "-80.5", "--radius", "300", "--data", ".", "--map", "map.svg"},
+                 60, fs::path(), 4096);
   EXPECT_EQ(o.exitStatus, 1) << o.err;
   EXPECT_EQ(o.out, "");
   EXPECT_NE(o.err.find("overflights: cannot write the map '" + (dir / "map.svg").string() + "': "),
@@ -433,11 +434,11 @@ TEST(SpecialDataFiles, LandOutlinesThatAreNoFilesLeaveTheMapWithoutLand) {
   const fs::path dir = dataCopy("special-land");
   makeSpecial(dir, "land-110m.rings", Special::kDevZero, 0);
   makeSpecial(dir, "land-50m.rings", Special::kFifo, 0);
-  const Outcome o = runBounded(
-      dir, KOVA_OVERFLIGHTS_EXE,
-      {"--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon", "-80.5",
-       "--radius", "300", "--data", ".", "--format", "csv", "--map", "map.svg"},
-      20);
+  const Outcome o =
+      runBounded(dir, KOVA_OVERFLIGHTS_EXE,
+                 {"--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon",
+                  "-80.5", "--radius", "300", "--data", ".", "--format", "csv", "--map", "map.svg"},
+                 20);
   EXPECT_EQ(o.exitStatus, 0) << o.err;
   const std::string at = (dir / ".").string();
   EXPECT_EQ(o.err, "overflights: land outlines: cannot read '" + at +

@@ -251,7 +251,9 @@ TEST(ConvPairs, UtcPairToTextChecksAClaimedLeapSecondAgainstTheTable)
 TEST(ConvPairs, UtcPairToTextWritesSecondSixtyUnderAPredictedEntry)
 {
   LeapSecDir dir;
-  dir.write(kova_test::leapHeader() + kova_test::leapLine(2448804.5, 27.0, 41317.0, 0.0, "OBSERVED") +
+  // The entries of 1997-07-01 (in force at 1998-12-31T23:59:59) and 1999-01-01 predicted.
+  dir.write(kova_test::leapHeader() +
+            kova_test::leapLine(2448804.5, 27.0, 41317.0, 0.0, "OBSERVED") +
             kova_test::leapLine(2450630.5, 31.0, 41317.0, 0.0, "PREDICTED") +
             kova_test::leapLine(2451179.5, 32.0, 41317.0, 0.0, "PREDICTED"));
   const struct {
