@@ -20,7 +20,7 @@
 //           the path names. The stream is closed with fclose, which closes the descriptor.
 //           Header-only, so that each library (the time library, the swath library, the
 //           search library) carries its own copy and none of them depends on another for it.
-// Calls:    open, fstat, fcntl, fopencookie, read, close.
+// Calls:    open, fstat, fcntl, malloc, fopencookie, read, close.
 #ifndef KOVA_FILEIO_DATA_FILE_H
 #define KOVA_FILEIO_DATA_FILE_H
 
@@ -32,7 +32,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <new>
+#include <cstdlib>
 
 namespace kova_io {
 
@@ -76,7 +76,7 @@ inline ssize_t boundedRead(void *cookie, char *buffer, std::size_t size) {
 inline int boundedClose(void *cookie) {
   BoundedReader *reader = static_cast<BoundedReader *>(cookie);
   const int status = ::close(reader->fd);
-  delete reader;
+  std::free(reader);
   return status;
 }
 
@@ -111,19 +111,23 @@ inline std::FILE *openDataFile(const char *path, std::uint64_t maxBytes, DataFil
     ::close(fd);
     return nullptr;
   }
-  data_file_detail::BoundedReader *reader =
-      new (std::nothrow) data_file_detail::BoundedReader{fd, maxBytes};
+  // malloc rather than new: the time library is called from C programs that link no C++
+  // runtime.
+  data_file_detail::BoundedReader *reader = static_cast<data_file_detail::BoundedReader *>(
+      std::malloc(sizeof(data_file_detail::BoundedReader)));
   if (reader == nullptr) {
     ::close(fd);
     return nullptr;
   }
+  reader->fd = fd;
+  reader->left = maxBytes;
   cookie_io_functions_t functions = {};
   functions.read = &data_file_detail::boundedRead;
   functions.close = &data_file_detail::boundedClose;
   std::FILE *stream = ::fopencookie(reader, "r", functions);
   if (stream == nullptr) {
     ::close(fd);
-    delete reader;
+    std::free(reader);
     return nullptr;
   }
   if (identity != nullptr) *identity = st;
