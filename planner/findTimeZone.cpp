@@ -28,8 +28,8 @@ const date::time_zone *findTimeZone(const std::string &name, std::string *error)
   } catch (const std::runtime_error &) {
     *error = "--tz: '" + name + "' is not a time zone of the system's database" + expected;
   } catch (const std::exception &e) {
-    *error = "--tz: '" + name + "': the system's time-zone database cannot be read (" +
-             e.what() + ")";
+    *error =
+        "--tz: '" + name + "': the system's time-zone database cannot be read (" + e.what() + ")";
   }
   return nullptr;
 }

@@ -28,11 +28,11 @@ bool latitudeWithinSwath(const SwathModel &model, float width, float latitude) {
   float descUpper = 0.0f;
   float ascWrap = 0.0f;
   float descWrap = 0.0f;
-  int status = BNDcheckBoundArgs(&ascLower, &ascUpper, &descLower, &descUpper, &ascWrap,
-                                 &descWrap, width, latitude, latitude, kLongitude, kLongitude);
+  int status = BNDcheckBoundArgs(&ascLower, &ascUpper, &descLower, &descUpper, &ascWrap, &descWrap,
+                                 width, latitude, latitude, kLongitude, kLongitude);
   if (status != BND_OK) return false;
-  status = BNDboundsFromParams(params, false, &ascLower, &ascUpper, &descLower, &descUpper,
-                               &ascWrap, &descWrap, width, latitude, latitude, kLongitude,
-                               kLongitude);
+  status =
+      BNDboundsFromParams(params, false, &ascLower, &ascUpper, &descLower, &descUpper, &ascWrap,
+                          &descWrap, width, latitude, latitude, kLongitude, kLongitude);
   return status == BND_OK;
 }

@@ -20,22 +20,27 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 std::string localTimeText(const date::time_zone &zone, const std::string &utc) {
-  int year = 0;
-  unsigned month = 0;
-  unsigned day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  char zulu = '\0';
-  int consumed = 0;
-  if (utc.size() != 20 ||
-      std::sscanf(utc.c_str(), "%4d-%2u-%2uT%2d:%2d:%2d%c%n", &year, &month, &day, &hour,
-                  &minute, &second, &zulu, &consumed) != 7 ||
-      consumed != 20 || zulu != 'Z' || hour > 23 || minute > 59 || second > 60) {
-    return "";
+  // Exactly "DDDD-DD-DDTDD:DD:DDZ": digits where the pattern has D, its other characters
+  // where it has them.
+  static const char kPattern[] = "DDDD-DD-DDTDD:DD:DDZ";
+  if (utc.size() != sizeof kPattern - 1) return "";
+  for (std::size_t k = 0; k < utc.size(); ++k) {
+    const bool digit = utc[k] >= '0' && utc[k] <= '9';
+    if (kPattern[k] == 'D' ? !digit : utc[k] != kPattern[k]) return "";
   }
+  const auto number = [&utc](std::size_t at, std::size_t length) {
+    return std::stoi(utc.substr(at, length));
+  };
+  const int year = number(0, 4);
+  const unsigned month = static_cast<unsigned>(number(5, 2));
+  const unsigned day = static_cast<unsigned>(number(8, 2));
+  const int hour = number(11, 2);
+  const int minute = number(14, 2);
+  const int second = number(17, 2);
+  if (hour > 23 || minute > 59 || second > 60) return "";
   const date::year_month_day ymd{date::year{year}, date::month{month}, date::day{day}};
   if (!ymd.ok()) return "";
   const bool leapSecond = second == 60;
@@ -49,8 +54,8 @@ std::string localTimeText(const date::time_zone &zone, const std::string &utc) {
   const date::year_month_day localDate{localDay};
   const date::hh_mm_ss<std::chrono::seconds> clock{local - localDay};
 
-  const long offsetMinutes = static_cast<long>(offset.count() < 0 ? -offset.count()
-                                                                   : offset.count());
+  const long offsetMinutes =
+      static_cast<long>(offset.count() < 0 ? -offset.count() : offset.count());
   char text[48];
   std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d%c%02ld:%02ld",
                 static_cast<int>(localDate.year()), static_cast<unsigned>(localDate.month()),

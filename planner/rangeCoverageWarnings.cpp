@@ -18,8 +18,9 @@
 //           00:00 UTC). Orbit times come from the tables the search read (an orbit beyond the
 //           table from the fit), so the dates follow the data in use. A table that lists
 //           every orbit of the mission gives no table warning, nor does one without a row of
-//           the mission (every orbit then comes from the fit, as the data say). Nothing is said when the
-//           tables or the leap-second table cannot be used (the search has said so).
+//           the mission (every orbit then comes from the fit, as the data say). Nothing is
+//           said when the tables or the leap-second table cannot be used (the search has
+//           said so).
 // Calls:    kova::Search::lastTableOrbit, kova::Search::orbitTime,
 //           kova::LeapSecondTable::utcToTai, kova::LeapSecondTable::taiToUtc.
 #include "planner.h"
@@ -50,8 +51,8 @@ std::vector<std::string> rangeCoverageWarnings(const kova::Search &search,
   std::vector<std::string> warnings;
   const kova::LeapSecondTable &leap = search.leapSeconds();
   char stopText[64];
-  std::snprintf(stopText, sizeof stopText, "%04d-%02d-%02dT00:00:00.000000Z",
-                options.stop.year, options.stop.month, options.stop.day);
+  std::snprintf(stopText, sizeof stopText, "%04d-%02d-%02dT00:00:00.000000Z", options.stop.year,
+                options.stop.month, options.stop.day);
   TaiSeconds stopDay = 0.0;
   if (!converted(leap.utcToTai(stopText, &stopDay))) return warnings;
   const double rangeEnd = stopDay + kSecondsPerDay;
@@ -79,8 +80,7 @@ std::vector<std::string> rangeCoverageWarnings(const kova::Search &search,
     if (!date.empty()) {
       warnings.push_back("the range reaches past the mission's last orbit, " +
                          std::to_string(lastMission) + " (" + date +
-                         "): the search ends there, and no pass after " + date +
-                         " is listed\n");
+                         "): the search ends there, and no pass after " + date + " is listed\n");
     }
   }
   return warnings;

@@ -98,17 +98,40 @@ TEST(OverflightsRange, WarnsOnStandardErrorWhenTheRangeReachesPastTheTableOrTheM
       kMissionWarning +
       "(2015-06-06): the search ends there, and no pass after 2015-06-06 is listed";
   const Row rows[] = {
-      {"within the table", "shipped", {"2011-11-15", "2011-11-30", "30.5", "-80.5", "780"},
-       "csv", "", ""},
-      {"to the table's last day", "shipped", {"2011-11-25", "2011-12-01", "30.5", "-80.5", "780"},
-       "csv", table80000, ""},
-      {"into the fit, band", "shipped", {"2011-12-15", "2012-01-10", "30.5", "-80.5", "200", true},
-       "json", table80000, ""},
-      {"past the mission's end", "shipped", {"2015-06-01", "2016-12-31", "30.5", "-80.5", "780"},
-       "csv", table80000, mission},
-      {"wholly after the mission", "shipped", {"2030-01-01", "2030-01-02", "30.5", "-80.5", "780"},
-       "text", table80000, mission},
-      {"a table of two orbits", "nothing", {"2012-06-30", "2012-07-01", "0", "0", "100"}, "ics",
+      {"within the table",
+       "shipped",
+       {"2011-11-15", "2011-11-30", "30.5", "-80.5", "780"},
+       "csv",
+       "",
+       ""},
+      {"to the table's last day",
+       "shipped",
+       {"2011-11-25", "2011-12-01", "30.5", "-80.5", "780"},
+       "csv",
+       table80000,
+       ""},
+      {"into the fit, band",
+       "shipped",
+       {"2011-12-15", "2012-01-10", "30.5", "-80.5", "200", true},
+       "json",
+       table80000,
+       ""},
+      {"past the mission's end",
+       "shipped",
+       {"2015-06-01", "2016-12-31", "30.5", "-80.5", "780"},
+       "csv",
+       table80000,
+       mission},
+      {"wholly after the mission",
+       "shipped",
+       {"2030-01-01", "2030-01-02", "30.5", "-80.5", "780"},
+       "text",
+       table80000,
+       mission},
+      {"a table of two orbits",
+       "nothing",
+       {"2012-06-30", "2012-07-01", "0", "0", "100"},
+       "ics",
        kTableWarning +
            "159 (1997-12-07): the orbits after it are extrapolated from the linear fit of "
            "pred_fit.dat",
@@ -132,10 +155,9 @@ TEST(OverflightsRange, WarnsOnStandardErrorWhenTheRangeReachesPastTheTableOrTheM
   }
 
   // Past the mission the passes end at the date named: the last one lies on or before it.
-  const ProgramRun past =
-      run(scratch("range"), kOverflights,
-          overflightsArgs({"2015-06-01", "2016-12-31", "30.5", "-80.5", "780"},
-                          dataSet("shipped"), {"--format", "csv"}));
+  const ProgramRun past = run(scratch("range"), kOverflights,
+                              overflightsArgs({"2015-06-01", "2016-12-31", "30.5", "-80.5", "780"},
+                                              dataSet("shipped"), {"--format", "csv"}));
   std::vector<std::string> header;
   const auto passes = csvRows(past.out, &header);
   ASSERT_FALSE(passes.empty());
@@ -189,8 +211,7 @@ TEST(OverflightsReach, ALatitudeBeyondTheSwathIsRefusedNamingTheReachBeforeSearc
     const Query q{"2011-11-15", "2011-11-16", row.lat, "-80.5", "100"};
     const ProgramRun finder = finderRun(q, data);
     const ProgramRun r = run(scratch("reach"), kOverflights, overflightsArgs(q, data));
-    const bool boxOutside =
-        finder.out.find("Box N or S of swath boundaries") != std::string::npos;
+    const bool boxOutside = finder.out.find("Box N or S of swath boundaries") != std::string::npos;
     // The finder, reading the same parameter file, agrees on which side of the reach it is.
     EXPECT_EQ(boxOutside, row.refused) << finder.out;
     if (!row.refused) {
@@ -213,8 +234,7 @@ TEST(OverflightsReach, ALatitudeBeyondTheSwathIsRefusedNamingTheReachBeforeSearc
     const std::string reach = row.reach;
     const std::string beyond = std::to_string(std::stod(reach) + 0.1).substr(0, reach.size());
     const ProgramRun atReach = finderRun({"2011-11-15", "2011-11-16", reach, "0", "100"}, data);
-    const ProgramRun pastReach =
-        finderRun({"2011-11-15", "2011-11-16", beyond, "0", "100"}, data);
+    const ProgramRun pastReach = finderRun({"2011-11-15", "2011-11-16", beyond, "0", "100"}, data);
     EXPECT_EQ(atReach.out.find("Box N or S"), std::string::npos) << reach;
     EXPECT_NE(pastReach.out.find("Box N or S"), std::string::npos) << beyond;
   }
@@ -236,9 +256,9 @@ struct Calendar {
 };
 
 Calendar calendarOf(const Query &q, const std::string &epoch) {
-  const ProgramRun r = run(scratch("uid"), kOverflights,
-                           overflightsArgs(q, dataSet("shipped"), {"--format", "ics"}),
-                           {{"SOURCE_DATE_EPOCH", epoch}});
+  const ProgramRun r =
+      run(scratch("uid"), kOverflights, overflightsArgs(q, dataSet("shipped"), {"--format", "ics"}),
+          {{"SOURCE_DATE_EPOCH", epoch}});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   Calendar c;
   std::string orbit;
@@ -316,22 +336,38 @@ TEST(OverflightsTimeZone, LocalTimeCarriesTheZonesOffsetAcrossADaylightSavingCha
     const char *after;
   };
   const Row rows[] = {
-      {"America/New_York", {"2011-11-04", "2011-11-08", "30.5", "-80.5", "780"}, "shipped",
-       "2011-11-06T06:00:00", "-04:00", "-05:00"},
-      {"Europe/Paris", {"2011-10-28", "2011-11-01", "30.5", "-80.5", "780"}, "shipped",
-       "2011-10-30T01:00:00", "+02:00", "+01:00"},
-      {"Australia/Sydney", {"2011-09-30", "2011-10-04", "-30", "150", "780"}, "shipped",
-       "2011-10-01T16:00:00", "+10:00", "+11:00"},
+      {"America/New_York",
+       {"2011-11-04", "2011-11-08", "30.5", "-80.5", "780"},
+       "shipped",
+       "2011-11-06T06:00:00",
+       "-04:00",
+       "-05:00"},
+      {"Europe/Paris",
+       {"2011-10-28", "2011-11-01", "30.5", "-80.5", "780"},
+       "shipped",
+       "2011-10-30T01:00:00",
+       "+02:00",
+       "+01:00"},
+      {"Australia/Sydney",
+       {"2011-09-30", "2011-10-04", "-30", "150", "780"},
+       "shipped",
+       "2011-10-01T16:00:00",
+       "+10:00",
+       "+11:00"},
       // No change here: a crossing inside the leap second keeps its 60 on the local clock.
-      {"America/New_York", {"2012-06-30", "2012-07-01", "0", "0", "20"}, "leap_second",
-       "2100-01-01T00:00:00", "-04:00", "-04:00"},
+      {"America/New_York",
+       {"2012-06-30", "2012-07-01", "0", "0", "20"},
+       "leap_second",
+       "2100-01-01T00:00:00",
+       "-04:00",
+       "-04:00"},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(std::string(row.zone) + " " + row.query.start);
     const fs::path data = dataSet(row.data);
-    const ProgramRun csv = run(scratch("tz"), kOverflights,
-                               overflightsArgs(row.query, data, {"--format", "csv", "--tz",
-                                                                 row.zone}));
+    const ProgramRun csv =
+        run(scratch("tz"), kOverflights,
+            overflightsArgs(row.query, data, {"--format", "csv", "--tz", row.zone}));
     ASSERT_EQ(csv.exitStatus, 0) << csv.err;
     std::vector<std::string> header;
     const auto passes = csvRows(csv.out, &header);
@@ -371,12 +407,11 @@ TEST(OverflightsTimeZone, LocalTimeCarriesTheZonesOffsetAcrossADaylightSavingCha
     }
 
     // json: the same local_time as the pass's last member, and the zone named.
-    const ProgramRun json = run(scratch("tz"), kOverflights,
-                                overflightsArgs(row.query, data, {"--format", "json", "--tz",
-                                                                  row.zone}));
+    const ProgramRun json =
+        run(scratch("tz"), kOverflights,
+            overflightsArgs(row.query, data, {"--format", "json", "--tz", row.zone}));
     ASSERT_EQ(json.exitStatus, 0);
-    EXPECT_NE(json.out.find(std::string("\"time_zone\": \"") + row.zone + "\""),
-              std::string::npos);
+    EXPECT_NE(json.out.find(std::string("\"time_zone\": \"") + row.zone + "\""), std::string::npos);
     std::size_t k = 0;
     for (const std::string &line : lines(json.out)) {
       if (line.find("{\"orbit\": ") == std::string::npos) continue;
@@ -398,9 +433,9 @@ TEST(OverflightsTimeZone, LocalTimeCarriesTheZonesOffsetAcrossADaylightSavingCha
     SCOPED_TRACE(format);
     const ProgramRun plain =
         run(scratch("tz"), kOverflights, overflightsArgs(q, shipped, {"--format", format}), epoch);
-    const ProgramRun zoned = run(
-        scratch("tz"), kOverflights,
-        overflightsArgs(q, shipped, {"--format", format, "--tz", "America/New_York"}), epoch);
+    const ProgramRun zoned =
+        run(scratch("tz"), kOverflights,
+            overflightsArgs(q, shipped, {"--format", format, "--tz", "America/New_York"}), epoch);
     EXPECT_EQ(zoned.exitStatus, 0);
     EXPECT_EQ(zoned.out, plain.out);
   }
@@ -409,9 +444,8 @@ TEST(OverflightsTimeZone, LocalTimeCarriesTheZonesOffsetAcrossADaylightSavingCha
 TEST(OverflightsTimeZone, AnUnknownZoneIsBadUsageNamingTheZone) {
   const Query q{"2011-11-15", "2011-11-16", "30.5", "-80.5", "100"};
   const fs::path shipped = dataSet("shipped");
-  for (const char *zone :
-       {"Mars/Olympus", "America/New_Yrok", "EST5EDT6", "../../../etc/passwd",
-        "/usr/share/zoneinfo/UTC", "america/new_york"}) {
+  for (const char *zone : {"Mars/Olympus", "America/New_Yrok", "EST5EDT6", "../../../etc/passwd",
+                           "/usr/share/zoneinfo/UTC", "america/new_york"}) {
     SCOPED_TRACE(zone);
     const ProgramRun r = run(scratch("tz-bad"), kOverflights,
                              overflightsArgs(q, shipped, {"--format", "csv", "--tz", zone}));

@@ -35,6 +35,10 @@ TEST(PlannerLocalTime, UtcTextBecomesTheZonesCivilTimeWithItsOffset) {
       {"UTC", "2011-11-15T02:02:14", ""},
       {"UTC", "2011-02-30T00:00:00Z", ""},
       {"UTC", "2011-11-15T24:00:00Z", ""},
+      {"UTC", "2011-+1-15T02:02:14Z", ""},
+      {"UTC", "2011-1-15T02:02:14Z ", ""},
+      {"UTC", "2011-11-15T02:02:14z", ""},
+      {"UTC", "2011-11-15T02:02:61Z", ""},
       {"UTC", "", ""},
   };
   for (const Row &row : rows) {
@@ -52,9 +56,15 @@ TEST(PlannerLocalTime, OnlyTheDatabasesZoneNamesAreZones) {
     bool found;
   };
   const Row rows[] = {
-      {"America/New_York", true}, {"Europe/Paris", true},     {"UTC", true},
-      {"US/Eastern", true},       {"", false},                {"Mars/Olympus", false},
-      {"../../etc/passwd", false}, {"/etc/localtime", false}, {"America/", false},
+      {"America/New_York", true},
+      {"Europe/Paris", true},
+      {"UTC", true},
+      {"US/Eastern", true},
+      {"", false},
+      {"Mars/Olympus", false},
+      {"../../etc/passwd", false},
+      {"/etc/localtime", false},
+      {"America/", false},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.name);
@@ -83,8 +93,7 @@ TEST(PlannerCalendarUid, EveryPointSiteKindAndRadiusHasItsOwnUid) {
       {false, 30.0f, -80.5f, "", 780.0f, "79741-point-30_-80.5-780km@kova"},
       {true, 30.5f, -80.5f, "", 780.0f, "79741-band-30.5_-80.5-780km@kova"},
       {false, 30.5f, -80.5f, "", 400.0f, "79741-point-30.5_-80.5-400km@kova"},
-      {false, 30.5f, -80.5f, "Cape A", 780.0f,
-       "79741-point-site-Cape%20A-30.5_-80.5-780km@kova"},
+      {false, 30.5f, -80.5f, "Cape A", 780.0f, "79741-point-site-Cape%20A-30.5_-80.5-780km@kova"},
       {false, 30.5f, -80.5f, "Cape_A", 780.0f, nullptr},
       {false, 30.5f, -80.5f, "Cape-A", 780.0f, nullptr},
       {false, 30.5f, -80.5f, "Cape%20A", 780.0f, nullptr},
@@ -95,8 +104,7 @@ TEST(PlannerCalendarUid, EveryPointSiteKindAndRadiusHasItsOwnUid) {
   };
   std::set<std::string> seen;
   for (const Row &row : rows) {
-    const std::string uid =
-        icsEventUid(79741, row.band, row.lat, row.lon, row.site, row.radius);
+    const std::string uid = icsEventUid(79741, row.band, row.lat, row.lon, row.site, row.radius);
     SCOPED_TRACE(uid);
     if (row.uid != nullptr) {
       EXPECT_EQ(uid, row.uid);
