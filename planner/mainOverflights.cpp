@@ -170,6 +170,8 @@ int main(int argc, char **argv) {
     case OutputFormat::kIcs:
       writeIcs(options, result, icsTimestamp(), stdout);
       break;
+    case OutputFormat::kGeojson:  // only with --region
+      break;
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram,

@@ -21,7 +21,7 @@ struct CalendarDate {
   int day;
 };
 
-enum class OutputFormat { kText, kCsv, kJson, kIcs };
+enum class OutputFormat { kText, kCsv, kJson, kIcs, kGeojson };
 
 // Everything the command line sets. Latitude, longitude and radius are held in single
 // precision, as the finder holds them, so that both run the same search.
@@ -35,6 +35,17 @@ struct PlannerOptions {
   std::string dataDir;     // --data DIR as given; empty: the default lookup
   OutputFormat format = OutputFormat::kText;
   std::string mapFile;     // --map FILE as given; empty: no map
+  bool formatGiven = false;  // --format was given
+  bool radiusGiven = false;  // --radius was given (optional with --sites)
+  // Many points (sites.h): a sites file or a region's grid, each searched as a point.
+  std::string sitesFile;   // --sites FILE as given; empty: no sites run
+  bool stats = false;      // --stats: the revisit figures instead of the passes
+  bool region = false;     // --region S,W,N,E given, with --cell
+  double regionBounds[4] = {0.0, 0.0, 0.0, 0.0};  // south, west, north, east, degrees
+  double cellDeg = 0.0;    // --cell, degrees
+  int threads = 0;         // --threads; 0: all cores
+  int shardIndex = 1;      // --shard K/N: part K (1-based) of N
+  int shardCount = 1;
 };
 
 enum class ArgsOutcome { kRun, kHelp, kVersion, kBadUsage };
