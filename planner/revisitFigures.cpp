@@ -12,19 +12,9 @@
 //                    hasGaps    two passes or more; then maxGapH, meanGapH, medianGapH:
 //                               the largest, mean and median time between successive
 //                               crossings, hours
-// Notes:    The crossings (crossing TAI, full precision) are sorted before the gaps are
-//           taken, so that each gap is the time from one crossing to the next even if an
-//           orbit's crossing should fall before its predecessor's. A gap is the difference
-//           of two TAI instants divided by 3600; the mean is the sum of the gaps divided by
-//           their number; the median of an even number of gaps is the mean of the middle
-//           two. TAI is continuous, so a leap second does not shorten a gap.
-#include <algorithm>
-
+// Notes:    The gaps are gapFigures' of the crossing instants (TAI, full precision).
+//           Calls: gapFigures.
 #include "sites.h"
-
-namespace {
-constexpr double kSecondsPerHour = 3600.0;
-}  // namespace
 
 RevisitFigures revisitFigures(const std::vector<SitePass> &passes) {
   RevisitFigures figures;
@@ -48,22 +38,6 @@ RevisitFigures revisitFigures(const std::vector<SitePass> &passes) {
   }
   figures.firstUtc = passes[first].crossingUtc;
   figures.lastUtc = passes[last].crossingUtc;
-  if (crossings.size() < 2) return figures;
-
-  std::sort(crossings.begin(), crossings.end());
-  std::vector<double> gaps;
-  gaps.reserve(crossings.size() - 1);
-  double sum = 0.0;
-  for (std::size_t i = 1; i < crossings.size(); ++i) {
-    const double gap = (crossings[i] - crossings[i - 1]) / kSecondsPerHour;
-    gaps.push_back(gap);
-    sum += gap;
-  }
-  std::sort(gaps.begin(), gaps.end());
-  const std::size_t n = gaps.size();
-  figures.hasGaps = true;
-  figures.maxGapH = gaps.back();
-  figures.meanGapH = sum / static_cast<double>(n);
-  figures.medianGapH = n % 2 == 1 ? gaps[n / 2] : (gaps[n / 2 - 1] + gaps[n / 2]) / 2.0;
+  gapFigures(&crossings, &figures);
   return figures;
 }

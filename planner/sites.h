@@ -88,6 +88,11 @@ struct SitePass {
   std::string lmst;         // hh:mm:ss
 };
 
+// A pass of the search with its texts, converted with the search's leap-second table; false
+// when the table cannot convert them.
+bool sitePassTexts(const kova::LeapSecondTable &leaps, float longitude, const kova::Pass &pass,
+                   SitePass *out);
+
 // What the search of one point (a site or a cell centre) gave.
 struct PointOutcome {
   float radiusUsed = 0.0f;       // the radius searched, 20 * n km
@@ -110,6 +115,22 @@ struct RevisitFigures {
   double medianGapH = 0.0;
 };
 RevisitFigures revisitFigures(const std::vector<SitePass> &passes);
+
+// The gap figures (hasGaps, maxGapH, meanGapH, medianGapH) of crossing instants, TaiSeconds,
+// in any order (sorted here).
+void gapFigures(std::vector<double> *crossings, RevisitFigures *figures);
+
+// One pass reduced to what the figures need.
+struct Crossing {
+  std::int32_t orbit;
+  kova::Segment segment;
+  double crossingTai;  // TaiSeconds, full precision
+};
+
+// revisitFigures' figures from the crossings alone (the texts are written only where they
+// decide); false when the leap-second table cannot convert an instant.
+bool crossingFigures(const kova::LeapSecondTable &leaps, float longitude,
+                     const std::vector<Crossing> &crossings, RevisitFigures *figures);
 
 // ---- Running many points -------------------------------------------------------------------
 
