@@ -7,13 +7,17 @@
 //           degrees of latitude within 5 degrees of longitude of the point (orbit, range
 //           step, segment, direction to the ground track, UT of the crossing, local mean
 //           solar time), then one newline; no header and no summary.
-// Statuses: exit 0 after the record lines; exit 1 after the usage text or any error message.
+// Statuses: exit 0 after the record lines; exit 1 after the usage text or any error
+//           message, and when standard output could not be written (then with a line on
+//           standard error).
 // Notes:    Everything up to the search is the finder's (readSearchArgs, findSearchOrbits):
 //           the same checks, texts, notices and statuses; the latitude is still checked and
 //           passed on, although the band no longer depends on it. The band search reports
 //           its own failures and ends the process itself.
-//           Calls: readSearchArgs, findSearchOrbits, bandsearch::locatePasses.
+// Calls:    readSearchArgs, findSearchOrbits, locatePasses, printRecordReport.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "finder.h"
 
@@ -28,13 +32,15 @@ int main(int argc, char **argv) {
   // so that the store is kept: nothing else reads it, and an optimiser may otherwise drop
   // it (clang does), leaving the list unreferenced.
   static const OverflightRecord *volatile head = nullptr;
-  head = bandsearch::locatePasses(&run.radius, &run.firstOrbit, &run.lastOrbit, run.latitude,
-                                  run.longitude);
+  head = locatePasses(&run.radius, &run.firstOrbit, &run.lastOrbit, run.latitude, run.longitude);
 
-  for (const OverflightRecord *r = head; r != nullptr; r = r->next) {
-    std::printf("\n  %5d    %7d    %s       %s       %s     %s", r->orbit, r->rangeKm, r->segment,
-                r->direction, r->utText, r->lmstText);
+  printRecordReport(true, head, run);
+  // A report that could not be written (a full disk, a closed descriptor, a broken pipe
+  // with SIGPIPE ignored) is a failed run, as for any standard tool.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "%s: cannot write the report to standard output: %s\n", "locateBandPasses",
+                 std::strerror(errno));
+    return 1;
   }
-  std::printf("\n");
   return 0;
 }

@@ -23,6 +23,7 @@
 //           --format geojson without them, and --cell without --region. --stats and
 //           --region write csv (the default there) or json, --region also geojson.
 //           --threads N: 1 .. kMaxThreads; --shard K/N: 1 <= K <= N <= kMaxShards.
+// Calls:    parseIsoDate, parseStrictReal, shortestReal, makeRegionGrid.
 #include "planner.h"
 #include "sites.h"
 
@@ -31,8 +32,8 @@
 
 namespace {
 
-enum class Opt { kStart, kStop, kLat, kLon, kRadius, kBand, kData, kFormat, kMap, kHelp,
-                 kVersion, kSites, kStats, kRegion, kCell, kThreads, kShard };
+enum class Opt { kStart, kStop, kLat, kLon, kRadius, kBand, kData, kFormat, kMap, kMapFigure,
+                 kHelp, kVersion, kSites, kStats, kRegion, kCell, kThreads, kShard };
 
 struct OptionSpec {
   const char *name;
@@ -45,7 +46,8 @@ const OptionSpec kOptions[] = {
     {"lat", Opt::kLat, true},       {"lon", Opt::kLon, true},
     {"radius", Opt::kRadius, true}, {"band", Opt::kBand, false},
     {"data", Opt::kData, true},     {"format", Opt::kFormat, true},
-    {"map", Opt::kMap, true},       {"help", Opt::kHelp, false},
+    {"map", Opt::kMap, true},       {"map-figure", Opt::kMapFigure, true},
+    {"help", Opt::kHelp, false},
     {"version", Opt::kVersion, false},
     {"sites", Opt::kSites, true},   {"stats", Opt::kStats, false},
     {"region", Opt::kRegion, true}, {"cell", Opt::kCell, true},
@@ -215,6 +217,15 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
         }
         options->mapFile = valueText;
         break;
+      case Opt::kMapFigure:
+        if (valueText != "passes" && valueText != "day_passes" && valueText != "max_gap_h" &&
+            valueText != "mean_gap_h") {
+          *error = "--map-figure: '" + valueText +
+                   "' is not one of passes, day_passes, max_gap_h, mean_gap_h";
+          return ArgsOutcome::kBadUsage;
+        }
+        options->mapFigure = valueText;
+        break;
       case Opt::kFormat:
         if (valueText == "text") {
           options->format = OutputFormat::kText;
@@ -224,10 +235,13 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
           options->format = OutputFormat::kJson;
         } else if (valueText == "ics") {
           options->format = OutputFormat::kIcs;
+        } else if (valueText == "kml") {
+          options->format = OutputFormat::kKml;
         } else if (valueText == "geojson") {
           options->format = OutputFormat::kGeojson;
         } else {
-          *error = "--format: '" + valueText + "' is not one of text, csv, json, ics, geojson";
+          *error = "--format: '" + valueText +
+                   "' is not one of text, csv, json, ics, kml, geojson";
           return ArgsOutcome::kBadUsage;
         }
         options->formatGiven = true;

@@ -12,8 +12,9 @@
 
 #include "bnd_swath.h"
 #include "covering_index.h"
-#include "finder.h"
+#include "mission.h"
 #include "pass_search.h"
+#include "prediction_tables.h"
 
 namespace {
 
@@ -49,10 +50,15 @@ int expectSameAsTheWalk(const std::vector<float> &longitudes, const StepTable &t
 
 TEST(CoveringIndex, FindsExactlyTheWalksOrbitsAndStepsOnTheShippedData) {
   ASSERT_EQ(chdir(KOVA_DATA_BUILD_DIR), 0);
-  int first = kMissionStartOrbit;
-  int last = kLastSearchedOrbit;
+  const FitRead fit = readPredictionFit("pred_fit.dat");
+  const TableRead table = readPredictionTable("long.dat");
+  ASSERT_TRUE(fit.ok && table.ok);
+  int first = kova::mission::kFirstOrbit;
+  int last = kova::mission::kLastOrbit;
   SearchOrbits orbits;
   loadSearchOrbits(&first, &last, &orbits);
+  predictOrbits(fit.fit, table.table, orbits.first, orbits.last, orbits.longitudes.data(),
+                orbits.times.data());
   struct Point {
     float lat, lon, radius;
   };

@@ -81,7 +81,8 @@ TEST(Overflights, TextFormatIsTheFindersOutputByteForByte) {
     const ProgramRun planner = run(scratch("text-run"), kOverflights, overflightsArgs(row.query, data));
     EXPECT_EQ(finder.exitStatus, row.exitStatus);
     EXPECT_EQ(planner.exitStatus, finder.exitStatus);
-    EXPECT_EQ(planner.out, finder.out);
+    // The search's messages name the library's source lines, not the program's.
+    EXPECT_EQ(maskLineNumbers(planner.out), maskLineNumbers(finder.out));
     EXPECT_EQ(planner.err, "");
     EXPECT_GT(planner.out.size(), 0u);
   }
@@ -108,7 +109,7 @@ TEST(Overflights, MachineFormatsKeepTheSearchsMessagesOffStandardOutput) {
     EXPECT_EQ(planner.exitStatus, 0);
     EXPECT_EQ(planner.out.rfind(begins, 0), 0u) << planner.out.substr(0, 80);
     EXPECT_EQ(planner.out.find("WARNING"), std::string::npos);
-    EXPECT_EQ(planner.err, warnings);
+    EXPECT_EQ(maskLineNumbers(planner.err), maskLineNumbers(warnings));
   }
 
   const Query failing{"2011-11-15", "2011-11-16", "30.5", "-80.5", "100"};
@@ -121,7 +122,7 @@ TEST(Overflights, MachineFormatsKeepTheSearchsMessagesOffStandardOutput) {
                             overflightsArgs(failing, noLong, {"--format", format}));
     EXPECT_EQ(planner.exitStatus, 1);
     EXPECT_EQ(planner.out, "");
-    EXPECT_EQ(planner.err, finderFails.out);
+    EXPECT_EQ(maskLineNumbers(planner.err), maskLineNumbers(finderFails.out));
   }
 }
 
@@ -163,8 +164,11 @@ TEST(Overflights, CsvJsonAndMapReadBackAsTheFindersPasses) {
                             {KOVA_PLANNER_TEST_DIR "/parse_back.py", format, "output",
                              "report.txt", (data / "leapsec.dat").string(), row.query.lon});
       EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
-      const ProgramRun map = run(dir, python, {KOVA_PLANNER_TEST_DIR "/parse_back.py", "svg",
-                                        "map.svg", "report.txt"});
+      // The fixtures' data directories hold no land files: their maps are drawn without.
+      std::vector<std::string> mapCheck = {KOVA_PLANNER_TEST_DIR "/parse_back.py", "svg",
+                                           "map.svg", "report.txt"};
+      if (std::string(row.data) != "shipped") mapCheck.push_back("--no-land");
+      const ProgramRun map = run(dir, python, mapCheck);
       EXPECT_EQ(map.exitStatus, 0) << map.out << map.err;
     }
   }
@@ -297,7 +301,7 @@ TEST(Overflights, BadUsageExitsTwoWithAMessageAndNoOutput) {
       {with({"-360.5"}, 7), "--lon: -360.5 is outside -360 .. 360"},
       {with({"800.1"}, 9), "--radius: 800.1 is outside 0 .. 800"},
       {with({"-1"}, 9), "--radius: -1 is outside 0 .. 800"},
-      {with({"--format", "xml"}), "--format: 'xml' is not one of text, csv, json, ics"},
+      {with({"--format", "xml"}), "--format: 'xml' is not one of text, csv, json, ics, kml"},
       {with({"--format"}), "option '--format' needs a value"},
       {with({"--band=yes"}), "option '--band' takes no value"},
       {with({"--lat", "10"}), "option '--lat' given more than once"},
