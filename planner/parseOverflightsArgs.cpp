@@ -18,10 +18,11 @@
 //           Many points: --sites FILE (each site searched as a point; --radius is then the
 //           radius of the sites without their own, and may be left out when every site has
 //           one), or --region S,W,N,E with --cell DEG (makeRegionGrid checks them and the
-//           grid's size); --lat, --lon, --band and --map belong to the single-point search
-//           and are refused with either, as are --sites with --region, --stats, --shard and
-//           --format geojson without them, and --cell without --region. --stats and
-//           --region write csv (the default there) or json, --region also geojson.
+//           grid's size); --lat, --lon and --band belong to the single-point search and are
+//           refused with either, and so is --map with --sites (with --region it is the heat
+//           map), as are --sites with --region, --stats, --shard and --format geojson
+//           without them, and --cell without --region. --stats and --region write csv (the
+//           default there) or json, --region also geojson and kml.
 //           --threads N: 1 .. kMaxThreads; --shard K/N: 1 <= K <= N <= kMaxShards.
 // Calls:    parseIsoDate, parseStrictReal, shortestReal, makeRegionGrid.
 #include "planner.h"
@@ -304,7 +305,7 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
   if (sites || region) {
     const Opt pointOnly[] = {Opt::kBand, Opt::kLat, Opt::kLon, Opt::kMap};
     for (Opt id : pointOnly) {
-      if (!given(id)) continue;
+      if (!given(id) || (id == Opt::kMap && region)) continue;  // a region's heat map
       const char *name = id == Opt::kBand  ? "--band"
                          : id == Opt::kLat ? "--lat"
                          : id == Opt::kLon ? "--lon"
@@ -341,12 +342,16 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
   if ((region || options->stats) && !options->formatGiven) {
     options->format = OutputFormat::kCsv;
   }
-  if ((region || options->stats) && (options->format == OutputFormat::kText ||
-                                     options->format == OutputFormat::kIcs)) {
-    *error = std::string("--format ") +
-             (options->format == OutputFormat::kText ? "text" : "ics") + " cannot be used with " +
+  const bool textOrIcs =
+      options->format == OutputFormat::kText || options->format == OutputFormat::kIcs;
+  if ((region && textOrIcs) || (!region && options->stats &&
+                                (textOrIcs || options->format == OutputFormat::kKml))) {
+    const char *format = options->format == OutputFormat::kText  ? "text"
+                         : options->format == OutputFormat::kIcs ? "ics"
+                                                                 : "kml";
+    *error = std::string("--format ") + format + " cannot be used with " +
              (region ? "--region" : "--stats") + " (the figures are written as csv, json" +
-             (region ? ", geojson)" : ")");
+             (region ? ", geojson, kml)" : ")");
     return ArgsOutcome::kBadUsage;
   }
 
