@@ -356,15 +356,16 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
   if ((region || options->stats) && !options->formatGiven) {
     options->format = OutputFormat::kCsv;
   }
-  if ((region || options->stats) &&
-      (options->format == OutputFormat::kText || options->format == OutputFormat::kIcs ||
-       (!region && options->format == OutputFormat::kKml))) {
-    *error = std::string("--format ") +
-             (options->format == OutputFormat::kText  ? "text"
-              : options->format == OutputFormat::kIcs ? "ics"
-                                                       : "kml") +
-             " cannot be used with " + (region ? "--region" : "--stats") +
-             " (the figures are written as csv, json" + (region ? ", geojson, kml)" : ")");
+  const bool textOrIcs =
+      options->format == OutputFormat::kText || options->format == OutputFormat::kIcs;
+  if ((region && textOrIcs) || (!region && options->stats &&
+                                (textOrIcs || options->format == OutputFormat::kKml))) {
+    const char *format = options->format == OutputFormat::kText  ? "text"
+                         : options->format == OutputFormat::kIcs ? "ics"
+                                                                 : "kml";
+    *error = std::string("--format ") + format + " cannot be used with " +
+             (region ? "--region" : "--stats") + " (the figures are written as csv, json" +
+             (region ? ", geojson, kml)" : ")");
     return ArgsOutcome::kBadUsage;
   }
 

@@ -7,13 +7,13 @@
 //                   empty within 20 km)
 #include "sites.h"
 
-std::string passCsvFields(const SitePass &pass) {
+std::string passCsvFields(const PassRecord &pass) {
   const kova::Pass &p = pass.pass;
   std::string row = std::to_string(p.orbit);
   row += ',';
   row += std::to_string(p.rangeKm);
   row += p.segment == kova::Segment::kAscending ? ",ascending," : ",descending,";
-  row += directionText(p.direction);
+  row += std::string(kova::directionName(p.direction));
   row += ',';
   row += pass.crossingUtc;
   row += ',';

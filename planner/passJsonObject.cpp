@@ -6,9 +6,9 @@
 //                   members and forms of the single-point JSON
 #include "sites.h"
 
-std::string passJsonObject(const SitePass &pass) {
+std::string passJsonObject(const PassRecord &pass) {
   const kova::Pass &p = pass.pass;
-  const std::string direction = directionText(p.direction);
+  const std::string direction = std::string(kova::directionName(p.direction));
   return "{\"orbit\": " + std::to_string(p.orbit) +
          ", \"range_km\": " + std::to_string(p.rangeKm) + ", \"segment\": " +
          (p.segment == kova::Segment::kAscending ? "\"ascending\"" : "\"descending\"") +

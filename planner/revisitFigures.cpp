@@ -16,7 +16,7 @@
 //           Calls: gapFigures.
 #include "sites.h"
 
-RevisitFigures revisitFigures(const std::vector<SitePass> &passes) {
+RevisitFigures revisitFigures(const std::vector<PassRecord> &passes) {
   RevisitFigures figures;
   figures.passes = static_cast<int>(passes.size());
   if (passes.empty()) return figures;
@@ -25,7 +25,7 @@ RevisitFigures revisitFigures(const std::vector<SitePass> &passes) {
   std::vector<double> crossings;
   crossings.reserve(passes.size());
   for (std::size_t i = 0; i < passes.size(); ++i) {
-    const SitePass &p = passes[i];
+    const PassRecord &p = passes[i];
     if (p.pass.segment == kova::Segment::kAscending) {
       ++figures.ascending;
     } else {

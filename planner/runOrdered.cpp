@@ -3,7 +3,8 @@
 // Given:    begin, end  the items [begin, end)
 //           threads     the number of worker threads, at least 1
 //           produce     the work of one item, returning its text; called on the workers,
-//                       any number at once (it must be safe to call concurrently)
+//                       any number at once, with the item and the worker's number (0 ..
+//                       threads - 1), so that each worker can keep state of its own
 //           consume     called on the calling thread with each item's text, strictly in
 //                       order of the items, whatever order they finished in
 // Returned: nothing; every item was produced and consumed, or an exception thrown by
@@ -30,7 +31,7 @@ constexpr std::int64_t kWindowPerThread = 64;
 }  // namespace
 
 void runOrdered(std::int64_t begin, std::int64_t end, int threads,
-                const std::function<std::string(std::int64_t)> &produce,
+                const std::function<std::string(std::int64_t, int)> &produce,
                 const std::function<void(std::int64_t, std::string &)> &consume) {
   if (begin >= end) return;
   const int workers = threads < 1 ? 1 : threads;
@@ -45,7 +46,7 @@ void runOrdered(std::int64_t begin, std::int64_t end, int threads,
   std::exception_ptr failure;
   bool stop = false;
 
-  auto work = [&]() {
+  auto work = [&](int worker) {
     for (;;) {
       std::int64_t item = 0;
       {
@@ -58,7 +59,7 @@ void runOrdered(std::int64_t begin, std::int64_t end, int threads,
       }
       std::string text;
       try {
-        text = produce(item);
+        text = produce(item, worker);
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex);
         if (!failure) failure = std::current_exception();
@@ -75,7 +76,7 @@ void runOrdered(std::int64_t begin, std::int64_t end, int threads,
 
   std::vector<std::thread> pool;
   pool.reserve(static_cast<std::size_t>(workers));
-  for (int t = 0; t < workers; ++t) pool.emplace_back(work);
+  for (int t = 0; t < workers; ++t) pool.emplace_back(work, t);
 
   try {
     while (nextConsumed < end) {

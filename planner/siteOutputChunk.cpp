@@ -8,9 +8,8 @@
 //                    the single-point columns; with --stats one row: site, latitude,
 //                    longitude, radius_km (as searched), the figures; CRLF line ends.
 //                    json: the site's member of "sites" on its own lines, {"name",
-//                    "latitude", "longitude", "radius_km", "passes": [...], "stats": {...}},
-//                    or with --stats {"name", "latitude", "longitude", "radius_km",
-//                    <figures>}; after the first, a comma before it.
+//                    "latitude", "longitude", "radius_km", "passes": [...], "stats": {...}}
+//                    (with --stats, siteFiguresChunk); after the first, a comma before it.
 //                    ics: one event per pass; UID <orbit>-<crossing>-<site>@kova, the site's
 //                    name percent-encoded to the letters, digits and "-._~" that any UID
 //                    reader keeps, so that the same pass over two sites gets two events and
@@ -59,11 +58,11 @@ std::string icsEvents(const SitesRun &run, const Site &site, const PointOutcome 
   if (geoLon > 180.0) geoLon -= 360.0;
   if (geoLon <= -180.0) geoLon += 360.0;
   std::string out;
-  for (const SitePass &pass : outcome.passes) {
+  for (const PassRecord &pass : outcome.passes) {
     const kova::Pass &p = pass.pass;
     const std::string segment =
         p.segment == kova::Segment::kAscending ? "ascending" : "descending";
-    const std::string direction = directionText(p.direction);
+    const std::string direction = std::string(kova::directionName(p.direction));
     const std::string range = std::to_string(p.rangeKm) + " km";
     std::string summary = "KOVA orbit " + std::to_string(p.orbit) + " over " + site.name +
                           ": " + segment + ", ";
@@ -106,18 +105,17 @@ std::string oneLine(const std::string &text) {
 
 std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOutcome &outcome,
                             bool first) {
+  if (run.stats && (run.format == OutputFormat::kCsv || run.format == OutputFormat::kJson)) {
+    return siteFiguresChunk(run, site, outcome.radiusUsed, revisitFigures(outcome.passes), first);
+  }
   const std::string lat = shortestReal(site.latitude);
   const std::string lon = shortestReal(site.longitude);
   const std::string radius = std::to_string(static_cast<int>(outcome.radiusUsed));
   switch (run.format) {
     case OutputFormat::kCsv: {
       const std::string name = csvQuoted(site.name);
-      if (run.stats) {
-        return name + "," + lat + "," + lon + "," + radius + "," +
-               figuresCsvFields(revisitFigures(outcome.passes)) + "\r\n";
-      }
       std::string rows;
-      for (const SitePass &pass : outcome.passes) {
+      for (const PassRecord &pass : outcome.passes) {
         rows += name + "," + passCsvFields(pass) + "\r\n";
       }
       return rows;
@@ -127,10 +125,9 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOu
                            jsonQuoted(site.name) + ", \"latitude\": " + lat +
                            ", \"longitude\": " + lon + ", \"radius_km\": " + radius;
       const RevisitFigures figures = revisitFigures(outcome.passes);
-      if (run.stats) return member + ", " + figuresJsonMembers(figures) + "}";
       member += ", \"passes\": [";
       const char *separator = "\n      ";
-      for (const SitePass &pass : outcome.passes) {
+      for (const PassRecord &pass : outcome.passes) {
         member += separator + passJsonObject(pass);
         separator = ",\n      ";
       }

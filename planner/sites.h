@@ -81,23 +81,16 @@ void shardRange(std::int64_t total, int k, int n, std::int64_t *begin, std::int6
 
 // ---- One point's result and its revisit figures --------------------------------------------
 
-// One pass of a point: the search's record and its texts rounded to the second.
-struct SitePass {
-  kova::Pass pass;
-  std::string crossingUtc;  // YYYY-MM-DDThh:mm:ssZ
-  std::string lmst;         // hh:mm:ss
-};
-
-// A pass of the search with its texts, converted with the search's leap-second table; false
-// when the table cannot convert them.
-bool sitePassTexts(const kova::LeapSecondTable &leaps, float longitude, const kova::Pass &pass,
-                   SitePass *out);
+// A pass of the search with its texts (PassRecord, planner.h), converted with the search's
+// leap-second table; false when the table cannot convert them.
+bool sitePassRecord(const kova::LeapSecondTable &leaps, float longitude, const kova::Pass &pass,
+                    PassRecord *out);
 
 // What the search of one point (a site or a cell centre) gave.
 struct PointOutcome {
   float radiusUsed = 0.0f;       // the radius searched, 20 * n km
   bool beyondReach = false;      // the swath can never reach the point: no passes
-  std::vector<SitePass> passes;  // in orbit order
+  std::vector<PassRecord> passes;  // in orbit order
   std::string report;            // the text format only: the finder's output for the point
 };
 
@@ -114,31 +107,25 @@ struct RevisitFigures {
   double meanGapH = 0.0;
   double medianGapH = 0.0;
 };
-RevisitFigures revisitFigures(const std::vector<SitePass> &passes);
+RevisitFigures revisitFigures(const std::vector<PassRecord> &passes);
 
 // The gap figures (hasGaps, maxGapH, meanGapH, medianGapH) of crossing instants, TaiSeconds,
 // in any order (sorted here).
 void gapFigures(std::vector<double> *crossings, RevisitFigures *figures);
 
-// One pass reduced to what the figures need.
-struct Crossing {
-  std::int32_t orbit;
-  kova::Segment segment;
-  double crossingTai;  // TaiSeconds, full precision
-};
-
 // revisitFigures' figures from the crossings alone (the texts are written only where they
 // decide); false when the leap-second table cannot convert an instant.
 bool crossingFigures(const kova::LeapSecondTable &leaps, float longitude,
-                     const std::vector<Crossing> &crossings, RevisitFigures *figures);
+                     const std::vector<kova::Crossing> &crossings, RevisitFigures *figures);
 
 // ---- Running many points -------------------------------------------------------------------
 
-// Calls produce(i) for every i of [begin, end) on `threads` threads and consume(i, text) on
-// the calling thread for each, in order of i. An exception of produce or consume stops the
+// Calls produce(i, worker) for every i of [begin, end) on `threads` threads (worker: 0 ..
+// threads - 1, the thread's number) and consume(i, text) on the calling thread for each, in
+// order of i. An exception of produce or consume stops the
 // run and is thrown again here.
 void runOrdered(std::int64_t begin, std::int64_t end, int threads,
-                const std::function<std::string(std::int64_t)> &produce,
+                const std::function<std::string(std::int64_t, int)> &produce,
                 const std::function<void(std::int64_t, std::string &)> &consume);
 
 // A progress bar on a stream: drawn only when enabled, and only once the run has lasted a
@@ -167,17 +154,15 @@ std::string csvQuoted(const std::string &value);
 std::string jsonQuoted(const std::string &value);
 // YYYY-MM-DD.
 std::string isoDateText(const CalendarDate &date);
-// "NE", "NW", "SE", "SW", or "" within 20 km.
-std::string directionText(kova::Direction direction);
 // One iCalendar content line, folded at 75 octets, with CRLF line ends.
 std::string icsContentLine(const std::string &line);
 // An iCalendar TEXT value, escaped.
 std::string icsEscaped(const std::string &value);
 
 // The single-point CSV columns of one pass, comma-separated, without a line end.
-std::string passCsvFields(const SitePass &pass);
+std::string passCsvFields(const PassRecord &pass);
 // The JSON object of one pass (members as the single-point JSON's).
-std::string passJsonObject(const SitePass &pass);
+std::string passJsonObject(const PassRecord &pass);
 // The figures as CSV fields (comma-separated, the --stats columns' order), or as JSON
 // members ("\"passes\": 3, ..."), without braces.
 std::string figuresCsvFields(const RevisitFigures &figures);
@@ -198,6 +183,9 @@ std::string sitesOutputHead(const SitesRun &run);
 std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOutcome &outcome,
                             bool first);
 std::string sitesOutputTail(const SitesRun &run);
+// With --stats (csv, json): one site's row or member from its figures.
+std::string siteFiguresChunk(const SitesRun &run, const Site &site, float radiusUsed,
+                             const RevisitFigures &figures, bool first);
 
 // What the writers of a region run need besides the cells.
 struct RegionRun {
@@ -212,5 +200,16 @@ std::string regionOutputHead(const RegionRun &run);
 std::string cellOutputChunk(const RegionRun &run, const GridCell &cell,
                             const RevisitFigures &figures, bool first);
 std::string regionOutputTail(const RegionRun &run);
+
+// ---- The run -------------------------------------------------------------------------------
+
+struct MapLand;
+
+// A sites run (sites given) or a region run (options.region) on the search, written to out
+// with its messages on err; a region run with land (not null) also writes its heat map to
+// mapPath. Returns 0, or 1 after a message on err.
+int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
+                  const std::shared_ptr<const kova::Search> &search, const std::string &mapPath,
+                  const MapLand *land, std::FILE *out, std::FILE *err);
 
 #endif  // KOVA_PLANNER_SITES_H

@@ -344,9 +344,9 @@ TEST(Shards, PartsAreConsecutiveCoverEverythingOnceAndDifferByAtMostOne) {
 
 // ---- Revisit figures -----------------------------------------------------------------------
 
-SitePass makePass(int orbit, kova::Segment segment, double tai, const char *utc,
+PassRecord makePass(int orbit, kova::Segment segment, double tai, const char *utc,
                   const char *lmst) {
-  SitePass p{};
+  PassRecord p{};
   p.pass.orbit = orbit;
   p.pass.rangeKm = 100;
   p.pass.segment = segment;
@@ -354,6 +354,8 @@ SitePass makePass(int orbit, kova::Segment segment, double tai, const char *utc,
   p.pass.lonMaxLat = 10.0f;
   p.pass.orbitTime = tai - 600.0;
   p.pass.crossingTai = tai;
+  p.ascending = segment == kova::Segment::kAscending;
+  p.direction = "NE";
   p.crossingUtc = utc;
   p.lmst = lmst;
   return p;
@@ -364,7 +366,7 @@ TEST(RevisitFigures, CountsSegmentsDaylightAndTheGapsBetweenCrossings) {
   const double t0 = 595476140.5;
   struct Row {
     const char *what;
-    std::vector<SitePass> passes;
+    std::vector<PassRecord> passes;
     RevisitFigures expected;
   };
   const Row rows[] = {
@@ -413,6 +415,89 @@ TEST(RevisitFigures, CountsSegmentsDaylightAndTheGapsBetweenCrossings) {
   }
 }
 
+// The figures from the crossings alone against the figures of the passes with their texts,
+// on real searches and on instants placed at the daylight limits and in a leap second.
+std::shared_ptr<const kova::Search> shippedSearch() {
+  static const std::shared_ptr<const kova::Search> opened =
+      kova::Search::open({KOVA_DATA_BUILD_DIR, ""});
+  return opened;
+}
+
+void expectSameFigures(const RevisitFigures &a, const RevisitFigures &b) {
+  EXPECT_EQ(a.passes, b.passes);
+  EXPECT_EQ(a.ascending, b.ascending);
+  EXPECT_EQ(a.descending, b.descending);
+  EXPECT_EQ(a.dayPasses, b.dayPasses);
+  EXPECT_EQ(a.firstUtc, b.firstUtc);
+  EXPECT_EQ(a.lastUtc, b.lastUtc);
+  EXPECT_EQ(a.hasGaps, b.hasGaps);
+  EXPECT_EQ(a.maxGapH, b.maxGapH);
+  EXPECT_EQ(a.meanGapH, b.meanGapH);
+  EXPECT_EQ(a.medianGapH, b.medianGapH);
+}
+
+TEST(CrossingFigures, AreThoseOfThePassesWithTheirTexts) {
+  kova::PointSearcher searcher(shippedSearch());
+  const kova::LeapSecondTable &leaps = shippedSearch()->leapSeconds();
+  int points = 0;
+  for (float lat = -35.0f; lat <= 35.0f; lat += 7.0f) {
+    for (float lon = -180.0f; lon < 360.0f; lon += 47.5f) {
+      SCOPED_TRACE(std::to_string(lat) + "," + std::to_string(lon));
+      kova::Query q;
+      const bool whole = points % 9 == 0;
+      q.start = whole ? kova::Date{1997, 12, 7} : kova::Date{2011, 1, 1};
+      q.stop = whole ? kova::Date{2015, 12, 31} : kova::Date{2012, 12, 31};
+      q.latitude = lat;
+      q.longitude = lon;
+      q.radius = 20.0f * static_cast<float>(points % 41);
+      ++points;
+      const kova::Result full = searcher.find(q);
+      ASSERT_TRUE(full.ok);
+      std::vector<PassRecord> records;
+      for (const kova::Pass &p : full.passes) {
+        PassRecord r;
+        ASSERT_TRUE(sitePassRecord(leaps, lon, p, &r));
+        records.push_back(r);
+      }
+      std::vector<kova::Crossing> crossings;
+      ASSERT_TRUE(searcher.findCrossings(q, &crossings).ok);
+      RevisitFigures fast;
+      ASSERT_TRUE(crossingFigures(leaps, lon, crossings, &fast));
+      expectSameFigures(fast, revisitFigures(records));
+    }
+  }
+
+  // Local times placed on, just before and just after 06:00:00 and 18:00:00 (the text's
+  // rounding to the microsecond included), and inside the leap second of 2012-06-30.
+  std::vector<std::string> instants;
+  for (const char *clock : {"05:59:59", "06:00:00", "17:59:59", "18:00:00"}) {
+    for (const char *fraction :
+         {".000000", ".000001", ".4999995", ".500000", ".9999994", ".9999996", ".995", ".989",
+          ".011", ".2"}) {
+      instants.push_back(std::string("2011-11-15T") + clock + fraction + "Z");
+    }
+  }
+  instants.push_back("2012-06-30T23:59:60.300000Z");
+  instants.push_back("2012-06-30T23:59:59.600000Z");
+  for (const std::string &utc : instants) {
+    SCOPED_TRACE(utc);
+    double tai = 0.0;
+    ASSERT_EQ(leaps.utcToTai(utc.c_str(), &tai), TIME_OK);
+    for (float lon : {0.0f, 15.0f, -97.25f}) {
+      kova::Pass p{};
+      p.orbit = 1;
+      p.segment = kova::Segment::kAscending;
+      // The crossing whose local time plus half a second is the instant.
+      p.crossingTai = tai - 0.5 - kova::localMeanSolarTai(lon, 0.0);
+      PassRecord r;
+      ASSERT_TRUE(sitePassRecord(leaps, lon, p, &r));
+      RevisitFigures fast;
+      ASSERT_TRUE(crossingFigures(leaps, lon, {{1, p.segment, p.crossingTai}}, &fast));
+      expectSameFigures(fast, revisitFigures({r}));
+    }
+  }
+}
+
 // ---- The ordered pool ----------------------------------------------------------------------
 
 TEST(RunOrdered, OutputIsInInputOrderForEveryNumberOfThreads) {
@@ -426,7 +511,8 @@ TEST(RunOrdered, OutputIsInInputOrderForEveryNumberOfThreads) {
     std::int64_t expected = 10;
     runOrdered(
         10, 10 + count, threads,
-        [&](std::int64_t i) {
+        [&](std::int64_t i, int worker) {
+          EXPECT_TRUE(worker >= 0 && worker < threads);
           const int now = ++running;
           int seen = mostAtOnce.load();
           while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now)) {
@@ -447,7 +533,7 @@ TEST(RunOrdered, OutputIsInInputOrderForEveryNumberOfThreads) {
   }
   int calls = 0;
   runOrdered(
-      5, 5, 4, [&](std::int64_t) { return std::string("x"); },
+      5, 5, 4, [&](std::int64_t, int) { return std::string("x"); },
       [&](std::int64_t, std::string &) { ++calls; });
   EXPECT_EQ(calls, 0);
 }
@@ -458,7 +544,7 @@ TEST(RunOrdered, AnExceptionStopsTheRunAndReachesTheCaller) {
     std::atomic<int> produced{0};
     EXPECT_THROW(runOrdered(
                      0, 100000, threads,
-                     [&](std::int64_t i) {
+                     [&](std::int64_t i, int) {
                        ++produced;
                        if (i == 50) throw std::runtime_error("item 50");
                        return std::string();
@@ -469,7 +555,7 @@ TEST(RunOrdered, AnExceptionStopsTheRunAndReachesTheCaller) {
 
     std::int64_t consumed = 0;
     EXPECT_THROW(runOrdered(
-                     0, 100000, threads, [](std::int64_t) { return std::string(); },
+                     0, 100000, threads, [](std::int64_t, int) { return std::string(); },
                      [&](std::int64_t i, std::string &) {
                        consumed = i;
                        if (i == 20) throw std::runtime_error("consumer");
@@ -490,15 +576,17 @@ PointOutcome noPasses() {
 PointOutcome twoPasses() {
   PointOutcome o;
   o.radiusUsed = 300.0f;
-  SitePass a = makePass(79741, kova::Segment::kAscending, 595476140.5570618,
+  PassRecord a = makePass(79741, kova::Segment::kAscending, 595476140.5570618,
                         "2011-11-15T02:02:14Z", "20:40:14");
   a.pass.rangeKm = 20;
   a.pass.direction = kova::Direction::kNone;
+  a.direction = "";
   a.pass.lonMaxLat = -49.0666f;
-  SitePass b = makePass(79744, kova::Segment::kDescending, 595493744.7241608,
+  PassRecord b = makePass(79744, kova::Segment::kDescending, 595493744.7241608,
                         "2011-11-15T06:55:38Z", "01:33:38");
   b.pass.rangeKm = 300;
   b.pass.direction = kova::Direction::kSW;
+  b.direction = "SW";
   b.pass.lonMaxLat = -119.855f;
   o.passes = {a, b};
   return o;
