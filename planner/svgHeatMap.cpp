@@ -103,8 +103,9 @@ std::string svgHeatMap(const HeatMapInput &in) {
   }
   svg += format("<clipPath id=\"region\"><rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" "
                 "height=\"%.1f\"/></clipPath>\n", kLeft, kTop, w, h);
-  svg += format("<g class=\"cells\" clip-path=\"url(#region)\" data-figure=\"%s\" "
-                "data-min=\"%s\" data-max=\"%s\">\n", xmlText(in.figure).c_str(),
+  // crispEdges: neighbouring cells meet without the light seams antialiasing leaves.
+  svg += format("<g class=\"cells\" clip-path=\"url(#region)\" shape-rendering=\"crispEdges\" "
+                "data-figure=\"%s\" data-min=\"%s\" data-max=\"%s\">\n", xmlText(in.figure).c_str(),
                 anyValue ? shortestReal(lo).c_str() : "", anyValue ? shortestReal(hi).c_str() : "");
   svg += format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
                 "fill=\"url(#novalue)\"/>\n", kLeft, kTop, w, h);
