@@ -9,7 +9,7 @@ void printOverflightsHelp(std::FILE *stream) {
   std::fputs(
       "Usage: overflights --start YYYY-MM-DD --stop YYYY-MM-DD --lat DEG --lon DEG\n"
       "                   --radius KM [--band] [--data DIR] [--format FORMAT]\n"
-      "                   [--map FILE.svg] [--map-figure FIGURE]\n"
+      "                   [--map FILE.svg]\n"
       "       overflights --start YYYY-MM-DD --stop YYYY-MM-DD --sites FILE\n"
       "                   [--radius KM] [--stats] [MANY-POINT OPTIONS]\n"
       "       overflights --start YYYY-MM-DD --stop YYYY-MM-DD --radius KM\n"

@@ -244,8 +244,10 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
     return siteOutputChunk(sitesRun, site, outcome, i == begin);
   };
 
-  const std::string kmlName = region ? "KOVA " + options.mapFigure + " over a region"
-                                     : std::string("KOVA passes over sites");
+  const std::string dates = isoDateText(options.start) + " to " + isoDateText(options.stop);
+  const std::string kmlName = region ? "KOVA " + heatFigureLabel(options.mapFigure) +
+                                           " per cell, " + dates
+                                     : "KOVA passes over sites, " + dates;
   const auto head = [&]() {
     const std::string h = kml      ? (region ? std::string() : kmlDocumentStart(kmlName))
                           : region ? regionOutputHead(regionRun)
