@@ -9,17 +9,12 @@
 //                      (sitePassRecord)
 //           (function) true; false when the table cannot convert an instant
 // Notes:    revisitFigures reads the local mean solar time from the pass's text: the UTC
-//           clock of local = (longitude * 3600) / 15 + crossing, plus half a second, cut to
-//           the second (kova::localMeanSolarTai). A pass is in daylight when that text lies in 06:00:00 .. 17:59:59,
-//           that is when the clock of local + 0.5 s lies in [06:00:00, 18:00:00). Here the
-//           clock is read from the UTC Julian date of that instant (its fraction times 86400
-//           s), which is what the text is written from but without writing it; only when it
-//           lies within 10 ms of 06:00:00 or 18:00:00, or inside a leap second, is the text
-//           written and read as revisitFigures reads it, so that the rounding of the text
-//           decides those cases as it does there. The first and last crossings' texts are
-//           written as sitePassRecord writes them.
-//           Calls: kova::localMeanSolarTai, LeapSecondTable::taiToUtcJd,
-//           LeapSecondTable::taiToUtc, gapFigures.
+//           clock of kova::localMeanSolarTai of the crossing, plus half a second, cut to the
+//           second. Here the same instant's clock is judged by UtcClock, which gives the
+//           text's answer without writing the text of every pass; the first and last
+//           crossings' texts are written as sitePassRecord writes them, and the gaps are
+//           gapFigures' of the same instants.
+//           Calls: kova::localMeanSolarTai, UtcClock, isoUtcFromTai, gapFigures.
 #include <cmath>
 
 #include "sites.h"
@@ -27,30 +22,8 @@
 namespace {
 
 constexpr double kRoundToSecond = 0.5;  // s
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kMorning = 6.0 * 3600.0;   // 06:00:00, s of the day
-constexpr double kEvening = 18.0 * 3600.0;  // 18:00:00
-constexpr double kCloseCall = 0.01;         // s: within this, the text decides
 
 bool converted(int status) { return status == TIME_OK || status == TIME_PREDICTED_LEAPS; }
-
-// 1 in daylight, 0 not, -1 when the instant cannot be converted.
-int inDaylight(const kova::LeapSecondTable &leaps, double instant) {
-  JulianDatePair utc;
-  const int status = leaps.taiToUtcJd(instant, utc);
-  if (converted(status)) {
-    const double second = utc[1] * kSecondsPerDay;
-    if (std::fabs(second - kMorning) > kCloseCall && std::fabs(second - kEvening) > kCloseCall) {
-      return second >= kMorning && second < kEvening ? 1 : 0;
-    }
-  } else if (status != TIME_IN_LEAP_SECOND) {
-    return -1;
-  }
-  char text[64] = {};
-  if (!converted(leaps.taiToUtc(instant, text))) return -1;
-  const std::string clock(text + 11, 8);
-  return clock >= "06:00:00" && clock < "18:00:00" ? 1 : 0;
-}
 
 bool isoText(const kova::LeapSecondTable &leaps, double tai, std::string *text) {
   return converted(isoUtcFromTai(leaps, tai, text));
@@ -66,6 +39,7 @@ bool crossingFigures(const kova::LeapSecondTable &leaps, float longitude,
     *figures = f;
     return true;
   }
+  UtcClock clock(leaps);
   std::size_t first = 0;
   std::size_t last = 0;
   std::vector<double> instants;
@@ -77,8 +51,8 @@ bool crossingFigures(const kova::LeapSecondTable &leaps, float longitude,
     } else {
       ++f.descending;
     }
-    const int day =
-        inDaylight(leaps, kova::localMeanSolarTai(longitude, c.crossingTai) + kRoundToSecond);
+    const int day = clock.daylight(kova::localMeanSolarTai(longitude, c.crossingTai) +
+                                   kRoundToSecond);
     if (day < 0) return false;
     f.dayPasses += day;
     if (c.crossingTai < crossings[first].crossingTai) first = i;

@@ -113,6 +113,26 @@ RevisitFigures revisitFigures(const std::vector<PassRecord> &passes);
 // in any order (sorted here).
 void gapFigures(std::vector<double> *crossings, RevisitFigures *figures);
 
+// Whether instants lie in the daylight hours 06:00:00 .. 17:59:59 of their UTC text, read
+// without writing the text of each (UtcClock.cpp); one caller (thread) at a time.
+class UtcClock {
+ public:
+  explicit UtcClock(const kova::LeapSecondTable &leaps);
+  // 1 in daylight, 0 not, -1 when the instant cannot be converted.
+  int daylight(double instant);
+
+ private:
+  struct Span {
+    double leaps;     // TaiSeconds less UTC seconds since 1993-01-01 in the span
+    double from, to;  // the span's UTC seconds since 1993-01-01, a day clear of its ends
+  };
+  static constexpr std::size_t kMaxSpans = 64;
+  int byText(double instant) const;
+  const kova::LeapSecondTable &leaps_;
+  std::vector<Span> spans_;
+  std::size_t last_ = 0;  // the span of the last instant read from a span
+};
+
 // revisitFigures' figures from the crossings alone (the texts are written only where they
 // decide); false when the leap-second table cannot convert an instant.
 bool crossingFigures(const kova::LeapSecondTable &leaps, float longitude,

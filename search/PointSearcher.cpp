@@ -200,9 +200,17 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
         const float lonMaxLat = index.longitudes[j];
         PassDraft draft;
         draft.cover = coverAtStep(table, lonMaxLat, scratch.step[j]);
-        draft.label = classifyPass(draft.cover, lonMaxLat, query.latitude, words);
         passInstants(query.longitude, lonMaxLat, index.times[j], &draft.crossing,
                      &draft.utInstant, &draft.localInstant);
+        if (crossings != nullptr) {
+          // classifyPass's segment: hit value 1 ascending, 2 and 3 descending.
+          crossings->push_back({index.first + static_cast<int>(j),
+                                draft.cover.segment == 1 ? Segment::kAscending
+                                                         : Segment::kDescending,
+                                draft.crossing});
+          continue;
+        }
+        draft.label = classifyPass(draft.cover, lonMaxLat, query.latitude, words);
         take(index.first + static_cast<int>(j), j, draft);
       }
     }
