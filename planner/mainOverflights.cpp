@@ -1,13 +1,16 @@
 // main (overflights): the planner's front end to the overflight search.
 //
 // Given:    the options of printOverflightsHelp (--start, --stop, --lat, --lon, --radius,
-//           --band, --data, --format, --map, --help, --version); the environment variable
+//           --band, --data, --format, --map, --map-figure, --tz, --sites, --stats, --region,
+//           --cell, --threads, --shard, --help, --version); the environment variable
 //           NDCFILES (optional)
 // Returned: on standard output the run in the chosen format; with --map, the SVG map in
 //           the named file.
 // Statuses: exit 0 on success (no pass found included); 1 when the run fails (data
 //           directory, data files, leap-second table, map or output not written); 2 on bad
-//           usage, after a message on standard error.
+//           usage, after a message on standard error: an unknown --tz zone, a latitude
+//           the narrowest step's swath (40 km) does not reach, and a sites file that cannot
+//           be read or has a fault (named by line and column) are bad usage too.
 // Notes:    Data: the directory of --data, else the installed data directory (beside the
 //           program, ../share/kova, then the configured install location) when it holds
 //           long.dat and pred_fit.dat, else the working directory. The search library opens
@@ -20,13 +23,24 @@
 //           parameter file's warnings, an error that ends the run) and the report. With csv,
 //           json and ics the messages go to standard error, so that standard output carries
 //           only the data.
+//           Checks before the search: the --tz zone in the system's database; for the point
+//           search, the latitude within the reach of the narrowest step's swath as the
+//           bounds routine gives it with the parameters read (the band search's box is
+//           24 .. 37 degrees whatever --lat, so it is not refused). After it, a range that
+//           reaches past the prediction table's last orbit or the mission's last is warned
+//           about on standard error (rangeCoverageWarnings); the exit status is unchanged.
 //           The program's own messages always go to standard error. The map is written
 //           before standard output, so that a map that cannot be written leaves the output
 //           empty and the exit status 1. A map that is one of the run's input files (the
-//           data files, the leap-second table, the land outlines; also through a link) is
-//           refused before anything is read: exit 1, every file left as it was.
-// Calls:    parseOverflightsArgs, inputAtOutput, kova::Search::open, runOverflightSearch,
-//           loadMapLand, svgMap, writeFileAtomically, the writers (writeKml among them).
+//           data files, the leap-second table, the land outlines, the sites file; also
+//           through a link) is refused before anything is read: exit 1, every file left as
+//           it was.
+//           Many points (--sites, --region): the sites file is read and checked first, then
+//           the search opened as for one point, and runManyPoints writes the run.
+// Calls:    parseOverflightsArgs, findTimeZone, readSitesFile, parseSitesCsv, inputAtOutput,
+//           runManyPoints, kova::Search::open, latitudeWithinSwath, swathReach,
+//           runOverflightSearch, rangeCoverageWarnings, localTimeText, loadMapLand, svgMap,
+//           writeFileAtomically, the writers (writeKml among them).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,12 +54,16 @@
 #include "atomic_file.h"
 #include "maps.h"
 #include "planner.h"
+#include "sites.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const char *const kProgram = "overflights";
+
+// The narrowest step's swath width, km: twice the 20 km step.
+constexpr float kNarrowestSwathKm = 40.0f;
 
 [[noreturn]] void badUsage(const std::string &message) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
@@ -131,6 +149,24 @@ int main(int argc, char **argv) {
       break;
   }
 
+  const date::time_zone *zone = nullptr;
+  if (!options.timeZone.empty()) {
+    zone = findTimeZone(options.timeZone, &error);
+    if (zone == nullptr) badUsage(error);
+  }
+
+  // A sites file is read before anything else: a fault in it is bad input (exit 2).
+  std::vector<Site> sites;
+  if (!options.sitesFile.empty()) {
+    std::string bytes;
+    if (!readSitesFile(options.sitesFile, &bytes, &error) ||
+        !parseSitesCsv(bytes, options.radiusGiven, options.radius, &sites, &error)) {
+      std::fprintf(stderr, "%s: --sites %s: %s\n", kProgram, options.sitesFile.c_str(),
+                   error.c_str());
+      return 2;
+    }
+  }
+
   std::error_code cwdError;
   const fs::path startDir = fs::current_path(cwdError);
   if (cwdError) failRun("cannot determine the working directory: " + cwdError.message());
@@ -168,6 +204,7 @@ int main(int argc, char **argv) {
     std::vector<std::string> inputs = {
         (dataDir / "long.dat").string(), (dataDir / "pred_fit.dat").string(),
         (dataDir / "spa_model_params.dat").string(), paths.leapSecondFile};
+    if (!options.sitesFile.empty()) inputs.push_back(options.sitesFile);
     for (const std::string &dir : mapLandDirs(dataDir)) {
       for (const char *name : {"land-110m.rings", "land-50m.rings"}) {
         inputs.push_back(dir + "/" + name);
@@ -180,6 +217,32 @@ int main(int argc, char **argv) {
     }
   }
   const std::shared_ptr<const kova::Search> search = kova::Search::open(paths);
+
+  if (!options.sitesFile.empty() || options.region) {
+    MapLand land;
+    if (options.region && !mapPath.empty()) land = readMapLand(dataDir);
+    const int ranStatus = runManyPoints(options, sites, search, mapPath.string(), &land,
+                                        stdout, stderr);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram,
+                   std::strerror(errno));
+      return 1;
+    }
+    return ranStatus;
+  }
+
+  // A point the narrowest swath cannot reach would only end the search with the bounds
+  // routine's error: say what the reach is instead.
+  if (!options.band && !latitudeWithinSwath(search->model(), kNarrowestSwathKm,
+                                            options.latitude)) {
+    char reach[32];
+    std::snprintf(reach, sizeof reach, "%.1f",
+                  swathReach(search->model(), kNarrowestSwathKm));
+    badUsage("--lat " + shortestReal(options.latitude) +
+             ": the swath reaches no farther than " + reach +
+             " degrees from the equator (the narrowest step's reach in the swath model), so "
+             "no pass covers this latitude");
+  }
 
   // The search's messages on standard output (text) or standard error (the rest).
   SearchResult result;
@@ -201,6 +264,13 @@ int main(int argc, char **argv) {
     if (!failure.empty()) failRun(failure);
     std::fflush(stdout);
     return 1;
+  }
+  for (const std::string &warning : rangeCoverageWarnings(*search, options, result)) {
+    std::fprintf(stderr, "%s: warning: %s", kProgram, warning.c_str());
+  }
+  if (zone != nullptr) {
+    result.localTimes = true;
+    for (PassRecord &pass : result.passes) pass.localTime = localTimeText(*zone, pass.crossingUtc);
   }
   if (!mapPath.empty()) {
     const MapLand land = readMapLand(dataDir);
@@ -229,6 +299,8 @@ int main(int argc, char **argv) {
       break;
     case OutputFormat::kKml:
       writeKml(options, result, search->model(), stdout);
+      break;
+    case OutputFormat::kGeojson:  // only with --region
       break;
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

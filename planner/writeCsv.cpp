@@ -17,15 +17,17 @@
 //           lmst         local mean solar time at the point, hh:mm:ss, nearest second
 //           lon_max_lat  the orbit's maximum-latitude longitude, degrees, the search's single
 //                        precision value (shortest exact form)
+//           local_time   only with --tz (result.localTimes), the last column: the crossing
+//                        in the zone's civil time with its offset, YYYY-MM-DDThh:mm:ss-05:00
 // Notes:    No field can hold a comma, a quote or a line break (numbers, fixed words, and
-//           times in fixed forms), so no field is ever quoted; a column that could hold
-//           free text would need RFC 4180 quoting added here.
+//           times in fixed forms), so none is ever quoted; the many-point writers, whose site
+//           names are the users' own, quote with csvQuoted.
 // Calls:    shortestReal.
 #include "planner.h"
 
 void writeCsv(const SearchResult &result, std::FILE *out) {
-  std::fputs("orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat\r\n",
-             out);
+  std::fputs("orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat", out);
+  std::fputs(result.localTimes ? ",local_time\r\n" : "\r\n", out);
   for (const PassRecord &pass : result.passes) {
     const std::string row[] = {std::to_string(pass.pass.orbit),
                                std::to_string(pass.pass.rangeKm),
@@ -39,6 +41,7 @@ void writeCsv(const SearchResult &result, std::FILE *out) {
     for (const std::string &field : row) {
       line += (line.empty() ? "" : ",") + field;
     }
+    if (result.localTimes) line += "," + pass.localTime;
     std::fprintf(out, "%s\r\n", line.c_str());
   }
 }

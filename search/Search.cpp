@@ -5,8 +5,10 @@
 //                         opened by path) and the leap-second table (paths.leapSecondFile,
 //                         or <dataDir>/leapsec.dat)
 //           find(query)   a date range or an orbit range, a point or the band, a radius
+//           orbitTime(n)  an orbit number
 // Returned: open          the object, never null (a file that cannot be read is kept as its
-//                         reader's message); find: a Result (see kova_search.h)
+//                         reader's message); find: a Result (see kova_search.h);
+//                         orbitTime: the orbit's time from the tables (predictOrbits)
 // Statuses: Result::ok false when a message ended the query: a value out of range, a date
 //           that does not convert (no usable leap-second table), a start after the stop, a
 //           bounds error, a prediction file that cannot be read, an instant that does not
@@ -25,29 +27,20 @@
 // Calls:    readPredictionFit, readPredictionTable, BNDreadModParams,
 //           LeapSecondTable::load, searchValuesText, planSearchDates, bandBox, fillStepTable,
 //           BNDcheckBoundArgs, BNDboundsFromParams, boundsStatusText, loadSearchOrbits,
-//           predictOrbits, forEachCoveredOrbit, conversionFailureText.
+//           predictOrbits, forEachCoveredOrbit, conversionFailureText, passFromDraft.
 #include "kova_search.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
 #include "pass_search.h"
 #include "prediction_tables.h"
+#include "search_impl.h"
 #include "swath_model.h"
 
 namespace kova {
-
-struct Search::Impl {
-  DataPaths paths;
-  FitRead fit;
-  TableRead table;
-  SwathParamsRead params;
-  std::shared_ptr<const LeapSecondTable> leapSeconds;
-  Model model;
-  std::vector<Message> problems;
-  int lastTableOrbit = 0;
-};
 
 namespace {
 
@@ -58,14 +51,6 @@ bool converted(int status) { return status == TIME_OK || status == TIME_PREDICTE
 std::string joinPath(const std::string &dir, const char *name) {
   if (dir.empty()) return name;
   return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-Direction directionOf(const PassLabel &label, const PassWords &words) {
-  if (label.direction == words.noDirection) return Direction::kNone;
-  const bool north = label.direction[0] == 'N';
-  const bool east = label.direction[1] == 'E';
-  if (north) return east ? Direction::kNE : Direction::kNW;
-  return east ? Direction::kSE : Direction::kSW;
 }
 
 // A Result ended by the message text.
@@ -116,6 +101,14 @@ const std::vector<Message> &Search::loadProblems() const { return impl_->problem
 const LeapSecondTable &Search::leapSeconds() const { return *impl_->leapSeconds; }
 int Search::lastTableOrbit() const { return impl_->lastTableOrbit; }
 const Search::Model &Search::model() const { return impl_->model; }
+
+double Search::orbitTime(int orbit) const {
+  if (!impl_->fit.ok || !impl_->table.ok) return std::numeric_limits<double>::quiet_NaN();
+  float longitude = 0.0f;
+  double time = 0.0;
+  predictOrbits(impl_->fit.fit, impl_->table.table, orbit, orbit, &longitude, &time);
+  return time;
+}
 
 Result Search::find(const Query &query) const {
   const Impl &data = *impl_;
@@ -206,21 +199,8 @@ Result Search::find(const Query &query) const {
                           failure = conversionFailureText(module, __LINE__, pass.localInstant);
                           return false;
                         }
-                        Pass p{};
-                        p.orbit = orbit;
-                        p.rangeKm = pass.cover.rangeKm;
-                        p.segment = pass.label.segment == words.ascending ? Segment::kAscending
-                                                                          : Segment::kDescending;
-                        p.direction = directionOf(pass.label, words);
-                        p.lonMaxLat = lonMaxLat;
-                        p.orbitTime = orbitTime;
-                        p.crossingTai = pass.crossing;
-                        std::memcpy(p.utText, utc, 16);
-                        p.utText[10] = ' ';
-                        p.utText[16] = '\0';
-                        std::memcpy(p.lmstText, local + 11, 5);
-                        p.lmstText[5] = '\0';
-                        result.passes.push_back(p);
+                        result.passes.push_back(
+                            passFromDraft(orbit, lonMaxLat, orbitTime, pass, words, utc, local));
                         return true;
                       });
   if (!failure.empty()) return endWith(result, std::move(failure));

@@ -4,13 +4,14 @@
 // byte if it holds one. Properties:
 //   - the outcome is one of kRun, kHelp, kVersion, kBadUsage; on kBadUsage the error is one
 //     line of text (not empty, no line break), otherwise it is left empty;
-//   - on kRun every setting is one the search can take: both dates real calendar days from
-//     1997 to 9999, the start not after the stop, latitude -90 .. 90, longitude
-//     -360 .. 360, radius 0 .. 800 km (none NaN), a known map figure, and a --data or --map
-//     that was given not empty;
+//   - on kRun every setting is one the run can take: both dates real calendar days from
+//     1997 to 9999, the start not after the stop; for one point latitude -90 .. 90 and
+//     longitude -360 .. 360; a radius given 0 .. 800 km (none NaN); at most one of --sites
+//     and --region; geojson only for a region; a known map figure; threads 0 (all cores)
+//     or more; a shard K/N with 1 <= K <= N;
 //   - on kRun the options written back as a command line (dates as YYYY-MM-DD, the numbers
 //     as their shortest text) read back to exactly the same options: nothing is lost or
-//     rounded differently between what was typed and what the search receives;
+//     rounded differently between what was typed and what the run receives;
 //   - the same arguments read twice give the same outcome and error.
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 #include "fuzz_support.h"
 #include "planner.h"
+#include "sites.h"
 
 namespace {
 
@@ -79,6 +81,8 @@ const char *formatName(OutputFormat f) {
       return "ics";
     case OutputFormat::kKml:
       return "kml";
+    case OutputFormat::kGeojson:
+      return "geojson";
   }
   return "?";
 }
@@ -107,28 +111,60 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(secondError == error);
 
   if (outcome != ArgsOutcome::kRun) return 0;
+  const bool sites = !options.sitesFile.empty();
+  const bool region = options.region;
+  FUZZ_CHECK(!(sites && region));
   FUZZ_CHECK(validDate(options.start) && validDate(options.stop));
   FUZZ_CHECK(notAfter(options.start, options.stop));
-  FUZZ_CHECK(!std::isnan(options.latitude) && std::fabs(options.latitude) <= 90.0f);
-  FUZZ_CHECK(!std::isnan(options.longitude) && std::fabs(options.longitude) <= 360.0f);
-  FUZZ_CHECK(!std::isnan(options.radius) && options.radius >= 0.0f && options.radius <= 800.0f);
+  if (!sites && !region) {
+    FUZZ_CHECK(!std::isnan(options.latitude) && std::fabs(options.latitude) <= 90.0f);
+    FUZZ_CHECK(!std::isnan(options.longitude) && std::fabs(options.longitude) <= 360.0f);
+    FUZZ_CHECK(options.radiusGiven);
+  }
+  if (options.radiusGiven) {
+    FUZZ_CHECK(!std::isnan(options.radius) && options.radius >= 0.0f &&
+               options.radius <= 800.0f);
+  }
+  FUZZ_CHECK(options.format != OutputFormat::kGeojson || region);
   FUZZ_CHECK(options.mapFigure == "passes" || options.mapFigure == "day_passes" ||
              options.mapFigure == "max_gap_h" || options.mapFigure == "mean_gap_h");
+  FUZZ_CHECK(options.threads >= 0);  // 0: all cores; the upper bound is the round trip's
+  FUZZ_CHECK(options.shardIndex >= 1 && options.shardIndex <= options.shardCount);
 
   // Written back and read again: the very same options.
   std::vector<std::string> canonical = {"--start=" + dateText(options.start),
-                                        "--stop=" + dateText(options.stop),
-                                        "--lat=" + shortestReal(options.latitude),
-                                        "--lon=" + shortestReal(options.longitude),
-                                        "--radius=" + shortestReal(options.radius),
-                                        "--format=" + std::string(formatName(options.format)),
-                                        "--map-figure=" + options.mapFigure};
+                                        "--stop=" + dateText(options.stop)};
+  if (!sites && !region) {
+    canonical.push_back("--lat=" + shortestReal(options.latitude));
+    canonical.push_back("--lon=" + shortestReal(options.longitude));
+  }
+  if (options.radiusGiven) canonical.push_back("--radius=" + shortestReal(options.radius));
+  if (options.formatGiven) {
+    canonical.push_back("--format=" + std::string(formatName(options.format)));
+  }
   if (options.band) canonical.push_back("--band");
   if (!options.dataDir.empty()) canonical.push_back("--data=" + options.dataDir);
   if (!options.mapFile.empty()) canonical.push_back("--map=" + options.mapFile);
+  if (region) {
+    const double *b = options.regionBounds;
+    canonical.push_back("--region=" + shortestReal(b[0]) + "," + shortestReal(b[1]) + "," +
+                        shortestReal(b[2]) + "," + shortestReal(b[3]));
+    canonical.push_back("--cell=" + shortestReal(options.cellDeg));
+    canonical.push_back("--map-figure=" + options.mapFigure);
+  }
+  if (sites) canonical.push_back("--sites=" + options.sitesFile);
+  if (options.stats) canonical.push_back("--stats");
+  if (!options.timeZone.empty()) canonical.push_back("--tz=" + options.timeZone);
+  if (options.threads != 0) canonical.push_back("--threads=" + std::to_string(options.threads));
+  if (options.shardCount != 1) {
+    canonical.push_back("--shard=" + std::to_string(options.shardIndex) + "/" +
+                        std::to_string(options.shardCount));
+  }
   PlannerOptions back;
   std::string backError;
-  FUZZ_CHECK(parse(canonical, &back, &backError) == ArgsOutcome::kRun);
+  const ArgsOutcome backOutcome = parse(canonical, &back, &backError);
+  if (backOutcome != ArgsOutcome::kRun) std::fprintf(stderr, "%s\n", backError.c_str());
+  FUZZ_CHECK(backOutcome == ArgsOutcome::kRun);
   FUZZ_CHECK(back.start.year == options.start.year && back.start.month == options.start.month &&
              back.start.day == options.start.day);
   FUZZ_CHECK(back.stop.year == options.stop.year && back.stop.month == options.stop.month &&
@@ -137,7 +173,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(sameBits(back.longitude, options.longitude));
   FUZZ_CHECK(sameBits(back.radius, options.radius));
   FUZZ_CHECK(back.band == options.band && back.format == options.format);
+  FUZZ_CHECK(back.formatGiven == options.formatGiven && back.radiusGiven == options.radiusGiven);
   FUZZ_CHECK(back.dataDir == options.dataDir && back.mapFile == options.mapFile);
-  FUZZ_CHECK(back.mapFigure == options.mapFigure);
+  FUZZ_CHECK(back.mapFigure == options.mapFigure && back.timeZone == options.timeZone);
+  FUZZ_CHECK(back.sitesFile == options.sitesFile && back.stats == options.stats);
+  FUZZ_CHECK(back.region == options.region && back.cellDeg == options.cellDeg);
+  for (int k = 0; k < 4; ++k) FUZZ_CHECK(back.regionBounds[k] == options.regionBounds[k]);
+  FUZZ_CHECK(back.threads == options.threads);
+  FUZZ_CHECK(back.shardIndex == options.shardIndex && back.shardCount == options.shardCount);
   return 0;
 }
