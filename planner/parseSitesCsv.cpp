@@ -26,7 +26,9 @@
 //           empty radius_km, or none, takes --radius; without --radius every site needs
 //           its own. A site's name is its name field as written; with no name column or an
 //           empty name it is the site's 1-based data-row number (blank lines not counted).
-//           An empty file, or one with a header row and no data row, is refused.
+//           An empty file, or one with a header row and no data row, is refused. A line
+//           break inside a header name or a value that a message quotes is shown as \n (a
+//           carriage return as \r), so that the message is one line.
 //           Calls: parseStrictReal, shortestReal.
 #include <cmath>
 
@@ -277,10 +279,9 @@ bool readValue(const Record &record, const Header &header, int kind, float lo, f
   return true;
 }
 
-}  // namespace
-
-bool parseSitesCsv(const std::string &bytes, bool haveDefaultRadius, float defaultRadius,
-                   std::vector<Site> *sites, std::string *error) {
+// The reading itself; parseSitesCsv keeps its message on one line.
+bool readSites(const std::string &bytes, bool haveDefaultRadius, float defaultRadius,
+               std::vector<Site> *sites, std::string *error) {
   Tokenizer tokenizer(bytes);
   Record record;
   bool done = false;
@@ -359,4 +360,25 @@ bool parseSitesCsv(const std::string &bytes, bool haveDefaultRadius, float defau
   }
   *sites = std::move(read);
   return true;
+}
+
+}  // namespace
+
+bool parseSitesCsv(const std::string &bytes, bool haveDefaultRadius, float defaultRadius,
+                   std::vector<Site> *sites, std::string *error) {
+  std::string message;
+  if (readSites(bytes, haveDefaultRadius, defaultRadius, sites, &message)) return true;
+  // A quoted header name or value may hold line breaks: shown as \r and \n, so that the
+  // message stays one line.
+  error->clear();
+  for (char c : message) {
+    if (c == '\n') {
+      *error += "\\n";
+    } else if (c == '\r') {
+      *error += "\\r";
+    } else {
+      *error += c;
+    }
+  }
+  return false;
 }

@@ -373,6 +373,16 @@ TEST(MapOverInput, OverflightsRefusesAMapThatIsOneOfItsInputs) {
       {"land-110m.rings", "land-110m.rings"},
       {"map.svg", nullptr},
   };
+  // A region's heat map is refused the same way.
+  const Outcome region = runBounded(
+      dir, KOVA_OVERFLIGHTS_EXE,
+      {"--start", "2011-11-15", "--stop", "2011-11-16", "--region", "20,-90,40,-70", "--cell",
+       "5", "--radius", "100", "--data", ".", "--map", "long.dat"},
+      60, leapDir);
+  EXPECT_EQ(region.exitStatus, 1) << region.err;
+  EXPECT_NE(region.err.find("': it is the input file '"), std::string::npos) << region.err;
+  EXPECT_EQ(readFile(dir / "long.dat"), before[0]);
+
   for (const auto &row : rows) {
     const Outcome o =
         runBounded(dir, KOVA_OVERFLIGHTS_EXE,
@@ -445,6 +455,24 @@ TEST(SpecialDataFiles, LandOutlinesThatAreNoFilesLeaveTheMapWithoutLand) {
                        "/land-110m.rings': not a regular file; cannot read '" + at +
                        "/land-50m.rings': not a regular file; maps are drawn without land\n");
   EXPECT_EQ(readFile(dir / "map.svg").rfind("<?xml", 0), 0u);
+  fs::remove_all(dir);
+}
+
+// A sites file that is /dev/zero or a FIFO without a writer is refused at once as bad
+// input, never waited on.
+TEST(SpecialDataFiles, ASitesFileThatIsNoFileIsRefusedAtOnce) {
+  const fs::path dir = dataCopy("special-sites");
+  makeSpecial(dir, "zero.csv", Special::kDevZero, 0);
+  makeSpecial(dir, "fifo.csv", Special::kFifo, 0);
+  for (const char *file : {"zero.csv", "fifo.csv"}) {
+    const Outcome o = runBounded(dir, KOVA_OVERFLIGHTS_EXE,
+                                 {"--start", "2011-11-15", "--stop", "2011-11-16", "--sites",
+                                  file, "--radius", "300", "--data", "."},
+                                 20);
+    EXPECT_EQ(o.exitStatus, 2) << file << ": " << o.err;
+    EXPECT_EQ(o.err, std::string("overflights: --sites ") + file + ": is not a regular file\n");
+    EXPECT_EQ(o.out, "");
+  }
   fs::remove_all(dir);
 }
 
