@@ -52,11 +52,13 @@ int UtcClock::daylight(double instant) {
     const std::size_t at = (last_ + k) % count;
     const Span &s = spans_[at];
     const double u = instant - s.leaps;  // UTC seconds since 1993-01-01
-    if (u >= s.from && u < s.to) {
+    if (u >= s.from && u < s.to && u >= 0.0) {
       last_ = at;
-      // The day's second; the rounding of the product can only move an instant within a
-      // microsecond of midnight, on the night side either way.
-      const double second = u - std::floor(u * kDaysPerSecond) * kSecondsPerDay;
+      // The day's second (u is not negative, so cutting toward zero is the floor); the
+      // rounding of the product can only move an instant within a microsecond of midnight,
+      // on the night side either way.
+      const double days = static_cast<double>(static_cast<std::int64_t>(u * kDaysPerSecond));
+      const double second = u - days * kSecondsPerDay;
       if (std::fabs(second - kMorning) <= kCloseCall ||
           std::fabs(second - kEvening) <= kCloseCall) {
         return byText(instant);

@@ -166,16 +166,22 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
   const bool figuresOnly = region || options.stats;
   const bool heat = region && (kml || !mapPath.empty());
   const kova::LeapSecondTable &leaps = search->leapSeconds();
-  std::vector<std::unique_ptr<kova::PointSearcher>> searchers;
-  for (int t = 0; t < threads; ++t) {
-    searchers.push_back(std::make_unique<kova::PointSearcher>(search));
-  }
+  // Each worker's searcher and buffers, reused from point to point.
+  struct Worker {
+    explicit Worker(const std::shared_ptr<const kova::Search> &s) : searcher(s) {}
+    kova::PointSearcher searcher;
+    std::vector<kova::Crossing> crossings;
+    std::vector<double> instants;
+  };
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (int t = 0; t < threads; ++t) workers.push_back(std::make_unique<Worker>(search));
   std::vector<double> heatValues(heat ? static_cast<std::size_t>(end - begin) : 0);
   std::atomic<std::int64_t> beyond{0};
   MessageLog log;
 
   const auto produce = [&](std::int64_t i, int worker) -> std::string {
-    kova::PointSearcher &searcher = *searchers[static_cast<std::size_t>(worker)];
+    Worker &own = *workers[static_cast<std::size_t>(worker)];
+    kova::PointSearcher &searcher = own.searcher;
     kova::Query query = base;
     GridCell cell{};
     if (region) {
@@ -189,7 +195,7 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
       query.longitude = site.longitude;
       query.radius = site.radius;
     }
-    std::vector<kova::Crossing> crossings;
+    std::vector<kova::Crossing> &crossings = own.crossings;
     kova::Result result =
         figuresOnly ? searcher.findCrossings(query, &crossings) : searcher.find(query);
     PointOutcome outcome;
@@ -210,7 +216,7 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
 
     if (figuresOnly) {
       RevisitFigures figures;
-      if (!crossingFigures(leaps, query.longitude, crossings, &figures)) {
+      if (!crossingFigures(leaps, query.longitude, crossings, &figures, &own.instants)) {
         throw std::runtime_error("overflights: cannot convert a crossing to UTC\n");
       }
       if (!region) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -495,6 +496,37 @@ TEST(CrossingFigures, AreThoseOfThePassesWithTheirTexts) {
       ASSERT_TRUE(crossingFigures(leaps, lon, {{1, p.segment, p.crossingTai}}, &fast));
       expectSameFigures(fast, revisitFigures({r}));
     }
+  }
+}
+
+TEST(GapFigures, MedianOfManyGapsIsTheSortedMiddle) {
+  // Clustered gaps as a point's passes give them (short ones within a day, long ones between
+  // days), ties included, in odd and even numbers, against the sorted gaps' middle.
+  for (std::size_t count : {257u, 1000u, 1001u, 30001u}) {
+    SCOPED_TRACE(count);
+    std::vector<double> crossings;
+    double t = 595476140.5570618;
+    std::uint64_t state = count;
+    for (std::size_t i = 0; i < count; ++i) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      const int kind = static_cast<int>((state >> 33) % 4);
+      t += kind == 0 ? 5479.0 : kind == 1 ? 5479.0 + static_cast<double>(state >> 50)
+                                          : 36000.0 + static_cast<double>((state >> 40) % 9000);
+      crossings.push_back(t);
+    }
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < crossings.size(); ++i) {
+      gaps.push_back((crossings[i] - crossings[i - 1]) / 3600.0);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    const std::size_t n = gaps.size();
+    const double median = n % 2 ? gaps[n / 2] : (gaps[n / 2 - 1] + gaps[n / 2]) / 2.0;
+    RevisitFigures f;
+    std::reverse(crossings.begin(), crossings.end());  // out of order: sorted first
+    gapFigures(&crossings, &f);
+    EXPECT_TRUE(f.hasGaps);
+    EXPECT_EQ(f.medianGapH, median);
+    EXPECT_EQ(f.maxGapH, gaps.back());
   }
 }
 
