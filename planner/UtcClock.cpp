@@ -49,7 +49,7 @@ int UtcClock::daylight(double instant) {
   // The span of the last instant first: instants mostly come in time order.
   const std::size_t count = spans_.size();
   for (std::size_t k = 0; k < count; ++k) {
-    const std::size_t at = (last_ + k) % count;
+    const std::size_t at = k == 0 ? last_ : k - 1 < last_ ? k - 1 : k;
     const Span &s = spans_[at];
     const double u = instant - s.leaps;  // UTC seconds since 1993-01-01
     if (u >= s.from && u < s.to && u >= 0.0) {

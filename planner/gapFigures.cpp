@@ -21,35 +21,45 @@ constexpr double kSecondsPerHour = 3600.0;
 constexpr std::size_t kBuckets = 4096;
 constexpr std::size_t kSmall = 256;  // below this, selection on the values themselves
 
-// The value of rank k (0-based) of the values, as if they were sorted; *values is reordered.
-// Many values are first dealt into buckets by (v - least) * scale, which never decreases as v
-// grows, so that every value of a lower bucket is at most every value of a higher one; the
-// rank then lies in one bucket, whose values alone are selected among.
-double rankedValue(std::vector<double> *values, std::size_t k) {
+// The values of ranks k and k + 1 (0-based; k + 1 only when `two`) of the values, as if they
+// were sorted; *values is reordered. Many values are first dealt into buckets by
+// (v - least) * scale, which never decreases as v grows, so that every value of a lower
+// bucket is at most every value of a higher one; the ranks then lie in one bucket or two
+// neighbouring ones, whose values alone are selected among.
+void rankedValues(std::vector<double> *values, std::size_t k, bool two, double *atK,
+                  double *afterK) {
   std::vector<double> &v = *values;
-  if (v.size() < kSmall) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
-    return v[k];
+  std::vector<double> small;
+  std::vector<double> *pool = &v;
+  std::size_t rank = k;
+  if (v.size() >= kSmall) {
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    const double least = *lo;
+    const double span = *hi - least;
+    if (span > 0.0) {
+      const double scale = static_cast<double>(kBuckets - 1) / span;
+      std::vector<std::uint32_t> count(kBuckets, 0);
+      for (double x : v) ++count[static_cast<std::size_t>((x - least) * scale)];
+      std::size_t first = 0;
+      std::size_t below = 0;
+      while (below + count[first] <= k) below += count[first++];
+      std::size_t last = first;
+      std::size_t upTo = below + count[first];
+      while (two && upTo <= k + 1) upTo += count[++last];
+      small.reserve(upTo - below);
+      for (double x : v) {
+        const std::size_t b = static_cast<std::size_t>((x - least) * scale);
+        if (b >= first && b <= last) small.push_back(x);
+      }
+      pool = &small;
+      rank = k - below;
+    }
   }
-  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-  const double least = *lo;
-  const double span = *hi - least;
-  if (!(span > 0.0)) return least;
-  const double scale = static_cast<double>(kBuckets - 1) / span;
-  std::vector<std::uint32_t> count(kBuckets, 0);
-  for (double x : v) ++count[static_cast<std::size_t>((x - least) * scale)];
-  std::size_t bucket = 0;
-  std::size_t below = 0;
-  while (below + count[bucket] <= k) below += count[bucket++];
-  std::vector<double> inBucket;
-  inBucket.reserve(count[bucket]);
-  for (double x : v) {
-    if (static_cast<std::size_t>((x - least) * scale) == bucket) inBucket.push_back(x);
-  }
-  const std::size_t rank = k - below;
-  std::nth_element(inBucket.begin(), inBucket.begin() + static_cast<std::ptrdiff_t>(rank),
-                   inBucket.end());
-  return inBucket[rank];
+  std::vector<double> &p = *pool;
+  const auto at = p.begin() + static_cast<std::ptrdiff_t>(rank);
+  std::nth_element(p.begin(), at, p.end());
+  *atK = *at;
+  if (two) *afterK = *std::min_element(at + 1, p.end());
 }
 
 }  // namespace
@@ -74,10 +84,13 @@ void gapFigures(std::vector<double> *crossings, RevisitFigures *figures) {
   figures->hasGaps = true;
   figures->maxGapH = *std::max_element(gaps.begin(), gaps.end());
   figures->meanGapH = sum / static_cast<double>(n);
+  double middle = 0.0;
+  double next = 0.0;
   if (n % 2 == 1) {
-    figures->medianGapH = rankedValue(&gaps, n / 2);
+    rankedValues(&gaps, n / 2, false, &middle, &next);
+    figures->medianGapH = middle;
   } else {
-    const double below = rankedValue(&gaps, n / 2 - 1);
-    figures->medianGapH = (below + rankedValue(&gaps, n / 2)) / 2.0;
+    rankedValues(&gaps, n / 2 - 1, true, &middle, &next);
+    figures->medianGapH = (middle + next) / 2.0;
   }
 }
