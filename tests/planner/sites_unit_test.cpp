@@ -79,7 +79,7 @@ TEST(SitesFile, RefusesEachFaultNamingItsLineAndColumn) {
     const char *what;
     std::string bytes;
     bool haveRadius;
-    const char *message;
+    std::string message;
   };
   const std::string longLine = "lat,lon\n1,2," + std::string(kMaxSitesLineBytes, 'x') + "\n";
   const Row rows[] = {
@@ -146,6 +146,13 @@ TEST(SitesFile, RefusesEachFaultNamingItsLineAndColumn) {
        "line 2, column 1: byte 0xED is not UTF-8 (save the file as UTF-8)"},
       {"a truncated UTF-8 sequence at the end", "lat,lon,name\n1,2,\xE2\x82", true,
        "line 2, column 3: byte 0xE2 is not UTF-8 (save the file as UTF-8)"},
+      {"a header name with a line break, shown on one line", "lat,lon,\"two\nlines\"\n1,2\n",
+       true,
+       "line 3, column 3 (two\\nlines): the row ends after 2 fields, but the header row has 3 "
+       "columns"},
+      {"a long value, shown cut", "lat,lon\n1," + std::string(50, '7') + "x\n", true,
+       "line 2, column 2 (lon): '" + std::string(40, '7') +
+           "...' is not a number (a longitude in degrees was expected)"},
       {"an over-long line", longLine, true,
        "line 2: longer than 65536 bytes (is this a sites file?)"},
   };
