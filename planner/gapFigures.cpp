@@ -9,8 +9,8 @@
 //           divided by 3600, the mean their sum in that order divided by their number, the
 //           median the middle gap, or the mean of the middle two for an even number (found
 //           by selection, not by sorting the gaps: many gaps are first dealt into buckets of
-//           their value, and only the bucket holding the rank is searched). TAI is continuous, so a leap second does
-//           not shorten a gap.
+//           their value, and only the bucket holding the rank is searched). TAI is
+//           continuous, so a leap second does not shorten a gap.
 #include <algorithm>
 
 #include "sites.h"

@@ -434,7 +434,8 @@ TEST(OverflightsManyPoints, KmlAndTheHeatMapHoldEverySiteAndCell) {
       "    marks += len(f.findall(k + 'Placemark')) - 2\n"
       "cells = len(list(ET.parse('cells.kml').getroot().iter(k + 'Placemark')))\n"
       "svg = ET.parse('heat.svg').getroot()\n"
-      "rects = [e for e in svg.iter('{http://www.w3.org/2000/svg}rect') if 'data-lat' in e.attrib]\n"
+      "rects = [e for e in svg.iter('{http://www.w3.org/2000/svg}rect')\n"
+      "         if 'data-lat' in e.attrib]\n"
       "print('|'.join(names), marks, cells, len(rects))\n";
   writeFile(dir / "count.py", script);
   const ProgramRun counted = run(dir, python, {"count.py"});
