@@ -1,15 +1,16 @@
 // main (overflights): the planner's front end to the overflight search.
 //
 // Given:    the options of printOverflightsHelp (--start, --stop, --lat, --lon, --radius,
-//           --band, --data, --format, --map, --map-figure, --sites, --stats, --region,
+//           --band, --data, --format, --map, --map-figure, --tz, --sites, --stats, --region,
 //           --cell, --threads, --shard, --help, --version); the environment variable
 //           NDCFILES (optional)
 // Returned: on standard output the run in the chosen format; with --map, the SVG map in
 //           the named file.
 // Statuses: exit 0 on success (no pass found included); 1 when the run fails (data
 //           directory, data files, leap-second table, map or output not written); 2 on bad
-//           usage or a sites file that cannot be read or has a fault (named by line and
-//           column), after a message on standard error.
+//           usage, after a message on standard error: an unknown --tz zone, a latitude
+//           the narrowest step's swath (40 km) does not reach, and a sites file that cannot
+//           be read or has a fault (named by line and column) are bad usage too.
 // Notes:    Data: the directory of --data, else the installed data directory (beside the
 //           program, ../share/kova, then the configured install location) when it holds
 //           long.dat and pred_fit.dat, else the working directory. The search library opens
@@ -22,14 +23,21 @@
 //           parameter file's warnings, an error that ends the run) and the report. With csv,
 //           json and ics the messages go to standard error, so that standard output carries
 //           only the data.
+//           Checks before the search: the --tz zone in the system's database; for the point
+//           search, the latitude within the reach of the narrowest step's swath as the
+//           bounds routine gives it with the parameters read (the band search's box is
+//           24 .. 37 degrees whatever --lat, so it is not refused). After it, a range that
+//           reaches past the prediction table's last orbit or the mission's last is warned
+//           about on standard error (rangeCoverageWarnings); the exit status is unchanged.
 //           The program's own messages always go to standard error. The map is written
 //           before standard output, so that a map that cannot be written leaves the output
 //           empty and the exit status 1.
 //           Many points (--sites, --region): the sites file is read and checked first, then
 //           the search opened as for one point, and runManyPoints writes the run.
-// Calls:    parseOverflightsArgs, readSitesFile, parseSitesCsv, runManyPoints,
-//           kova::Search::open, runOverflightSearch, loadMapLand,
-//           svgMap, writeFileAtomically, the writers (writeKml among them).
+// Calls:    parseOverflightsArgs, findTimeZone, readSitesFile, parseSitesCsv, runManyPoints,
+//           kova::Search::open, latitudeWithinSwath, swathReach, runOverflightSearch,
+//           rangeCoverageWarnings, localTimeText, loadMapLand, svgMap, writeFileAtomically,
+//           the writers (writeKml among them).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +58,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char *const kProgram = "overflights";
+
+// The narrowest step's swath width, km: twice the 20 km step.
+constexpr float kNarrowestSwathKm = 40.0f;
 
 [[noreturn]] void badUsage(const std::string &message) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
@@ -130,6 +141,12 @@ int main(int argc, char **argv) {
       break;
   }
 
+  const date::time_zone *zone = nullptr;
+  if (!options.timeZone.empty()) {
+    zone = findTimeZone(options.timeZone, &error);
+    if (zone == nullptr) badUsage(error);
+  }
+
   // A sites file is read before anything else: a fault in it is bad input (exit 2).
   std::vector<Site> sites;
   if (!options.sitesFile.empty()) {
@@ -187,6 +204,19 @@ int main(int argc, char **argv) {
     return ranStatus;
   }
 
+  // A point the narrowest swath cannot reach would only end the search with the bounds
+  // routine's error: say what the reach is instead.
+  if (!options.band && !latitudeWithinSwath(search->model(), kNarrowestSwathKm,
+                                            options.latitude)) {
+    char reach[32];
+    std::snprintf(reach, sizeof reach, "%.1f",
+                  swathReach(search->model(), kNarrowestSwathKm));
+    badUsage("--lat " + shortestReal(options.latitude) +
+             ": the swath reaches no farther than " + reach +
+             " degrees from the equator (the narrowest step's reach in the swath model), so "
+             "no pass covers this latitude");
+  }
+
   // The search's messages on standard output (text) or standard error (the rest).
   SearchResult result;
   std::string failure;
@@ -207,6 +237,13 @@ int main(int argc, char **argv) {
     if (!failure.empty()) failRun(failure);
     std::fflush(stdout);
     return 1;
+  }
+  for (const std::string &warning : rangeCoverageWarnings(*search, options, result)) {
+    std::fprintf(stderr, "%s: warning: %s", kProgram, warning.c_str());
+  }
+  if (zone != nullptr) {
+    result.localTimes = true;
+    for (PassRecord &pass : result.passes) pass.localTime = localTimeText(*zone, pass.crossingUtc);
   }
   if (!mapPath.empty()) {
     const MapLand land = readMapLand(dataDir);

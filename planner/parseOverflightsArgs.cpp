@@ -15,17 +15,24 @@
 //           1997; earlier dates of 1997 start the search at orbit 158, as in the finder),
 //           latitude -90 .. 90, longitude -360 .. 360, radius 0 .. 800 km. They are tested
 //           on the single-precision values the search receives, as the finder tests them.
+//           --tz takes the zone's name as given; the program looks it up in the system's
+//           database (findTimeZone), so an unknown zone is refused there.
 //           Many points: --sites FILE (each site searched as a point; --radius is then the
 //           radius of the sites without their own, and may be left out when every site has
 //           one), or --region S,W,N,E with --cell DEG (makeRegionGrid checks them and the
-//           grid's size); --lat, --lon and --band belong to the single-point search and are
-//           refused with either, and so is --map with --sites (with --region it is the heat
-//           map), as are --sites with --region, --stats, --shard and --format geojson
-//           without them, and --cell without --region. --stats and --region write csv (the
-//           default there) or json, --region also geojson and kml.
+//           grid's size); --lat, --lon and --band belong to the single-point search and
+//           are refused with either, as are --sites with --region, --stats, --shard and
+//           --format geojson without them, and --cell without --region. --stats and
+//           --region write csv (the default there) or json, --region also geojson and kml.
+//           Maps: --map draws one point's passes or, with --region, the heat map of the
+//           cells; with --sites it is refused (the sites' passes go to --format kml).
+//           --map-figure needs --region. A region's heat map or KML colours every cell
+//           against the whole grid's range, so neither is drawn for a shard, nor for more
+//           than kMaxMapCells cells.
 //           --threads N: 1 .. kMaxThreads; --shard K/N: 1 <= K <= N <= kMaxShards.
 // Calls:    parseIsoDate, parseStrictReal, shortestReal, makeRegionGrid.
 #include "planner.h"
+#include "region_maps.h"
 #include "sites.h"
 
 #include <cmath>
@@ -34,7 +41,7 @@
 namespace {
 
 enum class Opt { kStart, kStop, kLat, kLon, kRadius, kBand, kData, kFormat, kMap, kMapFigure,
-                 kHelp, kVersion, kSites, kStats, kRegion, kCell, kThreads, kShard };
+                 kTz, kHelp, kVersion, kSites, kStats, kRegion, kCell, kThreads, kShard };
 
 struct OptionSpec {
   const char *name;
@@ -48,7 +55,7 @@ const OptionSpec kOptions[] = {
     {"radius", Opt::kRadius, true}, {"band", Opt::kBand, false},
     {"data", Opt::kData, true},     {"format", Opt::kFormat, true},
     {"map", Opt::kMap, true},       {"map-figure", Opt::kMapFigure, true},
-    {"help", Opt::kHelp, false},
+    {"tz", Opt::kTz, true},         {"help", Opt::kHelp, false},
     {"version", Opt::kVersion, false},
     {"sites", Opt::kSites, true},   {"stats", Opt::kStats, false},
     {"region", Opt::kRegion, true}, {"cell", Opt::kCell, true},
@@ -227,6 +234,13 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
         }
         options->mapFigure = valueText;
         break;
+      case Opt::kTz:
+        if (valueText.empty()) {
+          *error = "--tz: the zone name is empty (an IANA name such as America/New_York)";
+          return ArgsOutcome::kBadUsage;
+        }
+        options->timeZone = valueText;
+        break;
       case Opt::kFormat:
         if (valueText == "text") {
           options->format = OutputFormat::kText;
@@ -303,18 +317,22 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
     return ArgsOutcome::kBadUsage;
   }
   if (sites || region) {
-    const Opt pointOnly[] = {Opt::kBand, Opt::kLat, Opt::kLon, Opt::kMap};
+    const Opt pointOnly[] = {Opt::kBand, Opt::kLat, Opt::kLon};
     for (Opt id : pointOnly) {
-      if (!given(id) || (id == Opt::kMap && region)) continue;  // a region's heat map
+      if (!given(id)) continue;
       const char *name = id == Opt::kBand  ? "--band"
                          : id == Opt::kLat ? "--lat"
-                         : id == Opt::kLon ? "--lon"
-                                           : "--map";
+                                           : "--lon";
       const std::string why =
           id == Opt::kBand ? " (each site or cell is searched as a point)"
-          : id == Opt::kMap ? " (the map shows the passes over a single point)"
           : sites ? " (the sites file gives the points)" : " (the grid gives the points)";
       *error = std::string(name) + " cannot be used with " + many + why;
+      return ArgsOutcome::kBadUsage;
+    }
+    if (sites && given(Opt::kMap)) {
+      *error = "--map cannot be used with --sites (a map shows the passes over one point "
+               "or a region's cells; --format kml gives every site's passes for a globe "
+               "viewer)";
       return ArgsOutcome::kBadUsage;
     }
   } else {
@@ -330,6 +348,11 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
         return ArgsOutcome::kBadUsage;
       }
     }
+  }
+  if (given(Opt::kMapFigure) && !region) {
+    *error = "--map-figure needs --region (it chooses the figure a region's cells are "
+             "coloured by, on the --map heat map and in --format kml)";
+    return ArgsOutcome::kBadUsage;
   }
   if (options->format == OutputFormat::kGeojson && !region) {
     *error = "--format geojson needs --region (it writes the grid's cells)";
@@ -378,6 +401,20 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
     RegionGrid grid;
     const double *b = options->regionBounds;
     if (!makeRegionGrid(b[0], b[1], b[2], b[3], options->cellDeg, &grid, error)) {
+      return ArgsOutcome::kBadUsage;
+    }
+    const bool drawn = given(Opt::kMap) || options->format == OutputFormat::kKml;
+    const char *what = given(Opt::kMap) ? "--map" : "--format kml";
+    if (drawn && given(Opt::kShard)) {
+      *error = std::string(what) + " cannot be used with --shard (a region's cells are "
+               "coloured against the whole grid's range; draw the whole region in one run)";
+      return ArgsOutcome::kBadUsage;
+    }
+    if (drawn && grid.cells() > kMaxMapCells) {
+      *error = std::string(what) + ": --region with --cell " + shortestReal(grid.cellDeg) +
+               " makes " + std::to_string(grid.cells()) + " cells; at most " +
+               std::to_string(kMaxMapCells) +
+               " are drawn (use a larger cell or a smaller region)";
       return ArgsOutcome::kBadUsage;
     }
   }

@@ -29,7 +29,7 @@
 //           them.
 //           kml: a sites run writes a Folder per site (kmlSiteFolder); a region run colours
 //           each cell by --map-figure between the smallest and largest value of the run
-//           (kmlCellPlacemark), so its document is written once every cell is searched. With
+//           (kmlRegionDocument), so its document is written once every cell is searched. With
 //           --map a region run also writes the heat map of --map-figure (svgHeatMap) to the
 //           file, after the output.
 //           A progress bar is drawn on err when err is a terminal and the run lasts more
@@ -37,7 +37,8 @@
 // Calls:    shardRange, gridCell, runOrdered, ProgressMeter, kova::PointSearcher,
 //           sitePassRecord, crossingFigures, revisitFigures, the writers of sites.h,
 //           siteFiguresChunk, kova::finderReport, mapPassFrom, kmlSiteFolder,
-//           kmlCellPlacemark, svgHeatMap, writeFileAtomically.
+//           heatFigureValue, regionHeatCells, kmlRegionDocument, svgHeatMap,
+//           writeFileAtomically.
 #include <sched.h>
 #include <unistd.h>
 
@@ -53,6 +54,7 @@
 #include "atomic_file.h"
 #include "maps.h"
 #include "pass_search.h"
+#include "region_maps.h"
 #include "sites.h"
 
 namespace {
@@ -103,14 +105,6 @@ class MessageLog {
   std::map<std::string, std::int64_t> first_;
   std::set<std::string> written_;
 };
-
-// The value of --map-figure among the figures; NaN for none.
-double figureValue(const RevisitFigures &f, const std::string &figure) {
-  if (figure == "day_passes") return f.dayPasses;
-  if (figure == "max_gap_h") return f.hasGaps ? f.maxGapH : std::nan("");
-  if (figure == "mean_gap_h") return f.hasGaps ? f.meanGapH : std::nan("");
-  return f.passes;
-}
 
 // A search that ended with an error: its messages, for the caller to print.
 struct SearchFailure : std::runtime_error {
@@ -225,7 +219,7 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
       }
       if (heat) {
         heatValues[static_cast<std::size_t>(i - begin)] =
-            figureValue(figures, options.mapFigure);
+            heatFigureValue(figures, options.mapFigure);
       }
       return kml ? std::string() : cellOutputChunk(regionRun, cell, figures, i == begin);
     }
@@ -256,8 +250,10 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
     return siteOutputChunk(sitesRun, site, outcome, i == begin);
   };
 
-  const std::string kmlName = region ? "KOVA " + options.mapFigure + " over a region"
-                                     : std::string("KOVA passes over sites");
+  const std::string dates = isoDateText(options.start) + " to " + isoDateText(options.stop);
+  const std::string kmlName = region ? "KOVA " + heatFigureLabel(options.mapFigure) +
+                                           " per cell, " + dates
+                                     : "KOVA passes over sites, " + dates;
   const auto head = [&]() {
     const std::string h = kml      ? (region ? std::string() : kmlDocumentStart(kmlName))
                           : region ? regionOutputHead(regionRun)
@@ -295,25 +291,11 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
   if (begin == end) head();
 
   std::vector<HeatCell> cells;
-  double least = std::numeric_limits<double>::infinity();
-  double most = -least;
-  if (heat) {
-    for (std::int64_t i = begin; i < end; ++i) {
-      const GridCell c = gridCell(grid, i);
-      const double v = heatValues[static_cast<std::size_t>(i - begin)];
-      cells.push_back({c.lat, c.lon, v});
-      if (!std::isnan(v)) {
-        least = std::min(least, v);
-        most = std::max(most, v);
-      }
-    }
-  }
+  if (heat) cells = regionHeatCells(grid, begin, heatValues);
   if (kml) {
-    std::string doc = region ? kmlDocumentStart(kmlName) : std::string();
-    for (const HeatCell &c : cells) {
-      doc += kmlCellPlacemark(c, grid.cellDeg, options.mapFigure, least, most);
-    }
-    doc += kmlDocumentEnd();
+    const std::string doc = region ? kmlRegionDocument(kmlName, cells, grid.cellDeg,
+                                                       options.mapFigure)
+                                   : kmlDocumentEnd();
     std::fwrite(doc.data(), 1, doc.size(), out);
   } else {
     const std::string tail = region ? regionOutputTail(regionRun) : sitesOutputTail(sitesRun);
@@ -335,7 +317,8 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
     in.cellDeg = grid.cellDeg;
     in.cells = std::move(cells);
     in.figure = options.mapFigure;
-    in.title = isoDateText(options.start) + " to " + isoDateText(options.stop) + ", " +
+    in.title = "KOVA coverage " + isoDateText(options.start) + " to " +
+               isoDateText(options.stop) + ", radius " +
                std::to_string(static_cast<int>(defaultRadius)) + " km";
     in.land = land;
     std::string writeError;

@@ -881,7 +881,25 @@ TEST(ManyPointOptions, UsageErrorsNameTheOptionsInConflict) {
       {{"--region", "0,0,1,1", "--cell", "1", "--radius", "1", "--lon", "1"},
        "--lon cannot be used with --region (the grid gives the points)"},
       {{"--sites", "s", "--map", "m.svg"},
-       "--map cannot be used with --sites (the map shows the passes over a single point)"},
+       "--map cannot be used with --sites (a map shows the passes over one point or a "
+       "region's cells; --format kml gives every site's passes for a globe viewer)"},
+      {{"--lat", "1", "--lon", "2", "--radius", "3", "--map", "m.svg", "--map-figure",
+        "passes"},
+       "--map-figure needs --region (it chooses the figure a region's cells are coloured by, "
+       "on the --map heat map and in --format kml)"},
+      {{"--sites", "s", "--stats", "--format", "kml"},
+       "--format kml cannot be used with --stats (the figures are written as csv, json)"},
+      {{"--region", "0,0,4,4", "--cell", "1", "--radius", "3", "--map", "m.svg", "--shard",
+        "1/2"},
+       "--map cannot be used with --shard (a region's cells are coloured against the whole "
+       "grid's range; draw the whole region in one run)"},
+      {{"--region", "0,0,4,4", "--cell", "1", "--radius", "3", "--format", "kml", "--shard",
+        "2/2"},
+       "--format kml cannot be used with --shard (a region's cells are coloured against the "
+       "whole grid's range; draw the whole region in one run)"},
+      {{"--region", "-90,-180,90,180", "--cell", "0.25", "--radius", "3", "--map", "m.svg"},
+       "--map: --region with --cell 0.25 makes 1036800 cells; at most 300000 are drawn (use a "
+       "larger cell or a smaller region)"},
       {{"--lat", "1", "--lon", "2", "--radius", "3", "--format", "geojson"},
        "--format geojson needs --region (it writes the grid's cells)"},
       {{"--sites", "s", "--format", "geojson"},
@@ -899,8 +917,6 @@ TEST(ManyPointOptions, UsageErrorsNameTheOptionsInConflict) {
       {{"--region", "0,0,1,1", "--cell", "1", "--radius", "3", "--format", "text"},
        "--format text cannot be used with --region (the figures are written as csv, json, "
        "geojson, kml)"},
-      {{"--sites", "s", "--stats", "--format", "kml"},
-       "--format kml cannot be used with --stats (the figures are written as csv, json)"},
       {{"--region", "0,0,1", "--cell", "1", "--radius", "3"},
        "--region: '0,0,1' is not SOUTH,WEST,NORTH,EAST (four numbers of degrees, such as "
        "20,-90,40,-70)"},
