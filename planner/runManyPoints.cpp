@@ -42,6 +42,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -130,7 +131,10 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
   std::int64_t begin = 0;
   std::int64_t end = 0;
   shardRange(total, options.shardIndex, options.shardCount, &begin, &end);
-  const int threads = options.threads > 0 ? options.threads : availableCores();
+  // No more threads than points (each thread holds a searcher and its buffers).
+  const int asked = options.threads > 0 ? options.threads : availableCores();
+  const int threads = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(
+      asked, end - begin)));
 
   float defaultRadius = options.radius;
   searchStepCount(&defaultRadius);
