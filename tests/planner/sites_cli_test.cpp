@@ -299,7 +299,7 @@ TEST(OverflightsSites, JsonAndCalendarHoldTheSameSitesAndPasses) {
     std::string escapedName = rows[i][0];
     std::string encoded;
     for (unsigned char ch : rows[i][0]) {
-      if (std::isalnum(ch) || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+      if (std::isalnum(ch) || ch == '.' || ch == '_' || ch == '~') {
         encoded += static_cast<char>(ch);
       } else {
         char hex[4];
@@ -309,9 +309,11 @@ TEST(OverflightsSites, JsonAndCalendarHoldTheSameSitesAndPasses) {
     }
     const std::size_t comma = escapedName.find(',');
     if (comma != std::string::npos) escapedName.insert(comma, "\\");
-    EXPECT_NE(unfolded.find("UID:" + rows[i][1] + "-" + stamp + "-" + encoded + "@kova\r\n"),
+    // The UID names the orbit, the search kind and the site (then its point and radius).
+    EXPECT_NE(unfolded.find("UID:" + rows[i][1] + "-point-site-" + encoded + "-"),
               std::string::npos)
         << rows[i][0] << " " << rows[i][1];
+    EXPECT_NE(unfolded.find("DTSTART:" + stamp + "\r\n"), std::string::npos) << rows[i][1];
     EXPECT_NE(unfolded.find("SUMMARY:KOVA orbit " + rows[i][1] + " over " + escapedName + ":"),
               std::string::npos);
   }
