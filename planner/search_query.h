@@ -1,0 +1,18 @@
+// search_query.h: the query of overflights read from its five values, for callers other than
+// the command line (the Python module) that must accept and refuse exactly what it does.
+#ifndef KOVA_SEARCH_QUERY_H
+#define KOVA_SEARCH_QUERY_H
+
+#include <string>
+
+#include "planner.h"
+
+// The values of --start, --stop, --lat, --lon and --radius (and --band) as typed. Returns
+// true with *options set, or false with *error the command line's message for the first
+// value that is refused (one line, no newline, without the program's name).
+bool parseSearchQuery(const std::string &start, const std::string &stop,
+                      const std::string &latitude, const std::string &longitude,
+                      const std::string &radius, bool band, PlannerOptions *options,
+                      std::string *error);
+
+#endif  // KOVA_SEARCH_QUERY_H

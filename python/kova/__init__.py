@@ -1,0 +1,370 @@
+"""KOVA overflights and time conversions for Python.
+
+The overflight search of the ``overflights`` command line and the time library's UTC/TAI
+conversions, over NumPy arrays:
+
+    >>> import kova
+    >>> p = kova.passes("2011-11-15", "2011-11-17", 30.5, -80.5, 300)
+    >>> p[["orbit", "range_km", "crossing_utc"]][:2]
+    >>> kova.to_pandas(p)                       # a pandas DataFrame (needs pandas)
+    >>> kova.tai_to_utc(p["crossing_tai"])      # form A UTC texts
+    >>> kova.utc_to_tai("2012-06-30T23:59:60.5Z")
+
+Every call that takes ``data`` reads the data directory as ``overflights --data`` does;
+``data=None`` is the installed data directory, found as ``overflights`` finds it. Each data
+directory (and each leap-second table) is read once per process and then shared by every
+thread; :func:`clear_cache` forgets them, so that files changed since are read again. The
+searches and conversions run without the interpreter's lock, so Python threads calling at
+once run in parallel.
+"""
+
+from __future__ import annotations
+
+import datetime as _datetime
+import errno as _errno
+import numbers as _numbers
+import os as _os
+import warnings as _warnings
+
+import numpy as _np
+
+from . import _config, _kova
+
+__all__ = [
+    "PASS_DTYPE",
+    "SearchError",
+    "SearchWarning",
+    "TimeError",
+    "STATUS_NAMES",
+    "clear_cache",
+    "data_paths",
+    "passes",
+    "tai_to_utc",
+    "to_pandas",
+    "utc_to_tai",
+]
+
+#: The fields of :func:`passes`, named and ordered as the csv columns of ``overflights``.
+PASS_DTYPE: _np.dtype = _kova.PASS_DTYPE
+
+# The time library's statuses.
+TIME_OK = 0
+LEAPSEC_CLOSE_FAILED = 100
+LEAPSEC_NO_FILE = 101
+TIME_FAILED = 3850
+TIME_IS_FORMAT_B = 26112
+TIME_IN_LEAP_SECOND = 26113
+TIME_PREDICTED_LEAPS = 27652
+TIME_OUT_OF_CLOCK_RANGE = 28167
+TIME_BAD_FORMAT = 28172
+TIME_BAD_VALUE = 28173
+
+#: Status code -> its name in the time library.
+STATUS_NAMES = {
+    TIME_OK: "TIME_OK",
+    LEAPSEC_CLOSE_FAILED: "LEAPSEC_CLOSE_FAILED",
+    LEAPSEC_NO_FILE: "LEAPSEC_NO_FILE",
+    TIME_FAILED: "TIME_FAILED",
+    TIME_IS_FORMAT_B: "TIME_IS_FORMAT_B",
+    TIME_IN_LEAP_SECOND: "TIME_IN_LEAP_SECOND",
+    TIME_PREDICTED_LEAPS: "TIME_PREDICTED_LEAPS",
+    TIME_OUT_OF_CLOCK_RANGE: "TIME_OUT_OF_CLOCK_RANGE",
+    TIME_BAD_FORMAT: "TIME_BAD_FORMAT",
+    TIME_BAD_VALUE: "TIME_BAD_VALUE",
+}
+
+_SUCCESS = (TIME_OK, TIME_PREDICTED_LEAPS)
+
+
+def _status_name(status: int) -> str:
+    return STATUS_NAMES.get(int(status), f"status {int(status)}")
+
+
+class TimeError(ValueError):
+    """A time conversion failed.
+
+    Attributes: ``status`` (the time library's status code), ``status_name`` (its name, such
+    as ``"TIME_BAD_FORMAT"``), ``value`` (the input that failed) and ``index`` (its index in
+    the input array, ``None`` for a scalar).
+    """
+
+    def __init__(self, message: str, status: int, value: object = None, index: object = None):
+        super().__init__(message)
+        self.status = int(status)
+        self.status_name = _status_name(status)
+        self.value = value
+        self.index = index
+
+
+class SearchError(RuntimeError):
+    """An error ended the search; ``messages`` holds every message of the run, in order,
+    as ``overflights`` prints them (the last one says what ended it)."""
+
+    def __init__(self, message: str, messages: list[str]):
+        super().__init__(message)
+        self.messages = messages
+
+
+class SearchWarning(UserWarning):
+    """A notice or warning of the search (the mission-start notice, a faulty parameter
+    file), with the text that ``overflights`` prints."""
+
+
+# ---- Data directory ----------------------------------------------------------------------
+
+def _holds_prediction_data(directory: str) -> bool:
+    return all(
+        _os.access(_os.path.join(directory, name), _os.R_OK)
+        for name in ("long.dat", "pred_fit.dat")
+    )
+
+
+def _default_data_dir() -> str:
+    """The installed data directory when it holds the prediction files, else the working
+    directory: in the build tree the build's data directory, in an installation first the
+    one beside this package (a moved installation still finds its data), then the
+    configured one."""
+    candidates = []
+    if _config.BUILD_DATA_DIR:
+        candidates.append(_config.BUILD_DATA_DIR)
+    else:
+        prefix = _os.path.dirname(_os.path.abspath(__file__))
+        for _ in _config.PACKAGE_DIR_RELATIVE.strip("/").split("/"):
+            prefix = _os.path.dirname(prefix)
+        candidates.append(_os.path.join(prefix, _config.DATA_DIR_RELATIVE))
+    candidates.append(_config.DATA_DIR_INSTALLED)
+    for directory in candidates:
+        if _holds_prediction_data(directory):
+            return directory
+    return _os.getcwd()
+
+
+def data_paths(data: str | _os.PathLike[str] | None = None) -> tuple[str, str]:
+    """The data directory and the leap-second file that a call with this ``data`` uses.
+
+    ``data`` as ``overflights --data``: a directory holding ``long.dat``, ``pred_fit.dat``
+    and ``spa_model_params.dat``, relative to the working directory; ``None`` for the
+    installed data directory. The leap-second file is ``leapsec.dat`` of the directory named
+    by ``NDCFILES`` when that is set and not empty, else of the data directory.
+
+    Raises ValueError for an empty name and OSError (FileNotFoundError, NotADirectoryError,
+    PermissionError) for a directory that cannot be used, with the command line's message.
+    """
+    start = _os.getcwd()
+    if data is None:
+        directory = _default_data_dir()
+    else:
+        directory = _os.fsdecode(_os.fspath(data))
+        if directory == "":
+            raise ValueError("--data: the directory name is empty")
+    directory = _os.path.join(start, directory)
+    problem = None
+    if not _os.path.exists(directory):
+        problem = _errno.ENOENT
+    elif not _os.path.isdir(directory):
+        problem = _errno.ENOTDIR
+    elif not _os.access(directory, _os.X_OK):
+        problem = _errno.EACCES
+    if problem is not None:
+        raise OSError(
+            problem,
+            f"cannot use the data directory '{directory}': {_os.strerror(problem)}",
+        )
+    leap_dir = _os.environ.get("NDCFILES", "")
+    leap_dir = _os.path.join(start, leap_dir) if leap_dir else directory
+    return directory, _os.path.join(leap_dir, "leapsec.dat")
+
+
+def clear_cache() -> None:
+    """Forget the data directories and leap-second tables read so far; the next call reads
+    its files again."""
+    _kova.clear_cache()
+
+
+# ---- Passes --------------------------------------------------------------------------------
+
+def _date_text(name: str, value: object) -> str:
+    if isinstance(value, str):
+        return value
+    if isinstance(value, _datetime.date) and not isinstance(value, _datetime.datetime):
+        return value.isoformat()
+    raise TypeError(
+        f"{name}: expected a date as 'YYYY-MM-DD' or datetime.date, "
+        f"not {type(value).__name__}"
+    )
+
+
+def _number_text(name: str, value: object) -> str:
+    # Numbers are handed over as the shortest text that reads back as the same double, so
+    # that the command line's reading of them gives exactly the value passed.
+    if isinstance(value, str):
+        return value
+    if isinstance(value, (bool, _np.bool_)):
+        raise TypeError(f"{name}: expected a number, not {type(value).__name__}")
+    if isinstance(value, _numbers.Integral):
+        return str(int(value))
+    if isinstance(value, _numbers.Real):
+        return repr(float(value))
+    raise TypeError(f"{name}: expected a number, not {type(value).__name__}")
+
+
+def passes(start, stop, lat, lon, radius, band: bool = False, data=None) -> _np.ndarray:
+    """The passes of one query, as ``overflights --format csv`` lists them.
+
+    start, stop: the date range, ``"YYYY-MM-DD"`` or :class:`datetime.date` (the search runs
+    from the start date at 00:00:00 UTC to the stop date at 01:00:00 UTC); lat, lon: the
+    point, degrees (-90 .. 90, -360 .. 360); radius: km, 0 .. 800, searched in 20 km steps;
+    band: the band search (latitudes 24 to 37 degrees within 5 degrees of longitude of the
+    point) instead of the point search; data: the data directory (see :func:`data_paths`).
+    The values are read as the command line reads them (numbers may also be given as text)
+    and a refused one raises ValueError with the command line's message.
+
+    Returns a NumPy structured array of :data:`PASS_DTYPE`, one element per pass in orbit
+    order: ``orbit`` (int32), ``range_km`` (int32), ``segment`` ("ascending" or
+    "descending"), ``direction`` ("NE", "NW", "SE", "SW", or "" within 20 km),
+    ``crossing_utc`` ("YYYY-MM-DDThh:mm:ssZ", to the second, second 60 inside a leap
+    second), ``crossing_tai`` (float64, TAI seconds since 1993-01-01T00:00:00 UTC, the
+    search's full precision), ``lmst`` ("hh:mm:ss", local mean solar time at the point) and
+    ``lon_max_lat`` (float32, the orbit's maximum-latitude longitude the search tested).
+    No pass gives an empty array.
+
+    The search's notices and warnings are issued as :class:`SearchWarning`; an error that
+    ends the search raises :class:`SearchError` with the program's message.
+    """
+    texts = (
+        _date_text("start", start),
+        _date_text("stop", stop),
+        _number_text("lat", lat),
+        _number_text("lon", lon),
+        _number_text("radius", radius),
+    )
+    data_dir, leap_file = data_paths(data)
+    ok, found, messages = _kova.find_passes(*texts, bool(band), data_dir, leap_file)
+    if not ok:
+        texts_only = [text for _, text in messages]
+        last = texts_only[-1].strip() if texts_only else "the search failed"
+        raise SearchError(last, texts_only)
+    for _, text in messages:
+        _warnings.warn(text.rstrip("\n"), SearchWarning, stacklevel=2)
+    return found
+
+
+def to_pandas(passes_array: _np.ndarray):
+    """The passes (or any structured array of this module) as a pandas DataFrame, one column
+    per field. Raises ImportError when pandas is not installed."""
+    try:
+        import pandas
+    except ImportError as error:
+        raise ImportError(
+            "kova.to_pandas needs pandas, which is not installed "
+            "(Debian: apt-get install python3-pandas)"
+        ) from error
+    return pandas.DataFrame.from_records(_np.asarray(passes_array))
+
+
+# ---- Time conversions ----------------------------------------------------------------------
+
+def _check_errors(errors: str) -> None:
+    if errors not in ("raise", "return"):
+        raise ValueError(f"errors: '{errors}' is not one of raise, return")
+
+
+def _leap_file(data) -> str:
+    return data_paths(data)[1]
+
+
+def _first_failure(statuses: _np.ndarray, inputs: _np.ndarray, scalar: bool, what: str,
+                   leap_file: str) -> TimeError | None:
+    failed = _np.flatnonzero(~_np.isin(statuses, _SUCCESS))
+    if failed.size == 0:
+        return None
+    flat = int(failed[0])
+    status = int(statuses.reshape(-1)[flat])
+    value = inputs.reshape(-1)[flat].item()
+    index = None if scalar else tuple(int(i) for i in _np.unravel_index(flat, statuses.shape))
+    where = "" if scalar else f" (at index {index if len(index) > 1 else index[0]})"
+    message = f"{_status_name(status)} ({status}): cannot convert {value!r} {what}{where}"
+    table = _kova.table_status(leap_file)
+    if table != TIME_OK:
+        message += f": no usable leap-second table {leap_file} ({_status_name(table)})"
+    return TimeError(message, status, value, index)
+
+
+def tai_to_utc(seconds, errors: str = "raise", data=None):
+    """TAI seconds (since 1993-01-01T00:00:00 UTC) to UTC text, form A
+    ``"YYYY-MM-DDThh:mm:ss.ffffffZ"``, exactly as the time library's ``QTK_TD_TAItoUTC``
+    writes it (rounded to the microsecond; second 60 inside a leap second).
+
+    seconds: a number or an array of numbers, any shape. Returns a str for a scalar, else a
+    ``<U27`` array of the same shape. The leap-second table is that of ``data`` (see
+    :func:`data_paths`).
+
+    errors="raise" (the default): a failed conversion raises :class:`TimeError` naming its
+    status. errors="return": returns ``(texts, statuses)`` instead, with the time library's
+    status of every element (``TIME_OK``, ``TIME_PREDICTED_LEAPS`` for success) and ``""``
+    where the conversion failed.
+    """
+    _check_errors(errors)
+    values = _np.asarray(seconds)
+    if values.dtype.kind not in "iuf":
+        raise TypeError(f"tai_to_utc: expected TAI seconds (numbers), not {values.dtype}")
+    values = _np.ascontiguousarray(values, dtype=_np.float64)
+    leap_file = _leap_file(data)
+    texts, statuses = _kova.tai_to_utc(leap_file, values)
+    scalar = values.ndim == 0
+    if errors == "raise":
+        failure = _first_failure(statuses, values, scalar, "to UTC", leap_file)
+        if failure is not None:
+            raise failure
+    if scalar:
+        texts, statuses = str(texts[()]), int(statuses[()])
+    return texts if errors == "raise" else (texts, statuses)
+
+
+def _text_array(texts) -> _np.ndarray:
+    array = _np.asarray(texts)
+    if array.dtype.kind == "O":
+        flat = array.reshape(-1)
+        for item in flat:
+            if not isinstance(item, (str, bytes)):
+                raise TypeError(
+                    f"utc_to_tai: expected UTC texts (str), not {type(item).__name__}"
+                )
+        array = _np.array(
+            [item.decode("latin-1") if isinstance(item, bytes) else item for item in flat],
+            dtype=str,
+        ).reshape(array.shape)
+    elif array.dtype.kind == "S":
+        array = _np.char.decode(array, "latin-1")
+    elif array.dtype.kind != "U":
+        raise TypeError(f"utc_to_tai: expected UTC texts (str), not {array.dtype}")
+    if array.dtype.itemsize == 0:
+        array = array.astype("U1")
+    return _np.ascontiguousarray(array)
+
+
+def utc_to_tai(texts, errors: str = "raise", data=None):
+    """UTC text, CCSDS ASCII time code form A (``"YYYY-MM-DDThh:mm:ss.ffffffZ"``) or form B
+    (``"YYYY-DDDThh:mm:ss.ffffffZ"``), to TAI seconds since 1993-01-01T00:00:00 UTC, exactly
+    as the time library's ``QTK_TD_UTCtoTAI`` gives them (second 60 names a leap second).
+
+    texts: a str or an array of str (bytes are read as Latin-1), any shape. Returns a float
+    for a scalar, else a float64 array of the same shape. The leap-second table is that of
+    ``data`` (see :func:`data_paths`).
+
+    errors="raise" (the default): a failed conversion raises :class:`TimeError` naming its
+    status (``TIME_BAD_FORMAT``, ``TIME_BAD_VALUE``, ``TIME_FAILED``). errors="return":
+    returns ``(seconds, statuses)`` instead, NaN where the conversion failed.
+    """
+    _check_errors(errors)
+    array = _text_array(texts)
+    leap_file = _leap_file(data)
+    values, statuses = _kova.utc_to_tai(leap_file, array)
+    scalar = array.ndim == 0
+    if errors == "raise":
+        failure = _first_failure(statuses, array, scalar, "to TAI", leap_file)
+        if failure is not None:
+            raise failure
+    if scalar:
+        values, statuses = float(values[()]), int(statuses[()])
+    return values if errors == "raise" else (values, statuses)

@@ -1,0 +1,314 @@
+// kova._kova: the compiled part of the Python module kova (the package's __init__.py wraps
+// it: argument conversion, the data directory lookup, exceptions, pandas).
+//
+// Functions (every one releases the interpreter's lock while it searches or converts):
+//   find_passes(start, stop, lat, lon, radius, band, data_dir, leap_file)
+//       -> (ok, passes, messages): the query's values as typed (text), read by the command
+//       line's own routine (ValueError with its message when refused); passes a NumPy
+//       structured array of PASS_DTYPE; messages [(severity, text)] as the program prints
+//       them; ok false when an error ended the query (the last message says which).
+//   tai_to_utc(leap_file, seconds) -> (texts, statuses): float64 array of any shape to
+//       form A texts ('<U27', '' where the conversion failed) and int32 statuses.
+//   utc_to_tai(leap_file, texts) -> (seconds, statuses): '<U' array of any shape to TAI
+//       seconds (NaN where the conversion failed) and int32 statuses.
+//   table_status(leap_file) -> the LeapSecondTable's status for the file.
+//   clear_cache(): forget the opened data directories and tables.
+//   _qtk_tai_to_utc(seconds), _qtk_utc_to_tai(texts): the same conversions through the
+//       time library's process-wide lookup ($NDCFILES/leapsec.dat), serialised; for the
+//       tests that compare the table object with the library.
+// Notes:    Texts are handed over as NumPy unicode arrays; a character outside ASCII, or a
+//           NUL inside a text, becomes a byte that the time code grammar refuses, so such a
+//           text fails as malformed rather than being cut short.
+//           Calls: parseSearchQuery, cachedSearch, cachedTable, kova::Search::find, passRows,
+//           kova::LeapSecondTable::taiToUtc, utcToTai, QTK_TD_TAItoUTC, QTK_TD_UTCtoTAI.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kova_python.h"
+#include "qtk_time.h"
+#include "search_query.h"
+
+namespace py = pybind11;
+
+namespace {
+
+constexpr std::size_t kFormALength = 27;   // "YYYY-MM-DDThh:mm:ss.ffffffZ"
+constexpr char kRefusedByte = '\x7f';      // not part of any time code text
+constexpr std::size_t kTextBufferSize = 64;
+
+// The fields of a pass, with the csv's names; '=' is the machine's own byte order.
+py::dtype passDtype() {
+  py::list fields;
+  const std::pair<const char *, const char *> spec[] = {
+      {"orbit", "=i4"},          {"range_km", "=i4"},     {"segment", "=U10"},
+      {"direction", "=U2"},      {"crossing_utc", "=U20"}, {"crossing_tai", "=f8"},
+      {"lmst", "=U8"},           {"lon_max_lat", "=f4"}};
+  for (const auto &field : spec) {
+    fields.append(py::make_tuple(field.first, field.second));
+  }
+  return py::dtype::from_args(fields);
+}
+
+// Writes text into a fixed-width unicode field (UCS-4, zero-padded) of `width` characters.
+void putText(char *field, std::size_t width, const char *text) {
+  std::vector<char32_t> wide(width, U'\0');
+  for (std::size_t i = 0; i < width && text[i] != '\0'; ++i) {
+    wide[i] = static_cast<unsigned char>(text[i]);
+  }
+  std::memcpy(field, wide.data(), width * sizeof(char32_t));
+}
+
+// The text of element `index` of a C-contiguous unicode array of `chars` characters each.
+std::string textAt(const char32_t *data, std::size_t chars, std::size_t index) {
+  const char32_t *p = data + index * chars;
+  std::size_t length = chars;
+  while (length > 0 && p[length - 1] == U'\0') {
+    --length;  // NumPy pads with NUL; what is left is the text
+  }
+  std::string text(length, kRefusedByte);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (p[i] != U'\0' && p[i] < 0x80) {
+      text[i] = static_cast<char>(p[i]);
+    }
+  }
+  return text;
+}
+
+const char *severityName(kova::Severity severity) {
+  switch (severity) {
+    case kova::Severity::kNotice:
+      return "notice";
+    case kova::Severity::kWarning:
+      return "warning";
+    case kova::Severity::kError:
+      break;
+  }
+  return "error";
+}
+
+py::array passArray(const std::vector<kovapy::PassRow> &rows) {
+  const py::dtype dtype = passDtype();
+  py::array array(dtype, std::vector<py::ssize_t>{static_cast<py::ssize_t>(rows.size())});
+  const py::dict fields = dtype.attr("fields");
+  auto offset = [&fields](const char *name) {
+    return py::cast<std::size_t>(py::tuple(fields[name])[1]);
+  };
+  auto width = [&fields](const char *name) {
+    return py::cast<std::size_t>(py::tuple(fields[name])[0].attr("itemsize")) /
+           sizeof(char32_t);
+  };
+  const std::size_t orbitAt = offset("orbit"), rangeAt = offset("range_km"),
+                    segmentAt = offset("segment"), directionAt = offset("direction"),
+                    utcAt = offset("crossing_utc"), taiAt = offset("crossing_tai"),
+                    lmstAt = offset("lmst"), lonAt = offset("lon_max_lat");
+  const std::size_t segmentWidth = width("segment"), directionWidth = width("direction"),
+                    utcWidth = width("crossing_utc"), lmstWidth = width("lmst");
+  const std::size_t itemSize = static_cast<std::size_t>(dtype.itemsize());
+  char *base = static_cast<char *>(array.mutable_data());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const kovapy::PassRow &row = rows[i];
+    char *item = base + i * itemSize;
+    std::memcpy(item + orbitAt, &row.pass.orbit, sizeof row.pass.orbit);
+    std::memcpy(item + rangeAt, &row.pass.rangeKm, sizeof row.pass.rangeKm);
+    putText(item + segmentAt, segmentWidth, kova::segmentName(row.pass.segment));
+    putText(item + directionAt, directionWidth, kova::directionName(row.pass.direction));
+    putText(item + utcAt, utcWidth, row.crossingUtc);
+    std::memcpy(item + taiAt, &row.pass.crossingTai, sizeof row.pass.crossingTai);
+    putText(item + lmstAt, lmstWidth, row.lmst);
+    std::memcpy(item + lonAt, &row.pass.lonMaxLat, sizeof row.pass.lonMaxLat);
+  }
+  return array;
+}
+
+py::tuple findPasses(const std::string &start, const std::string &stop, const std::string &lat,
+                     const std::string &lon, const std::string &radius, bool band,
+                     const std::string &dataDir, const std::string &leapFile) {
+  PlannerOptions options;
+  std::string error;
+  if (!parseSearchQuery(start, stop, lat, lon, radius, band, &options, &error)) {
+    throw py::value_error(error);
+  }
+  kova::Query query;
+  query.kind = band ? kova::SearchKind::kBand : kova::SearchKind::kPoint;
+  query.start = kova::Date{options.start.year, options.start.month, options.start.day};
+  query.stop = kova::Date{options.stop.year, options.stop.month, options.stop.day};
+  query.latitude = options.latitude;
+  query.longitude = options.longitude;
+  query.radius = options.radius;
+
+  kova::Result result;
+  std::vector<kovapy::PassRow> rows;
+  std::int32_t failedOrbit = 0;
+  int rowStatus = TIME_OK;
+  {
+    py::gil_scoped_release release;
+    const auto search = kovapy::cachedSearch(dataDir, leapFile);
+    result = search->find(query);
+    if (result.ok) {
+      rowStatus = kovapy::passRows(query, result, search->leapSeconds(), &rows, &failedOrbit);
+    }
+  }
+  py::list messages;
+  for (const kova::Message &message : result.messages) {
+    messages.append(py::make_tuple(severityName(message.severity), message.text));
+  }
+  bool ok = result.ok;
+  if (ok && rowStatus != TIME_OK) {
+    ok = false;
+    messages.append(py::make_tuple(
+        "error", "cannot convert the crossing of orbit " + std::to_string(failedOrbit) +
+                     " to UTC\n"));
+  }
+  return py::make_tuple(ok, ok ? py::object(passArray(rows)) : py::object(py::none()),
+                        messages);
+}
+
+py::array_t<std::int32_t> statusArray(const py::array &like) {
+  return py::array_t<std::int32_t>(
+      std::vector<py::ssize_t>(like.shape(), like.shape() + like.ndim()));
+}
+
+std::vector<py::ssize_t> shapeOf(const py::array &array) {
+  return std::vector<py::ssize_t>(array.shape(), array.shape() + array.ndim());
+}
+
+// Converts TAI seconds to form A text with convert(tai, text) for every element.
+template <typename Convert>
+py::tuple taiToUtcArray(const py::array_t<double, py::array::c_style | py::array::forcecast> &seconds,
+                        Convert convert) {
+  py::array texts(py::dtype("=U27"), shapeOf(seconds));
+  auto statuses = statusArray(seconds);
+  const std::size_t count = static_cast<std::size_t>(seconds.size());
+  const double *in = seconds.data();
+  char *out = static_cast<char *>(texts.mutable_data());
+  std::int32_t *status = statuses.mutable_data();
+  {
+    py::gil_scoped_release release;
+    char text[kTextBufferSize];
+    for (std::size_t i = 0; i < count; ++i) {
+      std::memset(text, 0, sizeof text);
+      status[i] = convert(in[i], text);
+      putText(out + i * kFormALength * sizeof(char32_t), kFormALength,
+              kovapy::conversionOk(status[i]) ? text : "");
+    }
+  }
+  return py::make_tuple(texts, statuses);
+}
+
+// Converts form A or B texts to TAI seconds with convert(text, &tai) for every element.
+template <typename Convert>
+py::tuple utcToTaiArray(const py::array &texts, Convert convert) {
+  if (texts.dtype().kind() != 'U' || !(texts.flags() & py::array::c_style)) {
+    throw py::type_error("expected a C-contiguous NumPy array of str");
+  }
+  py::array_t<double> seconds(shapeOf(texts));
+  auto statuses = statusArray(texts);
+  const std::size_t count = static_cast<std::size_t>(texts.size());
+  const std::size_t chars = static_cast<std::size_t>(texts.itemsize()) / sizeof(char32_t);
+  const auto *in = static_cast<const char32_t *>(texts.data());
+  double *out = seconds.mutable_data();
+  std::int32_t *status = statuses.mutable_data();
+  {
+    py::gil_scoped_release release;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string text = textAt(in, chars, i);
+      TaiSeconds tai = std::numeric_limits<double>::quiet_NaN();
+      status[i] = convert(text.c_str(), &tai);
+      out[i] = kovapy::conversionOk(status[i]) ? tai : std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+  return py::make_tuple(seconds, statuses);
+}
+
+// The time library's own lookup keeps process-wide state: one caller at a time.
+std::mutex libraryMutex;
+
+}  // namespace
+
+PYBIND11_MODULE(_kova, m) {
+  m.doc() = "Compiled part of kova: the search library and the leap-second table.";
+  m.attr("PASS_DTYPE") = passDtype();
+  m.attr("TEXT_WIDTH") = kFormALength;
+
+  m.def("find_passes", &findPasses, py::arg("start"), py::arg("stop"), py::arg("lat"),
+        py::arg("lon"), py::arg("radius"), py::arg("band"), py::arg("data_dir"),
+        py::arg("leap_file"),
+        "Run one query; returns (ok, passes or None, [(severity, text)]).");
+
+  m.def(
+      "tai_to_utc",
+      [](const std::string &leapFile,
+         const py::array_t<double, py::array::c_style | py::array::forcecast> &seconds) {
+        std::shared_ptr<const kova::LeapSecondTable> table;
+        {
+          py::gil_scoped_release release;
+          table = kovapy::cachedTable(leapFile);
+        }
+        return taiToUtcArray(seconds, [&table](double tai, char *text) {
+          return table->taiToUtc(tai, text);
+        });
+      },
+      py::arg("leap_file"), py::arg("seconds"),
+      "TAI seconds to form A UTC text through the table of leap_file: (texts, statuses).");
+
+  m.def(
+      "utc_to_tai",
+      [](const std::string &leapFile, const py::array &texts) {
+        std::shared_ptr<const kova::LeapSecondTable> table;
+        {
+          py::gil_scoped_release release;
+          table = kovapy::cachedTable(leapFile);
+        }
+        return utcToTaiArray(texts, [&table](const char *text, double *tai) {
+          return table->utcToTai(text, tai);
+        });
+      },
+      py::arg("leap_file"), py::arg("texts"),
+      "UTC texts (form A or B) to TAI seconds through the table of leap_file: "
+      "(seconds, statuses).");
+
+  m.def(
+      "table_status",
+      [](const std::string &leapFile) {
+        py::gil_scoped_release release;
+        return kovapy::cachedTable(leapFile)->status();
+      },
+      py::arg("leap_file"), "The status of the leap-second table read from leap_file.");
+
+  m.def(
+      "clear_cache",
+      []() {
+        py::gil_scoped_release release;
+        kovapy::clearCaches();
+      },
+      "Forget every opened data directory and leap-second table.");
+
+  m.def(
+      "_qtk_tai_to_utc",
+      [](const py::array_t<double, py::array::c_style | py::array::forcecast> &seconds) {
+        return taiToUtcArray(seconds, [](double tai, char *text) {
+          const std::lock_guard<std::mutex> lock(libraryMutex);
+          return QTK_TD_TAItoUTC(tai, text);
+        });
+      },
+      py::arg("seconds"), "QTK_TD_TAItoUTC over an array (tests only).");
+
+  m.def(
+      "_qtk_utc_to_tai",
+      [](const py::array &texts) {
+        return utcToTaiArray(texts, [](const char *text, double *tai) {
+          const std::lock_guard<std::mutex> lock(libraryMutex);
+          return QTK_TD_UTCtoTAI(text, tai);
+        });
+      },
+      py::arg("texts"), "QTK_TD_UTCtoTAI over an array (tests only).");
+}
