@@ -107,7 +107,12 @@ class SearchError(RuntimeError):
 
 class SearchWarning(UserWarning):
     """A notice or warning of the search (the mission-start notice, a faulty parameter
-    file), with the text that ``overflights`` prints."""
+    file). ``text`` holds it exactly as ``overflights`` prints it, line breaks included;
+    the warning's message is that text without its surrounding blank lines."""
+
+    def __init__(self, text: str):
+        super().__init__(text.strip("\n"))
+        self.text = text
 
 
 # ---- Data directory ----------------------------------------------------------------------
@@ -245,7 +250,7 @@ def passes(start, stop, lat, lon, radius, band: bool = False, data=None) -> _np.
         last = texts_only[-1].strip() if texts_only else "the search failed"
         raise SearchError(last, texts_only)
     for _, text in messages:
-        _warnings.warn(text.rstrip("\n"), SearchWarning, stacklevel=2)
+        _warnings.warn(SearchWarning(text), stacklevel=2)
     return found
 
 

@@ -1,0 +1,90 @@
+# Refused arguments and failed runs: the command line's messages, as Python exceptions.
+import os
+
+import pytest
+
+import kova
+from conftest import SHIPPED, run_overflights, query_args, usage_message
+
+GOOD = dict(start="2011-11-15", stop="2011-11-30", lat="30.5", lon="-80.5", radius="780")
+
+# (what, the changed argument, its value in Python, the same value as typed on the
+# command line: a number as Python writes it)
+BAD_VALUES = [
+    ("not a calendar day", "start", "2011-02-29", "2011-02-29"),
+    ("day without its zero", "stop", "2011-11-5", "2011-11-5"),
+    ("trailing character", "start", "2011-11-15x", "2011-11-15x"),
+    ("before 1997", "start", "1996-12-31", "1996-12-31"),
+    ("latitude beyond the pole", "lat", 90.5, "90.5"),
+    ("latitude just beyond, in single precision", "lat", 90.00001, "90.00001"),
+    ("latitude with a unit", "lat", "30.5N", "30.5N"),
+    ("longitude beyond 360", "lon", -360.5, "-360.5"),
+    ("longitude not a number", "lon", float("nan"), "nan"),
+    ("longitude infinite", "lon", float("inf"), "inf"),
+    ("radius beyond 800", "radius", 801, "801"),
+    ("radius negative", "radius", -20, "-20"),
+    ("radius with a unit", "radius", "780km", "780km"),
+    ("radius in hexadecimal", "radius", "0x10", "0x10"),
+    ("empty latitude", "lat", "", ""),
+]
+
+
+@pytest.mark.parametrize("what,name,value,typed", BAD_VALUES, ids=[r[0] for r in BAD_VALUES])
+def test_refused_values_raise_the_command_lines_message(what, name, value, typed):
+    cli = dict(GOOD, **{name: typed})
+    expected = usage_message(run_overflights(query_args(*cli.values()) + ["--data", SHIPPED]))
+    given = dict(GOOD, **{name: value})
+    with pytest.raises(ValueError) as raised:
+        kova.passes(**given, data=SHIPPED)
+    assert str(raised.value) == expected
+
+
+def test_start_after_stop_and_the_first_fault_in_order():
+    r = run_overflights(query_args("2011-12-01", "2011-11-30", "30.5", "-80.5", "780"))
+    with pytest.raises(ValueError) as raised:
+        kova.passes("2011-12-01", "2011-11-30", 30.5, -80.5, 780)
+    assert str(raised.value) == usage_message(r) == "the start date follows the stop date"
+    # The dates are read before the point, as on the command line.
+    r = run_overflights(query_args("2011-13-01", "2011-11-30", "91", "-80.5", "780"))
+    with pytest.raises(ValueError) as raised:
+        kova.passes("2011-13-01", "2011-11-30", 91, -80.5, 780)
+    assert str(raised.value) == usage_message(r)
+
+
+def test_values_that_are_not_dates_or_numbers_are_type_errors():
+    for args in [(20111115, "2011-11-30", 30.5, -80.5, 780),
+                 ("2011-11-15", "2011-11-30", True, -80.5, 780),
+                 ("2011-11-15", "2011-11-30", 30.5, None, 780)]:
+        with pytest.raises(TypeError):
+            kova.passes(*args)
+
+
+def test_data_directory_problems_give_the_command_lines_message(tmp_path):
+    absent = tmp_path / "absent"
+    r = run_overflights(query_args(*GOOD.values()) + ["--data", str(absent)])
+    assert r.status == 1
+    with pytest.raises(FileNotFoundError) as raised:
+        kova.passes(**GOOD, data=absent)
+    assert f"overflights: {raised.value.strerror}\n" == r.err
+    r = run_overflights(query_args(*GOOD.values()) + ["--data", ""])
+    with pytest.raises(ValueError) as raised:
+        kova.passes(**GOOD, data="")
+    assert str(raised.value) == usage_message(r)
+
+
+def test_a_failed_search_raises_search_error_with_the_programs_messages(tmp_path):
+    empty = tmp_path / "no-leap-table"
+    empty.mkdir()
+    env = {"NDCFILES": str(empty)}
+    r = run_overflights(query_args(*GOOD.values()) + ["--data", SHIPPED, "--format", "csv"],
+                        env=env)
+    assert r.status == 1
+    os.environ["NDCFILES"] = str(empty)
+    try:
+        with pytest.raises(kova.SearchError) as raised:
+            kova.passes(**GOOD, data=SHIPPED)
+    finally:
+        del os.environ["NDCFILES"]
+    assert raised.value.messages
+    assert r.err.startswith("".join(raised.value.messages))
+    assert str(raised.value) == raised.value.messages[-1].strip()
