@@ -26,6 +26,8 @@ BAD_VALUES = [
     ("radius with a unit", "radius", "780km", "780km"),
     ("radius in hexadecimal", "radius", "0x10", "0x10"),
     ("empty latitude", "lat", "", ""),
+    ("an equals sign in the value", "start", "2011=11-15", "2011=11-15"),
+    ("a value that looks like an option", "stop", "--help", "--help"),
 ]
 
 
@@ -49,6 +51,12 @@ def test_start_after_stop_and_the_first_fault_in_order():
     with pytest.raises(ValueError) as raised:
         kova.passes("2011-13-01", "2011-11-30", 91, -80.5, 780)
     assert str(raised.value) == usage_message(r)
+
+
+def test_a_nul_character_which_no_argument_can_hold_is_refused():
+    with pytest.raises(ValueError) as raised:
+        kova.passes("2011-11-15\x00", "2011-11-30", 30.5, -80.5, 780)
+    assert str(raised.value) == "--start: the value holds a NUL character"
 
 
 def test_values_that_are_not_dates_or_numbers_are_type_errors():
