@@ -313,7 +313,7 @@ def tai_to_utc(seconds, errors: str = "raise", data=None):
     values = _np.asarray(seconds)
     if values.dtype.kind not in "iuf":
         raise TypeError(f"tai_to_utc: expected TAI seconds (numbers), not {values.dtype}")
-    values = _np.ascontiguousarray(values, dtype=_np.float64)
+    values = _np.asarray(values, dtype=_np.float64, order="C")
     leap_file = _leap_file(data)
     texts, statuses = _kova.tai_to_utc(leap_file, values)
     scalar = values.ndim == 0
@@ -328,6 +328,8 @@ def tai_to_utc(seconds, errors: str = "raise", data=None):
 
 def _text_array(texts) -> _np.ndarray:
     array = _np.asarray(texts)
+    if array.size == 0 and array.dtype.kind not in "US":
+        array = _np.zeros(array.shape, dtype="U1")  # [] has no kind of its own
     if array.dtype.kind == "O":
         flat = array.reshape(-1)
         for item in flat:
@@ -345,7 +347,7 @@ def _text_array(texts) -> _np.ndarray:
         raise TypeError(f"utc_to_tai: expected UTC texts (str), not {array.dtype}")
     if array.dtype.itemsize == 0:
         array = array.astype("U1")
-    return _np.ascontiguousarray(array)
+    return _np.asarray(array, order="C")
 
 
 def utc_to_tai(texts, errors: str = "raise", data=None):
