@@ -47,6 +47,7 @@
 //           an entry dated after the list's last update is a leap second scheduled but not
 //           yet in effect when the list was issued, and is marked "ANNOUNCED". Neither is
 //           "PREDICTED": the list holds only leap seconds that the IERS has decided.
+// Calls:    QTK_TD_calday, sha1.
 #include <array>
 #include <cerrno>
 #include <cinttypes>

@@ -97,8 +97,10 @@ class TimeError(ValueError):
 
 
 class SearchError(RuntimeError):
-    """An error ended the search; ``messages`` holds every message of the run, in order,
-    as ``overflights`` prints them (the last one says what ended it)."""
+    """An error ended the search. ``messages`` holds every message of the search, in order,
+    as ``overflights`` prints them; the exception's text is what ``overflights`` then says
+    (the last message itself, or its own closing message, such as the one for an unusable
+    leap-second table)."""
 
     def __init__(self, message: str, messages: list[str]):
         super().__init__(message)
@@ -244,11 +246,12 @@ def passes(start, stop, lat, lon, radius, band: bool = False, data=None) -> _np.
         _number_text("radius", radius),
     )
     data_dir, leap_file = data_paths(data)
-    ok, found, messages = _kova.find_passes(*texts, bool(band), data_dir, leap_file)
+    ok, found, messages, failure = _kova.find_passes(*texts, bool(band), data_dir, leap_file)
     if not ok:
         texts_only = [text for _, text in messages]
-        last = texts_only[-1].strip() if texts_only else "the search failed"
-        raise SearchError(last, texts_only)
+        if not failure:
+            failure = texts_only[-1].strip() if texts_only else "the search failed"
+        raise SearchError(failure, texts_only)
     for _, text in messages:
         _warnings.warn(SearchWarning(text), stacklevel=2)
     return found

@@ -3,10 +3,12 @@
 //
 // Functions (every one releases the interpreter's lock while it searches or converts):
 //   find_passes(start, stop, lat, lon, radius, band, data_dir, leap_file)
-//       -> (ok, passes, messages): the query's values as typed (text), read by the command
-//       line's own routine (ValueError with its message when refused); passes a NumPy
-//       structured array of PASS_DTYPE; messages [(severity, text)] as the program prints
-//       them; ok false when an error ended the query (the last message says which).
+//       -> (ok, passes, messages, failure): the query's values as typed (text), read by the
+//       command line's own routine (ValueError with its message when refused), answered by
+//       overflights' own run of the search; passes a NumPy structured array of PASS_DTYPE;
+//       messages [(severity, text)] as the program prints them; ok false when the run
+//       failed, with failure the program's own message then ("" when the last of the
+//       messages says it).
 //   tai_to_utc(leap_file, seconds) -> (texts, statuses): float64 array of any shape to
 //       form A texts ('<U27', '' where the conversion failed) and int32 statuses.
 //   utc_to_tai(leap_file, texts) -> (seconds, statuses): '<U' array of any shape to TAI
@@ -19,7 +21,7 @@
 // Notes:    Texts are handed over as NumPy unicode arrays; a character outside ASCII, or a
 //           NUL inside a text, becomes a byte that the time code grammar refuses, so such a
 //           text fails as malformed rather than being cut short.
-//           Calls: parseSearchQuery, cachedSearch, cachedTable, kova::Search::find, passRows,
+//           Calls: parseSearchQuery, cachedSearch, cachedTable, runOverflightSearch,
 //           kova::LeapSecondTable::taiToUtc, utcToTai, QTK_TD_TAItoUTC, QTK_TD_UTCtoTAI.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -95,9 +97,9 @@ const char *severityName(kova::Severity severity) {
   return "error";
 }
 
-py::array passArray(const std::vector<kovapy::PassRow> &rows) {
+py::array passArray(const std::vector<PassRecord> &passes) {
   const py::dtype dtype = passDtype();
-  py::array array(dtype, std::vector<py::ssize_t>{static_cast<py::ssize_t>(rows.size())});
+  py::array array(dtype, std::vector<py::ssize_t>{static_cast<py::ssize_t>(passes.size())});
   const py::dict fields = dtype.attr("fields");
   auto offset = [&fields](const char *name) {
     return py::cast<std::size_t>(py::tuple(fields[name])[1]);
@@ -114,17 +116,18 @@ py::array passArray(const std::vector<kovapy::PassRow> &rows) {
                     utcWidth = width("crossing_utc"), lmstWidth = width("lmst");
   const std::size_t itemSize = static_cast<std::size_t>(dtype.itemsize());
   char *base = static_cast<char *>(array.mutable_data());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const kovapy::PassRow &row = rows[i];
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    const PassRecord &record = passes[i];
+    const kova::Pass &pass = record.pass;
     char *item = base + i * itemSize;
-    std::memcpy(item + orbitAt, &row.pass.orbit, sizeof row.pass.orbit);
-    std::memcpy(item + rangeAt, &row.pass.rangeKm, sizeof row.pass.rangeKm);
-    putText(item + segmentAt, segmentWidth, kova::segmentName(row.pass.segment));
-    putText(item + directionAt, directionWidth, kova::directionName(row.pass.direction));
-    putText(item + utcAt, utcWidth, row.crossingUtc);
-    std::memcpy(item + taiAt, &row.pass.crossingTai, sizeof row.pass.crossingTai);
-    putText(item + lmstAt, lmstWidth, row.lmst);
-    std::memcpy(item + lonAt, &row.pass.lonMaxLat, sizeof row.pass.lonMaxLat);
+    std::memcpy(item + orbitAt, &pass.orbit, sizeof pass.orbit);
+    std::memcpy(item + rangeAt, &pass.rangeKm, sizeof pass.rangeKm);
+    putText(item + segmentAt, segmentWidth, kova::segmentName(pass.segment));
+    putText(item + directionAt, directionWidth, record.direction.c_str());
+    putText(item + utcAt, utcWidth, record.crossingUtc.c_str());
+    std::memcpy(item + taiAt, &pass.crossingTai, sizeof pass.crossingTai);
+    putText(item + lmstAt, lmstWidth, record.lmst.c_str());
+    std::memcpy(item + lonAt, &pass.lonMaxLat, sizeof pass.lonMaxLat);
   }
   return array;
 }
@@ -137,39 +140,26 @@ py::tuple findPasses(const std::string &start, const std::string &stop, const st
   if (!parseSearchQuery(start, stop, lat, lon, radius, band, &options, &error)) {
     throw py::value_error(error);
   }
-  kova::Query query;
-  query.kind = band ? kova::SearchKind::kBand : kova::SearchKind::kPoint;
-  query.start = kova::Date{options.start.year, options.start.month, options.start.day};
-  query.stop = kova::Date{options.stop.year, options.stop.month, options.stop.day};
-  query.latitude = options.latitude;
-  query.longitude = options.longitude;
-  query.radius = options.radius;
-
-  kova::Result result;
-  std::vector<kovapy::PassRow> rows;
-  std::int32_t failedOrbit = 0;
-  int rowStatus = TIME_OK;
+  SearchResult result;
+  std::string failure;
+  int status = 0;
   {
     py::gil_scoped_release release;
     const auto search = kovapy::cachedSearch(dataDir, leapFile);
-    result = search->find(query);
-    if (result.ok) {
-      rowStatus = kovapy::passRows(query, result, search->leapSeconds(), &rows, &failedOrbit);
+    status = runOverflightSearch(*search, options, &result, &failure);
+    if (status != 0 && !result.search.ok && search->leapSeconds().status() != TIME_OK) {
+      // As overflights says it: with the dates checked before, an unusable table is what
+      // ended the search.
+      failure = "the dates cannot be converted to TAI: no usable leap-second table " + leapFile;
     }
   }
   py::list messages;
-  for (const kova::Message &message : result.messages) {
+  for (const kova::Message &message : result.search.messages) {
     messages.append(py::make_tuple(severityName(message.severity), message.text));
   }
-  bool ok = result.ok;
-  if (ok && rowStatus != TIME_OK) {
-    ok = false;
-    messages.append(py::make_tuple(
-        "error", "cannot convert the crossing of orbit " + std::to_string(failedOrbit) +
-                     " to UTC\n"));
-  }
-  return py::make_tuple(ok, ok ? py::object(passArray(rows)) : py::object(py::none()),
-                        messages);
+  const bool ok = status == 0;
+  return py::make_tuple(ok, ok ? py::object(passArray(result.passes)) : py::object(py::none()),
+                        messages, failure);
 }
 
 py::array_t<std::int32_t> statusArray(const py::array &like) {
@@ -242,7 +232,7 @@ PYBIND11_MODULE(_kova, m) {
   m.def("find_passes", &findPasses, py::arg("start"), py::arg("stop"), py::arg("lat"),
         py::arg("lon"), py::arg("radius"), py::arg("band"), py::arg("data_dir"),
         py::arg("leap_file"),
-        "Run one query; returns (ok, passes or None, [(severity, text)]).");
+        "Run one query; returns (ok, passes or None, [(severity, text)], failure).");
 
   m.def(
       "tai_to_utc",

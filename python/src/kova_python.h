@@ -28,20 +28,6 @@ std::shared_ptr<const kova::LeapSecondTable> cachedTable(const std::string &leap
 // Forgets every cached Search and table (objects still in use stay alive until released).
 void clearCaches();
 
-// One pass as the csv has it: the search's pass and the two texts to the second.
-struct PassRow {
-  kova::Pass pass;
-  char crossingUtc[21];  // "YYYY-MM-DDThh:mm:ssZ"
-  char lmst[9];          // "hh:mm:ss"
-};
-
-// The passes of a result with their crossing and local mean solar time to the second,
-// converted through table as overflights converts them. Returns TIME_OK, or the status of
-// the first conversion that failed, with *failedOrbit its orbit.
-int passRows(const kova::Query &query, const kova::Result &result,
-             const kova::LeapSecondTable &table, std::vector<PassRow> *rows,
-             std::int32_t *failedOrbit);
-
 // True for the statuses under which a conversion delivered its result.
 inline bool conversionOk(int status) {
   return status == TIME_OK || status == TIME_PREDICTED_LEAPS;
