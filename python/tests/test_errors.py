@@ -80,19 +80,35 @@ def test_data_directory_problems_give_the_command_lines_message(tmp_path):
     assert str(raised.value) == usage_message(r)
 
 
-def test_a_failed_search_raises_search_error_with_the_programs_messages(tmp_path):
+def test_a_failed_search_raises_search_error_with_the_programs_messages(tmp_path,
+                                                                         monkeypatch):
     empty = tmp_path / "no-leap-table"
     empty.mkdir()
-    env = {"NDCFILES": str(empty)}
-    r = run_overflights(query_args(*GOOD.values()) + ["--data", SHIPPED, "--format", "csv"],
-                        env=env)
-    assert r.status == 1
-    os.environ["NDCFILES"] = str(empty)
-    try:
+    beyond_reach = dict(GOOD, lat="-45", lon="-179.95", radius="300")
+    # (what, query, NDCFILES, what the exception says: the program's own closing line, or
+    # None when that is the search's last message)
+    rows = [
+        ("no leap-second table", GOOD, str(empty),
+         f"the dates cannot be converted to TAI: no usable leap-second table "
+         f"{empty / 'leapsec.dat'}"),
+        ("point beyond the swath's reach", beyond_reach, None, None),
+    ]
+    for what, query, ndcfiles, closing in rows:
+        env = {"NDCFILES": ndcfiles} if ndcfiles else {}
+        r = run_overflights(query_args(*query.values()) + ["--data", SHIPPED, "--format", "csv"],
+                            env=env)
+        assert r.status == 1 and r.out == "", what
+        if ndcfiles:
+            monkeypatch.setenv("NDCFILES", ndcfiles)
+        else:
+            monkeypatch.delenv("NDCFILES", raising=False)
         with pytest.raises(kova.SearchError) as raised:
-            kova.passes(**GOOD, data=SHIPPED)
-    finally:
-        del os.environ["NDCFILES"]
-    assert raised.value.messages
-    assert r.err.startswith("".join(raised.value.messages))
-    assert str(raised.value) == raised.value.messages[-1].strip()
+            kova.passes(**query, data=SHIPPED)
+        messages = raised.value.messages
+        assert messages, what
+        if closing is None:
+            assert r.err == "".join(messages), what
+            assert str(raised.value) == messages[-1].strip(), what
+        else:
+            assert r.err == "".join(messages) + f"overflights: {closing}\n", what
+            assert str(raised.value) == closing, what

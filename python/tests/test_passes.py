@@ -20,7 +20,7 @@ QUERIES = [
      "shipped"),
     ("by the dateline, east", ("2011-11-15", "2011-11-25", "30", "179.9", "800", False),
      "shipped"),
-    ("by the dateline, west", ("2011-11-15", "2011-11-25", "-45", "-179.95", "500", False),
+    ("by the dateline, west", ("2011-11-15", "2011-11-25", "-30", "-179.95", "500", False),
      "shipped"),
     ("band at longitude 178", ("2011-11-15", "2011-11-20", "80", "178", "300", True),
      "shipped"),
@@ -50,7 +50,7 @@ def assert_same_as_csv(found, rows):
 @pytest.mark.parametrize("what,query,data", QUERIES, ids=[q[0] for q in QUERIES])
 def test_passes_are_the_command_lines_csv(what, query, data, data_set):
     directory = data_set(data)
-    rows, _ = cli_csv_rows(query[:5] + (query[5],), directory)
+    rows, _ = cli_csv_rows(query, directory)
     start, stop, lat, lon, radius, band = query
     found = kova.passes(start, stop, float(lat), float(lon), float(radius), band=band,
                         data=directory)
