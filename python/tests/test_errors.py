@@ -1,5 +1,6 @@
 # Refused arguments and failed runs: the command line's messages, as Python exceptions.
 import os
+import shutil
 
 import pytest
 
@@ -84,18 +85,22 @@ def test_a_failed_search_raises_search_error_with_the_programs_messages(tmp_path
                                                                          monkeypatch):
     empty = tmp_path / "no-leap-table"
     empty.mkdir()
+    no_tables = tmp_path / "no-tables"
+    no_tables.mkdir()
+    shutil.copy(os.path.join(SHIPPED, "leapsec.dat"), no_tables)
     beyond_reach = dict(GOOD, lat="-45", lon="-179.95", radius="300")
-    # (what, query, NDCFILES, what the exception says: the program's own closing line, or
-    # None when that is the search's last message)
+    # (what, query, data directory, NDCFILES, what the exception says: the program's own
+    # closing line, or None when that is the search's last message)
     rows = [
-        ("no leap-second table", GOOD, str(empty),
+        ("no leap-second table", GOOD, SHIPPED, str(empty),
          f"the dates cannot be converted to TAI: no usable leap-second table "
          f"{empty / 'leapsec.dat'}"),
-        ("point beyond the swath's reach", beyond_reach, None, None),
+        ("point beyond the swath's reach", beyond_reach, SHIPPED, None, None),
+        ("no prediction tables, no parameter file", GOOD, str(no_tables), None, None),
     ]
-    for what, query, ndcfiles, closing in rows:
+    for what, query, data, ndcfiles, closing in rows:
         env = {"NDCFILES": ndcfiles} if ndcfiles else {}
-        r = run_overflights(query_args(*query.values()) + ["--data", SHIPPED, "--format", "csv"],
+        r = run_overflights(query_args(*query.values()) + ["--data", data, "--format", "csv"],
                             env=env)
         assert r.status == 1 and r.out == "", what
         if ndcfiles:
@@ -103,7 +108,7 @@ def test_a_failed_search_raises_search_error_with_the_programs_messages(tmp_path
         else:
             monkeypatch.delenv("NDCFILES", raising=False)
         with pytest.raises(kova.SearchError) as raised:
-            kova.passes(**query, data=SHIPPED)
+            kova.passes(**query, data=data)
         messages = raised.value.messages
         assert messages, what
         if closing is None:
