@@ -51,6 +51,7 @@
 #include <string>
 
 #include "atomic_file.h"
+#include "tool_options.h"
 
 #ifndef KOVA_VERSION
 #define KOVA_VERSION "unknown"
@@ -176,13 +177,8 @@ int main(int argc, char **argv) {
       case 'V':
         std::printf("%s (KOVA) %s\n", kProgram, KOVA_VERSION);
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
-      case ':':
-        return badUsage(std::string("option '") + argv[optind - 1] + "' requires an argument");
-      default:
-        if (optopt != 0 && std::strncmp(argv[optind - 1], "--", 2) != 0) {
-          return badUsage(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
-        }
-        return badUsage(std::string("unrecognized option '") + argv[optind - 1] + "'");
+      default:  // ':' a missing value, '?' an unknown option
+        return badUsage(toolOptionError(c, argv));
     }
   }
   if (optind < argc) {
