@@ -14,7 +14,7 @@
 //           command line's own, and a value that begins with a minus sign or holds an equals
 //           sign is still read as the value. A NUL character, which no argument can hold,
 //           is refused here.
-//           Calls: parseOverflightsArgs.
+// Calls:    parseOverflightsArgs.
 #include "search_query.h"
 
 #include <vector>

@@ -9,7 +9,7 @@
 //           One mutex guards both maps and is held while an object is opened, so that two
 //           threads asking for the same directory at once open it once. Callers hold no
 //           interpreter lock here (opening reads files), so the lock order is never inverted.
-//           Calls: kova::Search::open, kova::LeapSecondTable::load.
+// Calls:    kova::Search::open, kova::LeapSecondTable::load.
 #include <map>
 #include <mutex>
 #include <utility>

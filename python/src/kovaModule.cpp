@@ -21,13 +21,12 @@
 // Notes:    Texts are handed over as NumPy unicode arrays; a character outside ASCII, or a
 //           NUL inside a text, becomes a byte that the time code grammar refuses, so such a
 //           text fails as malformed rather than being cut short.
-//           Calls: parseSearchQuery, cachedSearch, cachedTable, runOverflightSearch,
+// Calls:    parseSearchQuery, cachedSearch, cachedTable, runOverflightSearch,
 //           kova::LeapSecondTable::taiToUtc, utcToTai, QTK_TD_TAItoUTC, QTK_TD_UTCtoTAI.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -62,27 +61,27 @@ py::dtype passDtype() {
 
 // Writes text into a fixed-width unicode field (UCS-4, zero-padded) of `width` characters.
 void putText(char *field, std::size_t width, const char *text) {
-  std::vector<char32_t> wide(width, U'\0');
-  for (std::size_t i = 0; i < width && text[i] != '\0'; ++i) {
-    wide[i] = static_cast<unsigned char>(text[i]);
+  std::size_t i = 0;
+  for (; i < width && text[i] != '\0'; ++i) {
+    const char32_t c = static_cast<unsigned char>(text[i]);
+    std::memcpy(field + i * sizeof c, &c, sizeof c);
   }
-  std::memcpy(field, wide.data(), width * sizeof(char32_t));
+  std::memset(field + i * sizeof(char32_t), 0, (width - i) * sizeof(char32_t));
 }
 
-// The text of element `index` of a C-contiguous unicode array of `chars` characters each.
-std::string textAt(const char32_t *data, std::size_t chars, std::size_t index) {
+// *text = element `index` of a C-contiguous unicode array of `chars` characters each.
+void textAt(const char32_t *data, std::size_t chars, std::size_t index, std::string *text) {
   const char32_t *p = data + index * chars;
   std::size_t length = chars;
   while (length > 0 && p[length - 1] == U'\0') {
     --length;  // NumPy pads with NUL; what is left is the text
   }
-  std::string text(length, kRefusedByte);
+  text->assign(length, kRefusedByte);
   for (std::size_t i = 0; i < length; ++i) {
     if (p[i] != U'\0' && p[i] < 0x80) {
-      text[i] = static_cast<char>(p[i]);
+      (*text)[i] = static_cast<char>(p[i]);
     }
   }
-  return text;
 }
 
 const char *severityName(kova::Severity severity) {
@@ -209,8 +208,9 @@ py::tuple utcToTaiArray(const py::array &texts, Convert convert) {
   std::int32_t *status = statuses.mutable_data();
   {
     py::gil_scoped_release release;
+    std::string text;
     for (std::size_t i = 0; i < count; ++i) {
-      const std::string text = textAt(in, chars, i);
+      textAt(in, chars, i, &text);
       TaiSeconds tai = std::numeric_limits<double>::quiet_NaN();
       status[i] = convert(text.c_str(), &tai);
       out[i] = kovapy::conversionOk(status[i]) ? tai : std::numeric_limits<double>::quiet_NaN();
