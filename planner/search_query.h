@@ -1,5 +1,6 @@
-// search_query.h: the query of overflights read from its five values, for callers other than
-// the command line (the Python module) that must accept and refuse exactly what it does.
+// search_query.h: the query of overflights read from its five values, and its refusal of a
+// latitude beyond the swath's reach, shared by the command line and the callers (the Python
+// module) that must accept and refuse exactly what it does.
 #ifndef KOVA_SEARCH_QUERY_H
 #define KOVA_SEARCH_QUERY_H
 
@@ -14,5 +15,10 @@ bool parseSearchQuery(const std::string &start, const std::string &stop,
                       const std::string &latitude, const std::string &longitude,
                       const std::string &radius, bool band, PlannerOptions *options,
                       std::string *error);
+
+// Empty when a search of options can run on a Search of this model; else the command line's
+// message refusing a point latitude beyond the narrowest swath's reach (one line, no newline,
+// without the program's name).
+std::string swathReachRefusal(const kova::Search::Model &model, const PlannerOptions &options);
 
 #endif  // KOVA_SEARCH_QUERY_H

@@ -33,6 +33,7 @@ from . import _config, _kova
 __all__ = [
     "PASS_DTYPE",
     "SearchError",
+    "RangeWarning",
     "SearchWarning",
     "TimeError",
     "STATUS_NAMES",
@@ -115,6 +116,12 @@ class SearchWarning(UserWarning):
     def __init__(self, text: str):
         super().__init__(text.strip("\n"))
         self.text = text
+
+
+class RangeWarning(SearchWarning):
+    """The date range reaches past the prediction table's last orbit (the orbits after it
+    are extrapolated from the fit) or past the mission's last orbit. ``text`` is the line
+    ``overflights`` prints after ``"overflights: warning: "``."""
 
 
 # ---- Data directory ----------------------------------------------------------------------
@@ -224,7 +231,8 @@ def passes(start, stop, lat, lon, radius, band: bool = False, data=None) -> _np.
     band: the band search (latitudes 24 to 37 degrees within 5 degrees of longitude of the
     point) instead of the point search; data: the data directory (see :func:`data_paths`).
     The values are read as the command line reads them (numbers may also be given as text)
-    and a refused one raises ValueError with the command line's message.
+    and a refused one raises ValueError with the command line's message, as does a point
+    latitude that no swath reaches.
 
     Returns a NumPy structured array of :data:`PASS_DTYPE`, one element per pass in orbit
     order: ``orbit`` (int32), ``range_km`` (int32), ``segment`` ("ascending" or
@@ -235,8 +243,9 @@ def passes(start, stop, lat, lon, radius, band: bool = False, data=None) -> _np.
     ``lon_max_lat`` (float32, the orbit's maximum-latitude longitude the search tested).
     No pass gives an empty array.
 
-    The search's notices and warnings are issued as :class:`SearchWarning`; an error that
-    ends the search raises :class:`SearchError` with the program's message.
+    The search's notices and warnings are issued as :class:`SearchWarning`, a range past
+    the prediction table or the mission as :class:`RangeWarning`; an error that ends the
+    search raises :class:`SearchError` with the program's message.
     """
     texts = (
         _date_text("start", start),
@@ -252,8 +261,9 @@ def passes(start, stop, lat, lon, radius, band: bool = False, data=None) -> _np.
         if not failure:
             failure = texts_only[-1].strip() if texts_only else "the search failed"
         raise SearchError(failure, texts_only)
-    for _, text in messages:
-        _warnings.warn(SearchWarning(text), stacklevel=2)
+    for severity, text in messages:
+        category = RangeWarning if severity == "range" else SearchWarning
+        _warnings.warn(category(text), stacklevel=2)
     return found
 
 

@@ -5,10 +5,13 @@
 //   find_passes(start, stop, lat, lon, radius, band, data_dir, leap_file)
 //       -> (ok, passes, messages, failure): the query's values as typed (text), read by the
 //       command line's own routine (ValueError with its message when refused), answered by
-//       overflights' own run of the search; passes a NumPy structured array of PASS_DTYPE;
-//       messages [(severity, text)] as the program prints them; ok false when the run
-//       failed, with failure the program's own message then ("" when the last of the
-//       messages says it).
+//       overflights' own run of the search (ValueError with its message for a latitude
+//       beyond the swath's reach); passes a NumPy structured array of PASS_DTYPE; messages
+//       [(severity, text)]: the search's, as the program prints them ("notice", "warning",
+//       "error"), then overflights' own warnings of a range past the prediction table or
+//       the mission ("range", the text it prints after "overflights: warning: "); ok false
+//       when the run failed, with failure the program's own message then ("" when the last
+//       of the messages says it).
 //   tai_to_utc(leap_file, seconds) -> (texts, statuses): float64 array of any shape to
 //       form A texts ('<U27', '' where the conversion failed) and int32 statuses.
 //   utc_to_tai(leap_file, texts) -> (seconds, statuses): '<U' array of any shape to TAI
@@ -21,7 +24,8 @@
 // Notes:    Texts are handed over as NumPy unicode arrays; a character outside ASCII, or a
 //           NUL inside a text, becomes a byte that the time code grammar refuses, so such a
 //           text fails as malformed rather than being cut short.
-// Calls:    parseSearchQuery, cachedSearch, cachedTable, runOverflightSearch,
+// Calls:    parseSearchQuery, cachedSearch, cachedTable, swathReachRefusal,
+//           runOverflightSearch, rangeCoverageWarnings,
 //           kova::LeapSecondTable::taiToUtc, utcToTai, QTK_TD_TAItoUTC, QTK_TD_UTCtoTAI.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -141,20 +145,35 @@ py::tuple findPasses(const std::string &start, const std::string &stop, const st
   }
   SearchResult result;
   std::string failure;
+  std::string refusal;
+  std::vector<std::string> rangeWarnings;
   int status = 0;
   {
     py::gil_scoped_release release;
     const auto search = kovapy::cachedSearch(dataDir, leapFile);
-    status = runOverflightSearch(*search, options, &result, &failure);
-    if (status != 0 && !result.search.ok && search->leapSeconds().status() != TIME_OK) {
-      // As overflights says it: with the dates checked before, an unusable table is what
-      // ended the search.
-      failure = "the dates cannot be converted to TAI: no usable leap-second table " + leapFile;
+    refusal = swathReachRefusal(search->model(), options);
+    if (refusal.empty()) {
+      status = runOverflightSearch(*search, options, &result, &failure);
+      if (status != 0 && !result.search.ok && search->leapSeconds().status() != TIME_OK) {
+        // As overflights says it: with the dates checked before, an unusable table is what
+        // ended the search.
+        failure =
+            "the dates cannot be converted to TAI: no usable leap-second table " + leapFile;
+      }
+      if (status == 0) {
+        rangeWarnings = rangeCoverageWarnings(*search, options, result);
+      }
     }
+  }
+  if (!refusal.empty()) {
+    throw py::value_error(refusal);
   }
   py::list messages;
   for (const kova::Message &message : result.search.messages) {
     messages.append(py::make_tuple(severityName(message.severity), message.text));
+  }
+  for (const std::string &warning : rangeWarnings) {
+    messages.append(py::make_tuple("range", warning));
   }
   const bool ok = status == 0;
   return py::make_tuple(ok, ok ? py::object(passArray(result.passes)) : py::object(py::none()),

@@ -27,6 +27,8 @@ BAD_VALUES = [
     ("radius with a unit", "radius", "780km", "780km"),
     ("radius in hexadecimal", "radius", "0x10", "0x10"),
     ("empty latitude", "lat", "", ""),
+    ("latitude beyond the swath's reach, south", "lat", -45.0, "-45.0"),
+    ("latitude beyond the swath's reach, north", "lat", "35.5", "35.5"),
     ("an equals sign in the value", "start", "2011=11-15", "2011=11-15"),
     ("a value that looks like an option", "stop", "--help", "--help"),
 ]
@@ -88,14 +90,12 @@ def test_a_failed_search_raises_search_error_with_the_programs_messages(tmp_path
     no_tables = tmp_path / "no-tables"
     no_tables.mkdir()
     shutil.copy(os.path.join(SHIPPED, "leapsec.dat"), no_tables)
-    beyond_reach = dict(GOOD, lat="-45", lon="-179.95", radius="300")
     # (what, query, data directory, NDCFILES, what the exception says: the program's own
     # closing line, or None when that is the search's last message)
     rows = [
         ("no leap-second table", GOOD, SHIPPED, str(empty),
          f"the dates cannot be converted to TAI: no usable leap-second table "
          f"{empty / 'leapsec.dat'}"),
-        ("point beyond the swath's reach", beyond_reach, SHIPPED, None, None),
         ("no prediction tables, no parameter file", GOOD, str(no_tables), None, None),
     ]
     for what, query, data, ndcfiles, closing in rows:

@@ -84,6 +84,10 @@ def test_notices_and_warnings_are_the_programs_messages(data_set):
                                     "faulty_params"),
         "start before the mission start": (("1997-12-01", "1997-12-09", "10", "20", "100",
                                             False), "shipped"),
+        "past the prediction table": (("2011-11-25", "2011-12-05", "30.5", "-80.5", "300",
+                                       False), "shipped"),
+        "past the mission's end": (("2015-12-20", "2016-01-20", "30.5", "-80.5", "300",
+                                    False), "shipped"),
     }
     for what, (query, data) in rows_of.items():
         directory = data_set(data)
@@ -93,8 +97,11 @@ def test_notices_and_warnings_are_the_programs_messages(data_set):
             warnings.simplefilter("always")
             found = kova.passes(*query[:5], band=query[5], data=directory)
         assert_same_as_csv(found, rows)
-        texts = [w.message.text for w in caught if issubclass(w.category, kova.SearchWarning)]
-        assert "".join(texts) == err, what
+        texts = [w.message.text for w in caught if w.category is kova.SearchWarning]
+        ranges = [w.message.text for w in caught if w.category is kova.RangeWarning]
+        assert "".join(texts) + "".join(f"overflights: warning: {t}" for t in ranges) == err, \
+            what
+        assert bool(ranges) == what.startswith("past"), what
 
 
 def test_to_pandas_gives_one_column_per_field():
