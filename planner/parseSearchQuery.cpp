@@ -4,6 +4,7 @@
 //           latitude, longitude the point as typed (degrees)
 //           radius              as typed (km)
 //           band                the band search instead of the point search
+//           timeZone            the value of --tz as typed, or null for none
 // Returned: *options  the query, latitude, longitude and radius in single precision as the
 //                     search holds them (written as far as the reading got)
 //           *error    when false, the command line's message for the first refused value
@@ -21,8 +22,8 @@
 
 bool parseSearchQuery(const std::string &start, const std::string &stop,
                       const std::string &latitude, const std::string &longitude,
-                      const std::string &radius, bool band, PlannerOptions *options,
-                      std::string *error) {
+                      const std::string &radius, bool band, const std::string *timeZone,
+                      PlannerOptions *options, std::string *error) {
   const struct {
     const char *name;
     const std::string &value;
@@ -38,6 +39,13 @@ bool parseSearchQuery(const std::string &start, const std::string &stop,
   }
   if (band) {
     args.push_back("--band");
+  }
+  if (timeZone != nullptr) {
+    if (timeZone->find('\0') != std::string::npos) {
+      *error = "--tz: the value holds a NUL character";
+      return false;
+    }
+    args.push_back("--tz=" + *timeZone);
   }
   std::vector<char *> argv;
   for (std::string &arg : args) {

@@ -8,13 +8,14 @@
 
 #include "planner.h"
 
-// The values of --start, --stop, --lat, --lon and --radius (and --band) as typed. Returns
-// true with *options set, or false with *error the command line's message for the first
-// value that is refused (one line, no newline, without the program's name).
+// The values of --start, --stop, --lat, --lon and --radius (and --band, and --tz when
+// timeZone is not null) as typed. Returns true with *options set, or false with *error the
+// command line's message for the first value that is refused (one line, no newline, without
+// the program's name). The zone is only read here; findTimeZone looks it up.
 bool parseSearchQuery(const std::string &start, const std::string &stop,
                       const std::string &latitude, const std::string &longitude,
-                      const std::string &radius, bool band, PlannerOptions *options,
-                      std::string *error);
+                      const std::string &radius, bool band, const std::string *timeZone,
+                      PlannerOptions *options, std::string *error);
 
 // Empty when a search of options can run on a Search of this model; else the command line's
 // message refusing a point latitude beyond the narrowest swath's reach (one line, no newline,

@@ -222,7 +222,18 @@ def _number_text(name: str, value: object) -> str:
     raise TypeError(f"{name}: expected a number, not {type(value).__name__}")
 
 
-def passes(start, stop, lat, lon, radius, band: bool = False, data=None) -> _np.ndarray:
+def _zone_name(tz) -> str | None:
+    if tz is None or isinstance(tz, str):
+        return tz
+    key = getattr(tz, "key", None)  # zoneinfo.ZoneInfo
+    if isinstance(key, str):
+        return key
+    raise TypeError(f"tz: expected a zone name such as 'America/New_York', not "
+                    f"{type(tz).__name__}")
+
+
+def passes(start, stop, lat, lon, radius, band: bool = False, data=None,
+           tz=None) -> _np.ndarray:
     """The passes of one query, as ``overflights --format csv`` lists them.
 
     start, stop: the date range, ``"YYYY-MM-DD"`` or :class:`datetime.date` (the search runs
@@ -241,21 +252,27 @@ def passes(start, stop, lat, lon, radius, band: bool = False, data=None) -> _np.
     second), ``crossing_tai`` (float64, TAI seconds since 1993-01-01T00:00:00 UTC, the
     search's full precision), ``lmst`` ("hh:mm:ss", local mean solar time at the point) and
     ``lon_max_lat`` (float32, the orbit's maximum-latitude longitude the search tested).
-    No pass gives an empty array.
+    No pass gives an empty array. With ``tz`` (an IANA zone name such as
+    ``"America/New_York"``, or a :class:`zoneinfo.ZoneInfo`), as ``overflights --tz``, a
+    last field ``local_time`` gives the crossing in the zone's civil time with its offset
+    (``"2011-11-14T21:02:14-05:00"``), from the system's time-zone database.
 
     The search's notices and warnings are issued as :class:`SearchWarning`, a range past
     the prediction table or the mission as :class:`RangeWarning`; an error that ends the
     search raises :class:`SearchError` with the program's message.
     """
-    texts = (
+    query = (
         _date_text("start", start),
         _date_text("stop", stop),
         _number_text("lat", lat),
         _number_text("lon", lon),
         _number_text("radius", radius),
+        bool(band),
+        _zone_name(tz),
     )
+    _kova.check_query(*query)  # the values first, then the data, as the command line does
     data_dir, leap_file = data_paths(data)
-    ok, found, messages, failure = _kova.find_passes(*texts, bool(band), data_dir, leap_file)
+    ok, found, messages, failure = _kova.find_passes(*query, data_dir, leap_file)
     if not ok:
         texts_only = [text for _, text in messages]
         if not failure:

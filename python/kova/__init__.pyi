@@ -1,6 +1,7 @@
 # Type hints of the kova package (see the docstrings of kova/__init__.py).
 import datetime
 import os
+import zoneinfo
 from typing import Literal, overload
 
 import numpy as np
@@ -52,6 +53,7 @@ def passes(
     radius: _Number,
     band: bool = ...,
     data: _Data = ...,
+    tz: str | zoneinfo.ZoneInfo | None = ...,
 ) -> np.ndarray: ...
 def to_pandas(passes_array: np.ndarray) -> "pandas.DataFrame": ...  # type: ignore[name-defined]
 

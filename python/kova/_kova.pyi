@@ -5,9 +5,12 @@ import numpy.typing as npt
 PASS_DTYPE: np.dtype
 TEXT_WIDTH: int
 
+def check_query(
+    start: str, stop: str, lat: str, lon: str, radius: str, band: bool, tz: str | None
+) -> None: ...
 def find_passes(
-    start: str, stop: str, lat: str, lon: str, radius: str, band: bool, data_dir: str,
-    leap_file: str,
+    start: str, stop: str, lat: str, lon: str, radius: str, band: bool, tz: str | None,
+    data_dir: str, leap_file: str,
 ) -> tuple[bool, np.ndarray | None, list[tuple[str, str]], str]: ...
 def tai_to_utc(
     leap_file: str, seconds: npt.NDArray[np.float64]

@@ -2,16 +2,19 @@
 // it: argument conversion, the data directory lookup, exceptions, pandas).
 //
 // Functions (every one releases the interpreter's lock while it searches or converts):
-//   find_passes(start, stop, lat, lon, radius, band, data_dir, leap_file)
-//       -> (ok, passes, messages, failure): the query's values as typed (text), read by the
-//       command line's own routine (ValueError with its message when refused), answered by
-//       overflights' own run of the search (ValueError with its message for a latitude
-//       beyond the swath's reach); passes a NumPy structured array of PASS_DTYPE; messages
-//       [(severity, text)]: the search's, as the program prints them ("notice", "warning",
-//       "error"), then overflights' own warnings of a range past the prediction table or
-//       the mission ("range", the text it prints after "overflights: warning: "); ok false
-//       when the run failed, with failure the program's own message then ("" when the last
-//       of the messages says it).
+//   check_query(start, stop, lat, lon, radius, band, tz): the query's values as typed
+//       (text; tz None or the zone's name), read by the command line's own routine, and the
+//       zone looked up; ValueError with the command line's message for the first refused.
+//   find_passes(start, stop, lat, lon, radius, band, tz, data_dir, leap_file)
+//       -> (ok, passes, messages, failure): the query read as check_query reads it, answered
+//       by overflights' own run of the search (ValueError with its message for a latitude
+//       beyond the swath's reach); passes a NumPy structured array of PASS_DTYPE (with tz,
+//       also the csv's last column under --tz, local_time); messages [(severity, text)]: the
+//       search's, as the program prints them ("notice", "warning", "error"), then
+//       overflights' own warnings of a range past the prediction table or the mission
+//       ("range", the text it prints after "overflights: warning: "); ok false when the run
+//       failed, with failure the program's own message then ("" when the last of the
+//       messages says it).
 //   tai_to_utc(leap_file, seconds) -> (texts, statuses): float64 array of any shape to
 //       form A texts ('<U27', '' where the conversion failed) and int32 statuses.
 //   utc_to_tai(leap_file, texts) -> (seconds, statuses): '<U' array of any shape to TAI
@@ -25,15 +28,17 @@
 //           NUL inside a text, becomes a byte that the time code grammar refuses, so such a
 //           text fails as malformed rather than being cut short.
 // Calls:    parseSearchQuery, cachedSearch, cachedTable, swathReachRefusal,
-//           runOverflightSearch, rangeCoverageWarnings,
+//           findTimeZone, runOverflightSearch, rangeCoverageWarnings, localTimeText,
 //           kova::LeapSecondTable::taiToUtc, utcToTai, QTK_TD_TAItoUTC, QTK_TD_UTCtoTAI.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,8 +55,9 @@ constexpr std::size_t kFormALength = 27;   // "YYYY-MM-DDThh:mm:ss.ffffffZ"
 constexpr char kRefusedByte = '\x7f';      // not part of any time code text
 constexpr std::size_t kTextBufferSize = 64;
 
-// The fields of a pass, with the csv's names; '=' is the machine's own byte order.
-py::dtype passDtype() {
+// The fields of a pass, with the csv's names ('=' is the machine's own byte order), and with
+// localTimeWidth > 0 the last column of --tz, local_time, of that many characters.
+py::dtype passDtype(std::size_t localTimeWidth = 0) {
   py::list fields;
   const std::pair<const char *, const char *> spec[] = {
       {"orbit", "=i4"},          {"range_km", "=i4"},     {"segment", "=U10"},
@@ -59,6 +65,9 @@ py::dtype passDtype() {
       {"lmst", "=U8"},           {"lon_max_lat", "=f4"}};
   for (const auto &field : spec) {
     fields.append(py::make_tuple(field.first, field.second));
+  }
+  if (localTimeWidth > 0) {
+    fields.append(py::make_tuple("local_time", "=U" + std::to_string(localTimeWidth)));
   }
   return py::dtype::from_args(fields);
 }
@@ -100,8 +109,19 @@ const char *severityName(kova::Severity severity) {
   return "error";
 }
 
-py::array passArray(const std::vector<PassRecord> &passes) {
-  const py::dtype dtype = passDtype();
+// The width of local_time: the texts' longest, at least that of "2011-11-14T21:02:14-05:00".
+constexpr std::size_t kLocalTimeWidth = 25;
+
+py::array passArray(const SearchResult &result) {
+  const std::vector<PassRecord> &passes = result.passes;
+  std::size_t localWidth = 0;
+  if (result.localTimes) {
+    localWidth = kLocalTimeWidth;
+    for (const PassRecord &record : passes) {
+      localWidth = std::max(localWidth, record.localTime.size());
+    }
+  }
+  const py::dtype dtype = passDtype(localWidth);
   py::array array(dtype, std::vector<py::ssize_t>{static_cast<py::ssize_t>(passes.size())});
   const py::dict fields = dtype.attr("fields");
   auto offset = [&fields](const char *name) {
@@ -117,6 +137,7 @@ py::array passArray(const std::vector<PassRecord> &passes) {
                     lmstAt = offset("lmst"), lonAt = offset("lon_max_lat");
   const std::size_t segmentWidth = width("segment"), directionWidth = width("direction"),
                     utcWidth = width("crossing_utc"), lmstWidth = width("lmst");
+  const std::size_t localAt = localWidth > 0 ? offset("local_time") : 0;
   const std::size_t itemSize = static_cast<std::size_t>(dtype.itemsize());
   char *base = static_cast<char *>(array.mutable_data());
   for (std::size_t i = 0; i < passes.size(); ++i) {
@@ -131,18 +152,45 @@ py::array passArray(const std::vector<PassRecord> &passes) {
     std::memcpy(item + taiAt, &pass.crossingTai, sizeof pass.crossingTai);
     putText(item + lmstAt, lmstWidth, record.lmst.c_str());
     std::memcpy(item + lonAt, &pass.lonMaxLat, sizeof pass.lonMaxLat);
+    if (localWidth > 0) {
+      putText(item + localAt, localWidth, record.localTime.c_str());
+    }
   }
   return array;
 }
 
-py::tuple findPasses(const std::string &start, const std::string &stop, const std::string &lat,
-                     const std::string &lon, const std::string &radius, bool band,
-                     const std::string &dataDir, const std::string &leapFile) {
-  PlannerOptions options;
+// The query of the values as typed, read as the command line reads them, and the zone of
+// --tz (null without one); ValueError with the command line's message for a refused value.
+const date::time_zone *readQuery(const std::string &start, const std::string &stop,
+                                 const std::string &lat, const std::string &lon,
+                                 const std::string &radius, bool band,
+                                 const std::optional<std::string> &timeZone,
+                                 PlannerOptions *options) {
   std::string error;
-  if (!parseSearchQuery(start, stop, lat, lon, radius, band, &options, &error)) {
+  if (!parseSearchQuery(start, stop, lat, lon, radius, band,
+                        timeZone ? &*timeZone : nullptr, options, &error)) {
     throw py::value_error(error);
   }
+  const date::time_zone *zone = nullptr;
+  if (timeZone) {
+    {
+      py::gil_scoped_release release;  // the first lookup reads the zone database
+      zone = findTimeZone(options->timeZone, &error);
+    }
+    if (zone == nullptr) {
+      throw py::value_error(error);
+    }
+  }
+  return zone;
+}
+
+py::tuple findPasses(const std::string &start, const std::string &stop, const std::string &lat,
+                     const std::string &lon, const std::string &radius, bool band,
+                     const std::optional<std::string> &timeZone, const std::string &dataDir,
+                     const std::string &leapFile) {
+  PlannerOptions options;
+  const date::time_zone *zone =
+      readQuery(start, stop, lat, lon, radius, band, timeZone, &options);
   SearchResult result;
   std::string failure;
   std::string refusal;
@@ -162,6 +210,12 @@ py::tuple findPasses(const std::string &start, const std::string &stop, const st
       }
       if (status == 0) {
         rangeWarnings = rangeCoverageWarnings(*search, options, result);
+        if (zone != nullptr) {
+          result.localTimes = true;
+          for (PassRecord &pass : result.passes) {
+            pass.localTime = localTimeText(*zone, pass.crossingUtc);
+          }
+        }
       }
     }
   }
@@ -176,7 +230,7 @@ py::tuple findPasses(const std::string &start, const std::string &stop, const st
     messages.append(py::make_tuple("range", warning));
   }
   const bool ok = status == 0;
-  return py::make_tuple(ok, ok ? py::object(passArray(result.passes)) : py::object(py::none()),
+  return py::make_tuple(ok, ok ? py::object(passArray(result)) : py::object(py::none()),
                         messages, failure);
 }
 
@@ -248,9 +302,20 @@ PYBIND11_MODULE(_kova, m) {
   m.attr("PASS_DTYPE") = passDtype();
   m.attr("TEXT_WIDTH") = kFormALength;
 
+  m.def(
+      "check_query",
+      [](const std::string &start, const std::string &stop, const std::string &lat,
+         const std::string &lon, const std::string &radius, bool band,
+         const std::optional<std::string> &timeZone) {
+        PlannerOptions options;
+        readQuery(start, stop, lat, lon, radius, band, timeZone, &options);
+      },
+      py::arg("start"), py::arg("stop"), py::arg("lat"), py::arg("lon"), py::arg("radius"),
+      py::arg("band"), py::arg("tz"),
+      "Read a query's values as the command line does; ValueError with its message.");
   m.def("find_passes", &findPasses, py::arg("start"), py::arg("stop"), py::arg("lat"),
-        py::arg("lon"), py::arg("radius"), py::arg("band"), py::arg("data_dir"),
-        py::arg("leap_file"),
+        py::arg("lon"), py::arg("radius"), py::arg("band"), py::arg("tz"),
+        py::arg("data_dir"), py::arg("leap_file"),
         "Run one query; returns (ok, passes or None, [(severity, text)], failure).");
 
   m.def(

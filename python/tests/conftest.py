@@ -42,9 +42,10 @@ def query_args(start, stop, lat, lon, radius, band=False):
     return args + (["--band"] if band else [])
 
 
-def cli_csv_rows(query, data, env=None):
+def cli_csv_rows(query, data, env=None, more=()):
     """The csv rows (dicts of text) of overflights for the query, and its standard error."""
-    r = run_overflights(query_args(*query) + ["--data", data, "--format", "csv"], env=env)
+    r = run_overflights(query_args(*query) + ["--data", data, "--format", "csv", *more],
+                        env=env)
     assert r.status == 0, r.err
     return list(csv.DictReader(io.StringIO(r.out, newline=""))), r.err
 

@@ -44,6 +44,17 @@ def test_refused_values_raise_the_command_lines_message(what, name, value, typed
     assert str(raised.value) == expected
 
 
+def test_refused_zones_raise_the_command_lines_message():
+    for zone in ["", "Mars/Base", "america/new_york", "UTC+5"]:
+        expected = usage_message(run_overflights(query_args(*GOOD.values()) +
+                                                 ["--data", SHIPPED, "--tz", zone]))
+        with pytest.raises(ValueError) as raised:
+            kova.passes(**GOOD, data=SHIPPED, tz=zone)
+        assert str(raised.value) == expected, zone
+    with pytest.raises(TypeError):
+        kova.passes(**GOOD, tz=5)
+
+
 def test_start_after_stop_and_the_first_fault_in_order():
     r = run_overflights(query_args("2011-12-01", "2011-11-30", "30.5", "-80.5", "780"))
     with pytest.raises(ValueError) as raised:
@@ -53,6 +64,12 @@ def test_start_after_stop_and_the_first_fault_in_order():
     r = run_overflights(query_args("2011-13-01", "2011-11-30", "91", "-80.5", "780"))
     with pytest.raises(ValueError) as raised:
         kova.passes("2011-13-01", "2011-11-30", 91, -80.5, 780)
+    assert str(raised.value) == usage_message(r)
+    # The values are read before the data directory is looked at.
+    r = run_overflights(query_args("2011-11-15", "2011-11-30", "91", "-80.5", "780") +
+                        ["--data", "/nonexistent"])
+    with pytest.raises(ValueError) as raised:
+        kova.passes("2011-11-15", "2011-11-30", 91, -80.5, 780, data="/nonexistent")
     assert str(raised.value) == usage_message(r)
 
 

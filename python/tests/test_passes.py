@@ -35,7 +35,8 @@ QUERIES = [
 def assert_same_as_csv(found, rows):
     assert found.dtype == kova.PASS_DTYPE
     assert len(found) == len(rows)
-    for got, row in zip(found, rows):
+    for got, row in zip(found.tolist(), rows):
+        got = dict(zip(kova.PASS_DTYPE.names, got))
         assert int(got["orbit"]) == int(row["orbit"])
         assert int(got["range_km"]) == int(row["range_km"])
         assert str(got["segment"]) == row["segment"]
@@ -47,18 +48,52 @@ def assert_same_as_csv(found, rows):
         assert str(got["lmst"]) == row["lmst"]
 
 
+def as_stderr(caught):
+    """What overflights writes on standard error for these warnings: the search's messages
+    as they are, then its own range warnings."""
+    texts = [w.message.text for w in caught if w.category is kova.SearchWarning]
+    ranges = [w.message.text for w in caught if w.category is kova.RangeWarning]
+    return "".join(texts) + "".join(f"overflights: warning: {t}" for t in ranges)
+
+
 @pytest.mark.parametrize("what,query,data", QUERIES, ids=[q[0] for q in QUERIES])
 def test_passes_are_the_command_lines_csv(what, query, data, data_set):
     directory = data_set(data)
-    rows, _ = cli_csv_rows(query, directory)
+    rows, err = cli_csv_rows(query, directory)
     start, stop, lat, lon, radius, band = query
-    found = kova.passes(start, stop, float(lat), float(lon), float(radius), band=band,
-                        data=directory)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        found = kova.passes(start, stop, float(lat), float(lon), float(radius), band=band,
+                            data=directory)
     assert_same_as_csv(found, rows)
+    assert as_stderr(caught) == err
     if what == "nothing found":
         assert len(found) == 0
     if what == "crossing in a leap second":
         assert any(str(t).endswith("23:59:60Z") for t in found["crossing_utc"])
+
+
+def test_local_civil_time_is_the_command_lines_tz_column(data_set):
+    # (zone, query, data set): a zone west of Greenwich with daylight saving, one of
+    # quarter-hour offset, and a crossing inside a leap second.
+    rows_of = [
+        ("America/New_York", QUERIES[0][1], "shipped"),
+        ("Asia/Kathmandu", QUERIES[2][1], "shipped"),
+        ("Europe/Paris", QUERIES[7][1], "leap_second"),
+    ]
+    for zone, query, data in rows_of:
+        directory = data_set(data)
+        rows, _ = cli_csv_rows(query, directory, more=["--tz", zone])
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", kova.RangeWarning)
+            found = kova.passes(*query[:5], band=query[5], data=directory, tz=zone)
+        assert found.dtype.names[-1] == "local_time"
+        assert_same_as_csv(found[list(kova.PASS_DTYPE.names)].astype(kova.PASS_DTYPE), rows)
+        assert [str(t) for t in found["local_time"]] == [r["local_time"] for r in rows]
+    zoneinfo = pytest.importorskip("zoneinfo")
+    same = kova.passes(*QUERIES[0][1][:5], tz=zoneinfo.ZoneInfo("America/New_York"))
+    assert np.array_equal(same["local_time"], kova.passes(*QUERIES[0][1][:5],
+                                                          tz="America/New_York")["local_time"])
 
 
 def test_field_types_and_values_as_typed_or_given():
@@ -97,10 +132,8 @@ def test_notices_and_warnings_are_the_programs_messages(data_set):
             warnings.simplefilter("always")
             found = kova.passes(*query[:5], band=query[5], data=directory)
         assert_same_as_csv(found, rows)
-        texts = [w.message.text for w in caught if w.category is kova.SearchWarning]
-        ranges = [w.message.text for w in caught if w.category is kova.RangeWarning]
-        assert "".join(texts) + "".join(f"overflights: warning: {t}" for t in ranges) == err, \
-            what
+        assert as_stderr(caught) == err, what
+        ranges = [w for w in caught if w.category is kova.RangeWarning]
         assert bool(ranges) == what.startswith("past"), what
 
 

@@ -76,7 +76,8 @@ def test_searches_and_conversions_release_the_interpreter_lock():
     data_dir, leap_file = kova.data_paths()
     seconds = np.linspace(0.0, 7.0e8, 300_000)
     texts, _ = _kova.tai_to_utc(leap_file, seconds)
-    query = ("1998-01-01", "2011-12-31", "30.5", "-80.5", "800", False, data_dir, leap_file)
+    query = ("1998-01-01", "2011-12-31", "30.5", "-80.5", "800", False, None, data_dir,
+             leap_file)
     assert _kova.find_passes(*query)[0]
     assert ran_meanwhile(lambda: _kova.tai_to_utc(leap_file, seconds))
     assert ran_meanwhile(lambda: _kova.utc_to_tai(leap_file, texts))
