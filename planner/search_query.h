@@ -5,8 +5,24 @@
 #define KOVA_SEARCH_QUERY_H
 
 #include <string>
+#include <vector>
 
 #include "planner.h"
+
+// One option of overflights as a caller gives it: its name without the dashes, and its
+// value (none for a flag such as band or stats).
+struct OptionValue {
+  std::string name;
+  bool hasValue = false;
+  std::string value;
+};
+
+// Options given by name and value, read exactly as the command line reads them (each as
+// "--name=value" or "--name", in the order given). Returns true with *options set, or false
+// with *error the command line's message (one line, no newline, without the program's
+// name); a value holding a NUL character, which no argument can, is refused here.
+bool parseOptionList(const std::vector<OptionValue> &given, PlannerOptions *options,
+                     std::string *error);
 
 // The values of --start, --stop, --lat, --lon and --radius (and --band, and --tz when
 // timeZone is not null) as typed. Returns true with *options set, or false with *error the

@@ -31,6 +31,7 @@ import numpy as _np
 from . import _config, _kova
 
 __all__ = [
+    "FIGURES_DTYPE",
     "PASS_DTYPE",
     "SearchError",
     "RangeWarning",
@@ -38,8 +39,11 @@ __all__ = [
     "TimeError",
     "STATUS_NAMES",
     "clear_cache",
+    "coverage",
     "data_paths",
     "passes",
+    "sites",
+    "stats",
     "tai_to_utc",
     "to_pandas",
     "utc_to_tai",
@@ -282,6 +286,143 @@ def passes(start, stop, lat, lon, radius, band: bool = False, data=None,
         category = RangeWarning if severity == "range" else SearchWarning
         _warnings.warn(category(text), stacklevel=2)
     return found
+
+
+# ---- Many points: sites, their figures, a region's cells ---------------------------------------
+
+#: The revisit figures (the ``--stats`` columns): pass counts, the first and last crossings'
+#: texts ("" with no pass), the gaps between successive crossings in hours (NaN with fewer
+#: than two passes).
+FIGURES_DTYPE: _np.dtype = _np.dtype([
+    ("passes", "=i4"), ("ascending", "=i4"), ("descending", "=i4"), ("day_passes", "=i4"),
+    ("first_utc", "=U20"), ("last_utc", "=U20"), ("max_gap_h", "=f8"), ("mean_gap_h", "=f8"),
+    ("median_gap_h", "=f8"),
+])
+
+def _structured(header: list[str], rows: list[list[str]], types: dict[str, str]) -> _np.ndarray:
+    """CSV rows of overflights as a structured array: every field its exact value (the
+    program writes numbers in their shortest exact form), an empty number NaN."""
+    dtype = []
+    for name in header:
+        kind = types[name]
+        if kind == "site":
+            width = max([len(row[header.index(name)]) for row in rows] + [1])
+            kind = f"=U{width}"
+        dtype.append((name, kind))
+    dtype = _np.dtype(dtype)
+    array = _np.zeros(len(rows), dtype=dtype)
+    for k, name in enumerate(header):
+        column = [row[k] for row in rows]
+        field = dtype[name]
+        if field.kind == "f":
+            array[name] = [field.type(text) if text != "" else _np.nan for text in column]
+        elif field.kind == "i":
+            array[name] = [int(text) for text in column]
+        else:
+            array[name] = column
+    return array
+
+
+_PASS_TYPES = {name: PASS_DTYPE[name].str for name in PASS_DTYPE.names}
+_FIGURE_TYPES = {name: FIGURES_DTYPE[name].str for name in FIGURES_DTYPE.names}
+
+
+def _many_points(options: list, data, types: dict[str, str]) -> _np.ndarray:
+    import csv as _csv
+    import io as _io
+
+    options = options + [("format", "csv")]
+    _kova.check_many_points(options)  # the options and the sites first, as the command line
+    data_dir, leap_file = data_paths(data)
+    status, out, err = _kova.many_points(options, data_dir, leap_file)
+    err = err.decode("utf-8", "replace")
+    if status != 0:
+        lines = [line for line in err.splitlines() if line.strip()]
+        last = lines[-1] if lines else "the run failed"
+        raise SearchError(last[len("overflights: "):] if last.startswith("overflights: ")
+                          else last, [err])
+    if err:
+        _warnings.warn(SearchWarning(err), stacklevel=3)
+    rows = list(_csv.reader(_io.StringIO(out.decode("utf-8"), newline="")))
+    header, rows = rows[0], rows[1:]
+    return _structured(header, rows, types)
+
+
+def _sites_options(start, stop, sites, radius, threads, stats: bool) -> list:
+    if isinstance(sites, (str, bytes, _os.PathLike)):
+        path = _os.fsdecode(_os.fspath(sites))
+    else:
+        raise TypeError(f"sites: expected the path of a sites file, not {type(sites).__name__}")
+    options = [("start", _date_text("start", start)), ("stop", _date_text("stop", stop)),
+               ("sites", path)]
+    if radius is not None:
+        options.append(("radius", _number_text("radius", radius)))
+    if stats:
+        options.append(("stats", None))
+    if threads is not None:
+        options.append(("threads", _number_text("threads", threads)))
+    return options
+
+
+def sites(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarray:
+    """The passes over every site of a sites file, as ``overflights --sites FILE --format
+    csv`` lists them.
+
+    sites: the path of the sites file (a CSV file with the columns lat and lon, and
+    optionally name and radius_km); radius: km, for the sites without a radius_km of their
+    own (it may be left out when every site has one); threads: how many threads search (the
+    command line's --threads; default every core). The other arguments as in
+    :func:`passes`.
+
+    Returns a structured array: ``site`` (the site's name, or its 1-based data-row number
+    when it has none) and then the fields of :data:`PASS_DTYPE`, site by site in the file's
+    order. A site the swath never reaches has no passes; the program's line saying how many
+    such sites there are is issued as a :class:`SearchWarning`, as are the search's notices.
+    A refused option or a fault in the file raises ValueError with the command line's
+    message.
+    """
+    options = _sites_options(start, stop, sites, radius, threads, stats=False)
+    return _many_points(options, data, dict(_PASS_TYPES, site="site"))
+
+
+def stats(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarray:
+    """The revisit figures of every site of a sites file, as ``overflights --sites FILE
+    --stats --format csv`` gives them.
+
+    Arguments as in :func:`sites`. Returns a structured array: ``site``, ``latitude`` and
+    ``longitude`` (float32, as searched), ``radius_km`` (int32, the radius searched) and the
+    fields of :data:`FIGURES_DTYPE`: ``passes``, ``ascending``, ``descending``,
+    ``day_passes`` (local mean solar time 06:00:00 <= lmst < 18:00:00), ``first_utc``,
+    ``last_utc``, ``max_gap_h``, ``mean_gap_h``, ``median_gap_h``.
+    """
+    options = _sites_options(start, stop, sites, radius, threads, stats=True)
+    types = dict(_FIGURE_TYPES, site="site", latitude="=f4", longitude="=f4", radius_km="=i4")
+    return _many_points(options, data, types)
+
+
+def coverage(start, stop, region, cell, radius, data=None, threads=None) -> _np.ndarray:
+    """The revisit figures of every cell of a region's grid, as ``overflights --region
+    S,W,N,E --cell DEG --format csv`` gives them.
+
+    region: (south, west, north, east), degrees (or the text "S,W,N,E"); cell: the cells'
+    size, degrees; radius: km. Cells are ordered row by row from the south-west corner:
+    south to north, and west to east within a row; the last row and column are clipped to
+    the region. Returns a structured array: ``lat`` and ``lon`` (float32, the cell's centre
+    as searched) and the fields of :data:`FIGURES_DTYPE`.
+    """
+    if isinstance(region, str):
+        region_text = region
+    else:
+        bounds = list(region)
+        if len(bounds) != 4:
+            raise ValueError("region: expected (south, west, north, east)")
+        region_text = ",".join(_number_text("region", value) for value in bounds)
+    options = [("start", _date_text("start", start)), ("stop", _date_text("stop", stop)),
+               ("region", region_text), ("cell", _number_text("cell", cell)),
+               ("radius", _number_text("radius", radius))]
+    if threads is not None:
+        options.append(("threads", _number_text("threads", threads)))
+    return _many_points(options, data, dict(_FIGURE_TYPES, lat="=f4", lon="=f4"))
 
 
 def to_pandas(passes_array: _np.ndarray):

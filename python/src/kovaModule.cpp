@@ -15,6 +15,12 @@
 //       ("range", the text it prints after "overflights: warning: "); ok false when the run
 //       failed, with failure the program's own message then ("" when the last of the
 //       messages says it).
+//   check_many_points(options): the options of a --sites or --region run ([(name, value or
+//       None)], as on the command line) and the sites file read as the command line reads
+//       them; ValueError with its message.
+//   many_points(options, data_dir, leap_file) -> (status, out, err): that run as
+//       overflights runs it (runManyPoints, on the cached Search), its standard output and
+//       standard error as bytes; the caller asks for --format csv and reads it.
 //   tai_to_utc(leap_file, seconds) -> (texts, statuses): float64 array of any shape to
 //       form A texts ('<U27', '' where the conversion failed) and int32 statuses.
 //   utc_to_tai(leap_file, texts) -> (seconds, statuses): '<U' array of any shape to TAI
@@ -29,15 +35,19 @@
 //           text fails as malformed rather than being cut short.
 // Calls:    parseSearchQuery, cachedSearch, cachedTable, swathReachRefusal,
 //           findTimeZone, runOverflightSearch, rangeCoverageWarnings, localTimeText,
+//           parseOptionList, readSitesFile, parseSitesCsv, runManyPoints,
 //           kova::LeapSecondTable::taiToUtc, utcToTai, QTK_TD_TAItoUTC, QTK_TD_UTCtoTAI.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,6 +56,7 @@
 #include "kova_python.h"
 #include "qtk_time.h"
 #include "search_query.h"
+#include "sites.h"
 
 namespace py = pybind11;
 
@@ -234,6 +245,81 @@ py::tuple findPasses(const std::string &start, const std::string &stop, const st
                         messages, failure);
 }
 
+// Options given from Python: [(name, value or None)].
+using OptionPairs = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// The options of a many-point run read as the command line reads them, and its sites read
+// from the file of --sites as the command line reads them; ValueError with the command
+// line's message ("--sites FILE: line L, column C (name): ..." for the file).
+void readManyPoints(const OptionPairs &pairs, PlannerOptions *options, std::vector<Site> *sites) {
+  std::vector<OptionValue> given;
+  for (const auto &pair : pairs) {
+    given.push_back({pair.first, pair.second.has_value(), pair.second.value_or("")});
+  }
+  std::string error;
+  bool ok = parseOptionList(given, options, &error);
+  if (ok && !options->sitesFile.empty()) {
+    py::gil_scoped_release release;
+    std::string bytes;
+    if (!readSitesFile(options->sitesFile, &bytes, &error) ||
+        !parseSitesCsv(bytes, options->radiusGiven, options->radius, sites, &error)) {
+      error = "--sites " + options->sitesFile + ": " + error;
+      ok = false;
+    }
+  }
+  if (!ok) {
+    throw py::value_error(error);
+  }
+}
+
+// A C stream whose bytes are kept in memory (open_memstream) and handed over as a string.
+class MemoryStream {
+ public:
+  MemoryStream() : file_(open_memstream(&data_, &size_)) {
+    if (file_ == nullptr) throw std::bad_alloc();
+  }
+  ~MemoryStream() {
+    if (file_ != nullptr) std::fclose(file_);
+    std::free(data_);
+  }
+  MemoryStream(const MemoryStream &) = delete;
+  MemoryStream &operator=(const MemoryStream &) = delete;
+  std::FILE *file() { return file_; }
+  std::string text() {
+    std::fclose(file_);
+    file_ = nullptr;
+    return std::string(data_, size_);
+  }
+
+ private:
+  char *data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE *file_;
+};
+
+// The run of overflights --sites or --region on the options (--format csv among them):
+// (status, standard output, standard error) as the program writes them.
+py::tuple manyPoints(const OptionPairs &pairs, const std::string &dataDir,
+                     const std::string &leapFile) {
+  PlannerOptions options;
+  std::vector<Site> sites;
+  readManyPoints(pairs, &options, &sites);
+  int status = 0;
+  std::string out;
+  std::string err;
+  {
+    py::gil_scoped_release release;
+    const auto search = kovapy::cachedSearch(dataDir, leapFile);
+    MemoryStream outStream;
+    MemoryStream errStream;
+    status = runManyPoints(options, sites, search, "", nullptr, outStream.file(),
+                           errStream.file());
+    out = outStream.text();
+    err = errStream.text();
+  }
+  return py::make_tuple(status, py::bytes(out), py::bytes(err));
+}
+
 py::array_t<std::int32_t> statusArray(const py::array &like) {
   return py::array_t<std::int32_t>(
       std::vector<py::ssize_t>(like.shape(), like.shape() + like.ndim()));
@@ -313,6 +399,19 @@ PYBIND11_MODULE(_kova, m) {
       py::arg("start"), py::arg("stop"), py::arg("lat"), py::arg("lon"), py::arg("radius"),
       py::arg("band"), py::arg("tz"),
       "Read a query's values as the command line does; ValueError with its message.");
+  m.def(
+      "check_many_points",
+      [](const OptionPairs &pairs) {
+        PlannerOptions options;
+        std::vector<Site> sites;
+        readManyPoints(pairs, &options, &sites);
+      },
+      py::arg("options"),
+      "Read a many-point run's options and sites file as the command line does; ValueError "
+      "with its message.");
+  m.def("many_points", &manyPoints, py::arg("options"), py::arg("data_dir"),
+        py::arg("leap_file"),
+        "Run overflights --sites or --region: (status, standard output, standard error).");
   m.def("find_passes", &findPasses, py::arg("start"), py::arg("stop"), py::arg("lat"),
         py::arg("lon"), py::arg("radius"), py::arg("band"), py::arg("tz"),
         py::arg("data_dir"), py::arg("leap_file"),
