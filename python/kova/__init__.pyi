@@ -8,6 +8,7 @@ import numpy as np
 import numpy.typing as npt
 
 PASS_DTYPE: np.dtype
+FIGURES_DTYPE: np.dtype
 
 TIME_OK: int
 LEAPSEC_CLOSE_FAILED: int
@@ -54,6 +55,31 @@ def passes(
     band: bool = ...,
     data: _Data = ...,
     tz: str | zoneinfo.ZoneInfo | None = ...,
+) -> np.ndarray: ...
+def sites(
+    start: _Date,
+    stop: _Date,
+    sites: str | os.PathLike[str],
+    radius: _Number | None = ...,
+    data: _Data = ...,
+    threads: int | None = ...,
+) -> np.ndarray: ...
+def stats(
+    start: _Date,
+    stop: _Date,
+    sites: str | os.PathLike[str],
+    radius: _Number | None = ...,
+    data: _Data = ...,
+    threads: int | None = ...,
+) -> np.ndarray: ...
+def coverage(
+    start: _Date,
+    stop: _Date,
+    region: tuple[_Number, _Number, _Number, _Number] | str,
+    cell: _Number,
+    radius: _Number,
+    data: _Data = ...,
+    threads: int | None = ...,
 ) -> np.ndarray: ...
 def to_pandas(passes_array: np.ndarray) -> "pandas.DataFrame": ...  # type: ignore[name-defined]
 

@@ -6,6 +6,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
+import pytest
 
 import kova
 from kova import _kova
@@ -22,21 +23,26 @@ SECONDS = np.linspace(-1.0e9, 2.0e9, 20001)
 def work(k):
     query = QUERIES[k % len(QUERIES)]
     found = kova.passes(*query[:5], band=query[5])
+    west = -90 + k % len(QUERIES)
+    cells = kova.coverage("2011-11-15", "2011-11-20", (20, west, 22, -86), 1, 300, threads=2)
     texts = kova.tai_to_utc(SECONDS)
-    return k % len(QUERIES), found, texts, kova.utc_to_tai(texts)
+    return k % len(QUERIES), (found, cells), texts, kova.utc_to_tai(texts)
 
 
+# The warnings module's filters are process-wide: set once for the test, not per thread.
+@pytest.mark.filterwarnings("ignore::kova.SearchWarning")
 def test_threads_calling_at_once_get_the_single_thread_answers():
     kova.clear_cache()  # the threads also race to open the data directory first
     with ThreadPoolExecutor(max_workers=8) as pool:
         answers = list(pool.map(work, range(32)))
     expected = {}
     for k in range(len(QUERIES)):
-        _, found, texts, back = work(k)
-        expected[k] = (found, texts, back)
-    for k, found, texts, back in answers:
-        want_found, want_texts, want_back = expected[k]
+        _, found_and_cells, texts, back = work(k)
+        expected[k] = (found_and_cells, texts, back)
+    for k, (found, cells), texts, back in answers:
+        (want_found, want_cells), want_texts, want_back = expected[k]
         assert np.array_equal(found, want_found)
+        assert repr(cells.tolist()) == repr(want_cells.tolist())
         assert np.array_equal(texts, want_texts)
         assert np.array_equal(back, want_back)
 
