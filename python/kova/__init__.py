@@ -288,7 +288,7 @@ def passes(start, stop, lat, lon, radius, band: bool = False, data=None,
     return found
 
 
-# ---- Many points: sites, their figures, a region's cells ---------------------------------------
+# ---- Many points: sites, their figures, a region's cells ------------------------------------
 
 #: The revisit figures (the ``--stats`` columns): pass counts, the first and last crossings'
 #: texts ("" with no pass), the gaps between successive crossings in hours (NaN with fewer

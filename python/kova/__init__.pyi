@@ -32,7 +32,9 @@ class TimeError(ValueError):
     status_name: str
     value: object
     index: tuple[int, ...] | None
-    def __init__(self, message: str, status: int, value: object = ..., index: object = ...) -> None: ...
+    def __init__(
+        self, message: str, status: int, value: object = ..., index: object = ...
+    ) -> None: ...
 
 class SearchError(RuntimeError):
     messages: list[str]

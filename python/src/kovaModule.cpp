@@ -62,8 +62,8 @@ namespace py = pybind11;
 
 namespace {
 
-constexpr std::size_t kFormALength = 27;   // "YYYY-MM-DDThh:mm:ss.ffffffZ"
-constexpr char kRefusedByte = '\x7f';      // not part of any time code text
+constexpr std::size_t kFormALength = 27;  // "YYYY-MM-DDThh:mm:ss.ffffffZ"
+constexpr char kRefusedByte = '\x7f';     // not part of any time code text
 constexpr std::size_t kTextBufferSize = 64;
 
 // The fields of a pass, with the csv's names ('=' is the machine's own byte order), and with
@@ -71,9 +71,9 @@ constexpr std::size_t kTextBufferSize = 64;
 py::dtype passDtype(std::size_t localTimeWidth = 0) {
   py::list fields;
   const std::pair<const char *, const char *> spec[] = {
-      {"orbit", "=i4"},          {"range_km", "=i4"},     {"segment", "=U10"},
-      {"direction", "=U2"},      {"crossing_utc", "=U20"}, {"crossing_tai", "=f8"},
-      {"lmst", "=U8"},           {"lon_max_lat", "=f4"}};
+      {"orbit", "=i4"},     {"range_km", "=i4"},      {"segment", "=U10"},
+      {"direction", "=U2"}, {"crossing_utc", "=U20"}, {"crossing_tai", "=f8"},
+      {"lmst", "=U8"},      {"lon_max_lat", "=f4"}};
   for (const auto &field : spec) {
     fields.append(py::make_tuple(field.first, field.second));
   }
@@ -139,8 +139,7 @@ py::array passArray(const SearchResult &result) {
     return py::cast<std::size_t>(py::tuple(fields[name])[1]);
   };
   auto width = [&fields](const char *name) {
-    return py::cast<std::size_t>(py::tuple(fields[name])[0].attr("itemsize")) /
-           sizeof(char32_t);
+    return py::cast<std::size_t>(py::tuple(fields[name])[0].attr("itemsize")) / sizeof(char32_t);
   };
   const std::size_t orbitAt = offset("orbit"), rangeAt = offset("range_km"),
                     segmentAt = offset("segment"), directionAt = offset("direction"),
@@ -178,8 +177,8 @@ const date::time_zone *readQuery(const std::string &start, const std::string &st
                                  const std::optional<std::string> &timeZone,
                                  PlannerOptions *options) {
   std::string error;
-  if (!parseSearchQuery(start, stop, lat, lon, radius, band,
-                        timeZone ? &*timeZone : nullptr, options, &error)) {
+  if (!parseSearchQuery(start, stop, lat, lon, radius, band, timeZone ? &*timeZone : nullptr,
+                        options, &error)) {
     throw py::value_error(error);
   }
   const date::time_zone *zone = nullptr;
@@ -200,8 +199,7 @@ py::tuple findPasses(const std::string &start, const std::string &stop, const st
                      const std::optional<std::string> &timeZone, const std::string &dataDir,
                      const std::string &leapFile) {
   PlannerOptions options;
-  const date::time_zone *zone =
-      readQuery(start, stop, lat, lon, radius, band, timeZone, &options);
+  const date::time_zone *zone = readQuery(start, stop, lat, lon, radius, band, timeZone, &options);
   SearchResult result;
   std::string failure;
   std::string refusal;
@@ -216,8 +214,7 @@ py::tuple findPasses(const std::string &start, const std::string &stop, const st
       if (status != 0 && !result.search.ok && search->leapSeconds().status() != TIME_OK) {
         // As overflights says it: with the dates checked before, an unusable table is what
         // ended the search.
-        failure =
-            "the dates cannot be converted to TAI: no usable leap-second table " + leapFile;
+        failure = "the dates cannot be converted to TAI: no usable leap-second table " + leapFile;
       }
       if (status == 0) {
         rangeWarnings = rangeCoverageWarnings(*search, options, result);
@@ -241,8 +238,8 @@ py::tuple findPasses(const std::string &start, const std::string &stop, const st
     messages.append(py::make_tuple("range", warning));
   }
   const bool ok = status == 0;
-  return py::make_tuple(ok, ok ? py::object(passArray(result)) : py::object(py::none()),
-                        messages, failure);
+  return py::make_tuple(ok, ok ? py::object(passArray(result)) : py::object(py::none()), messages,
+                        failure);
 }
 
 // Options given from Python: [(name, value or None)].
@@ -312,8 +309,7 @@ py::tuple manyPoints(const OptionPairs &pairs, const std::string &dataDir,
     const auto search = kovapy::cachedSearch(dataDir, leapFile);
     MemoryStream outStream;
     MemoryStream errStream;
-    status = runManyPoints(options, sites, search, "", nullptr, outStream.file(),
-                           errStream.file());
+    status = runManyPoints(options, sites, search, "", nullptr, outStream.file(), errStream.file());
     out = outStream.text();
     err = errStream.text();
   }
@@ -331,8 +327,9 @@ std::vector<py::ssize_t> shapeOf(const py::array &array) {
 
 // Converts TAI seconds to form A text with convert(tai, text) for every element.
 template <typename Convert>
-py::tuple taiToUtcArray(const py::array_t<double, py::array::c_style | py::array::forcecast> &seconds,
-                        Convert convert) {
+py::tuple taiToUtcArray(
+    const py::array_t<double, py::array::c_style | py::array::forcecast> &seconds,
+    Convert convert) {
   py::array texts(py::dtype("=U27"), shapeOf(seconds));
   auto statuses = statusArray(seconds);
   const std::size_t count = static_cast<std::size_t>(seconds.size());
@@ -409,12 +406,11 @@ PYBIND11_MODULE(_kova, m) {
       py::arg("options"),
       "Read a many-point run's options and sites file as the command line does; ValueError "
       "with its message.");
-  m.def("many_points", &manyPoints, py::arg("options"), py::arg("data_dir"),
-        py::arg("leap_file"),
+  m.def("many_points", &manyPoints, py::arg("options"), py::arg("data_dir"), py::arg("leap_file"),
         "Run overflights --sites or --region: (status, standard output, standard error).");
   m.def("find_passes", &findPasses, py::arg("start"), py::arg("stop"), py::arg("lat"),
-        py::arg("lon"), py::arg("radius"), py::arg("band"), py::arg("tz"),
-        py::arg("data_dir"), py::arg("leap_file"),
+        py::arg("lon"), py::arg("radius"), py::arg("band"), py::arg("tz"), py::arg("data_dir"),
+        py::arg("leap_file"),
         "Run one query; returns (ok, passes or None, [(severity, text)], failure).");
 
   m.def(
@@ -426,9 +422,8 @@ PYBIND11_MODULE(_kova, m) {
           py::gil_scoped_release release;
           table = kovapy::cachedTable(leapFile);
         }
-        return taiToUtcArray(seconds, [&table](double tai, char *text) {
-          return table->taiToUtc(tai, text);
-        });
+        return taiToUtcArray(
+            seconds, [&table](double tai, char *text) { return table->taiToUtc(tai, text); });
       },
       py::arg("leap_file"), py::arg("seconds"),
       "TAI seconds to form A UTC text through the table of leap_file: (texts, statuses).");
@@ -441,9 +436,8 @@ PYBIND11_MODULE(_kova, m) {
           py::gil_scoped_release release;
           table = kovapy::cachedTable(leapFile);
         }
-        return utcToTaiArray(texts, [&table](const char *text, double *tai) {
-          return table->utcToTai(text, tai);
-        });
+        return utcToTaiArray(
+            texts, [&table](const char *text, double *tai) { return table->utcToTai(text, tai); });
       },
       py::arg("leap_file"), py::arg("texts"),
       "UTC texts (form A or B) to TAI seconds through the table of leap_file: "

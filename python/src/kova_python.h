@@ -29,9 +29,7 @@ std::shared_ptr<const kova::LeapSecondTable> cachedTable(const std::string &leap
 void clearCaches();
 
 // True for the statuses under which a conversion delivered its result.
-inline bool conversionOk(int status) {
-  return status == TIME_OK || status == TIME_PREDICTED_LEAPS;
-}
+inline bool conversionOk(int status) { return status == TIME_OK || status == TIME_PREDICTED_LEAPS; }
 
 }  // namespace kovapy
 
