@@ -327,14 +327,16 @@ _PASS_TYPES = {name: PASS_DTYPE[name].str for name in PASS_DTYPE.names}
 _FIGURE_TYPES = {name: FIGURES_DTYPE[name].str for name in FIGURES_DTYPE.names}
 
 
-def _many_points(options: list, data, types: dict[str, str]) -> _np.ndarray:
+def _many_points(options: list, data, types: dict[str, str], table: bytes | None = None
+                 ) -> _np.ndarray:
     import csv as _csv
     import io as _io
 
     options = options + [("format", "csv")]
-    _kova.check_many_points(options)  # the options and the sites first, as the command line
+    # The options and the sites first, then the data directory, as the command line.
+    _kova.check_many_points(options, table)
     data_dir, leap_file = data_paths(data)
-    status, out, err = _kova.many_points(options, data_dir, leap_file)
+    status, out, err = _kova.many_points(options, table, data_dir, leap_file)
     err = err.decode("utf-8", "replace")
     if status != 0:
         lines = [line for line in err.splitlines() if line.strip()]
@@ -348,20 +350,66 @@ def _many_points(options: list, data, types: dict[str, str]) -> _np.ndarray:
     return _structured(header, rows, types)
 
 
-def _sites_options(start, stop, sites, radius, threads, stats: bool) -> list:
+#: What --sites names in the messages about a table of sites given as records.
+SITES_TABLE_NAME = "(table)"
+
+_SITE_COLUMNS = ("name", "lat", "lon", "radius_km")
+
+
+def _site_text(column: str, value) -> str:
+    if value is None or (isinstance(value, float) and value != value):
+        return ""  # no value: an empty field (an empty radius_km takes the radius)
+    return str(value) if column == "name" else _number_text(column, value)
+
+
+def _sites_table(sites) -> bytes:
+    """A table of sites written as a sites file: a pandas DataFrame, or records (mappings
+    with lat and lon, and optionally name and radius_km; or tuples (lat, lon) or (name, lat,
+    lon[, radius_km]))."""
+    import csv as _csv
+    import io as _io
+
+    if hasattr(sites, "to_dict") and hasattr(sites, "columns"):  # a pandas DataFrame
+        sites = sites.to_dict("records")
+    records = []
+    for record in sites:
+        if isinstance(record, dict):
+            unknown = set(record) - set(_SITE_COLUMNS) - {"latitude", "longitude"}
+            if unknown:
+                raise ValueError(f"sites: unknown columns {sorted(unknown)}; expected "
+                                 "name, lat, lon, radius_km")
+            record = {"lat": record.get("latitude"), "lon": record.get("longitude"),
+                      **record}
+        elif isinstance(record, (tuple, list)) and len(record) == 2:
+            record = {"lat": record[0], "lon": record[1]}
+        elif isinstance(record, (tuple, list)) and len(record) in (3, 4):
+            record = dict(zip(_SITE_COLUMNS, record))
+        else:
+            raise TypeError("sites: expected mappings or tuples (name, lat, lon[, radius_km]), "
+                            f"not {type(record).__name__}")
+        records.append([_site_text(c, record.get(c)) for c in _SITE_COLUMNS])
+    text = _io.StringIO()
+    writer = _csv.writer(text, lineterminator="\r\n")
+    writer.writerow(_SITE_COLUMNS)
+    writer.writerows(records)
+    return text.getvalue().encode("utf-8")
+
+
+def _sites_options(start, stop, sites, radius, threads, stats: bool) -> tuple[list, bytes | None]:
+    table = None
     if isinstance(sites, (str, bytes, _os.PathLike)):
-        path = _os.fsdecode(_os.fspath(sites))
+        name = _os.fsdecode(_os.fspath(sites))
     else:
-        raise TypeError(f"sites: expected the path of a sites file, not {type(sites).__name__}")
+        name, table = SITES_TABLE_NAME, _sites_table(sites)
     options = [("start", _date_text("start", start)), ("stop", _date_text("stop", stop)),
-               ("sites", path)]
+               ("sites", name)]
     if radius is not None:
         options.append(("radius", _number_text("radius", radius)))
     if stats:
         options.append(("stats", None))
     if threads is not None:
         options.append(("threads", _number_text("threads", threads)))
-    return options
+    return options, table
 
 
 def sites(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarray:
@@ -369,10 +417,12 @@ def sites(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarr
     csv`` lists them.
 
     sites: the path of the sites file (a CSV file with the columns lat and lon, and
-    optionally name and radius_km); radius: km, for the sites without a radius_km of their
-    own (it may be left out when every site has one); threads: how many threads search (the
-    command line's --threads; default every core). The other arguments as in
-    :func:`passes`.
+    optionally name and radius_km), or a table of them: a pandas DataFrame with those
+    columns, or records (mappings with those keys, or tuples (lat, lon) or (name, lat, lon[,
+    radius_km])), read exactly as such a file (a fault is then named in "--sites (table)");
+    radius: km, for the sites without a radius_km of their own (it may be left out when
+    every site has one); threads: how many threads search (the command line's --threads;
+    default every core). The other arguments as in :func:`passes`.
 
     Returns a structured array: ``site`` (the site's name, or its 1-based data-row number
     when it has none) and then the fields of :data:`PASS_DTYPE`, site by site in the file's
@@ -381,8 +431,8 @@ def sites(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarr
     A refused option or a fault in the file raises ValueError with the command line's
     message.
     """
-    options = _sites_options(start, stop, sites, radius, threads, stats=False)
-    return _many_points(options, data, dict(_PASS_TYPES, site="site"))
+    options, table = _sites_options(start, stop, sites, radius, threads, stats=False)
+    return _many_points(options, data, dict(_PASS_TYPES, site="site"), table)
 
 
 def stats(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarray:
@@ -395,9 +445,9 @@ def stats(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarr
     ``day_passes`` (local mean solar time 06:00:00 <= lmst < 18:00:00), ``first_utc``,
     ``last_utc``, ``max_gap_h``, ``mean_gap_h``, ``median_gap_h``.
     """
-    options = _sites_options(start, stop, sites, radius, threads, stats=True)
+    options, table = _sites_options(start, stop, sites, radius, threads, stats=True)
     types = dict(_FIGURE_TYPES, site="site", latitude="=f4", longitude="=f4", radius_km="=i4")
-    return _many_points(options, data, types)
+    return _many_points(options, data, types, table)
 
 
 def coverage(start, stop, region, cell, radius, data=None, threads=None) -> _np.ndarray:

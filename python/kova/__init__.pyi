@@ -2,7 +2,7 @@
 import datetime
 import os
 import zoneinfo
-from typing import Literal, overload
+from typing import Iterable, Literal, Mapping, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -21,6 +21,7 @@ TIME_OUT_OF_CLOCK_RANGE: int
 TIME_BAD_FORMAT: int
 TIME_BAD_VALUE: int
 STATUS_NAMES: dict[int, str]
+SITES_TABLE_NAME: str
 
 _Date = str | datetime.date
 _Number = float | int | str
@@ -61,7 +62,7 @@ def passes(
 def sites(
     start: _Date,
     stop: _Date,
-    sites: str | os.PathLike[str],
+    sites: str | os.PathLike[str] | Iterable[Mapping[str, object] | tuple] | "pandas.DataFrame",  # type: ignore[name-defined]
     radius: _Number | None = ...,
     data: _Data = ...,
     threads: int | None = ...,
@@ -69,7 +70,7 @@ def sites(
 def stats(
     start: _Date,
     stop: _Date,
-    sites: str | os.PathLike[str],
+    sites: str | os.PathLike[str] | Iterable[Mapping[str, object] | tuple] | "pandas.DataFrame",  # type: ignore[name-defined]
     radius: _Number | None = ...,
     data: _Data = ...,
     threads: int | None = ...,

@@ -15,10 +15,11 @@
 //       ("range", the text it prints after "overflights: warning: "); ok false when the run
 //       failed, with failure the program's own message then ("" when the last of the
 //       messages says it).
-//   check_many_points(options): the options of a --sites or --region run ([(name, value or
-//       None)], as on the command line) and the sites file read as the command line reads
-//       them; ValueError with its message.
-//   many_points(options, data_dir, leap_file) -> (status, out, err): that run as
+//   check_many_points(options, table): the options of a --sites or --region run ([(name,
+//       value or None)], as on the command line) and the sites (the file of --sites, or the
+//       bytes of table, a sites file the caller wrote) read as the command line reads them;
+//       ValueError with its message.
+//   many_points(options, table, data_dir, leap_file) -> (status, out, err): that run as
 //       overflights runs it (runManyPoints, on the cached Search), its standard output and
 //       standard error as bytes; the caller asks for --format csv and reads it.
 //   tai_to_utc(leap_file, seconds) -> (texts, statuses): float64 array of any shape to
@@ -246,9 +247,12 @@ py::tuple findPasses(const std::string &start, const std::string &stop, const st
 using OptionPairs = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // The options of a many-point run read as the command line reads them, and its sites read
-// from the file of --sites as the command line reads them; ValueError with the command
-// line's message ("--sites FILE: line L, column C (name): ..." for the file).
-void readManyPoints(const OptionPairs &pairs, PlannerOptions *options, std::vector<Site> *sites) {
+// as the command line reads its sites file: the file of --sites, or, when table is given,
+// those bytes (a table the caller wrote as such a file; --sites then only names it in the
+// messages). ValueError with the command line's message ("--sites NAME: line L, column C
+// (name): ..." for a fault in the sites).
+void readManyPoints(const OptionPairs &pairs, const std::optional<std::string> &table,
+                    PlannerOptions *options, std::vector<Site> *sites) {
   std::vector<OptionValue> given;
   for (const auto &pair : pairs) {
     given.push_back({pair.first, pair.second.has_value(), pair.second.value_or("")});
@@ -258,10 +262,16 @@ void readManyPoints(const OptionPairs &pairs, PlannerOptions *options, std::vect
   if (ok && !options->sitesFile.empty()) {
     py::gil_scoped_release release;
     std::string bytes;
-    if (!readSitesFile(options->sitesFile, &bytes, &error) ||
-        !parseSitesCsv(bytes, options->radiusGiven, options->radius, sites, &error)) {
+    if (table) {
+      bytes = *table;
+    } else {
+      ok = readSitesFile(options->sitesFile, &bytes, &error);
+    }
+    if (ok) {
+      ok = parseSitesCsv(bytes, options->radiusGiven, options->radius, sites, &error);
+    }
+    if (!ok) {
       error = "--sites " + options->sitesFile + ": " + error;
-      ok = false;
     }
   }
   if (!ok) {
@@ -296,11 +306,13 @@ class MemoryStream {
 
 // The run of overflights --sites or --region on the options (--format csv among them):
 // (status, standard output, standard error) as the program writes them.
-py::tuple manyPoints(const OptionPairs &pairs, const std::string &dataDir,
-                     const std::string &leapFile) {
+py::tuple manyPoints(const OptionPairs &pairs, const std::optional<py::bytes> &tableBytes,
+                     const std::string &dataDir, const std::string &leapFile) {
   PlannerOptions options;
   std::vector<Site> sites;
-  readManyPoints(pairs, &options, &sites);
+  std::optional<std::string> table;
+  if (tableBytes) table = std::string(*tableBytes);
+  readManyPoints(pairs, table, &options, &sites);
   int status = 0;
   std::string out;
   std::string err;
@@ -398,15 +410,18 @@ PYBIND11_MODULE(_kova, m) {
       "Read a query's values as the command line does; ValueError with its message.");
   m.def(
       "check_many_points",
-      [](const OptionPairs &pairs) {
+      [](const OptionPairs &pairs, const std::optional<py::bytes> &tableBytes) {
         PlannerOptions options;
         std::vector<Site> sites;
-        readManyPoints(pairs, &options, &sites);
+        std::optional<std::string> table;
+        if (tableBytes) table = std::string(*tableBytes);
+        readManyPoints(pairs, table, &options, &sites);
       },
-      py::arg("options"),
+      py::arg("options"), py::arg("table"),
       "Read a many-point run's options and sites file as the command line does; ValueError "
       "with its message.");
-  m.def("many_points", &manyPoints, py::arg("options"), py::arg("data_dir"), py::arg("leap_file"),
+  m.def("many_points", &manyPoints, py::arg("options"), py::arg("table"), py::arg("data_dir"),
+        py::arg("leap_file"),
         "Run overflights --sites or --region: (status, standard output, standard error).");
   m.def("find_passes", &findPasses, py::arg("start"), py::arg("stop"), py::arg("lat"),
         py::arg("lon"), py::arg("radius"), py::arg("band"), py::arg("tz"), py::arg("data_dir"),

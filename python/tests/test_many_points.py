@@ -85,6 +85,30 @@ def test_sites_and_their_figures_are_the_command_lines_csv(sites_file):
     assert found[0]["max_gap_h"] == pytest.approx(gaps.max(), abs=1e-9)
 
 
+def test_a_table_of_sites_reads_as_the_same_file(sites_file):
+    records = [{"name": "Cape", "lat": 28.4, "lon": -80.6},
+               ("Quito, EC", -0.2, -78.5, 500),
+               {"name": "Far south", "latitude": -60, "longitude": 10, "radius_km": None},
+               (30.5, 179.9)]
+    from_file = kova.stats("2011-11-15", "2011-11-30", sites_file, 300)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", kova.SearchWarning)
+        from_records = kova.stats("2011-11-15", "2011-11-30", records, 300)
+        assert repr(from_records.tolist()) == repr(from_file.tolist())
+        pandas = pytest.importorskip("pandas")
+        frame = pandas.DataFrame({"name": ["Cape", "Quito, EC", "Far south", ""],
+                                  "lat": [28.4, -0.2, -60, 30.5],
+                                  "lon": [-80.6, -78.5, 10, 179.9],
+                                  "radius_km": [None, 500, None, None]})
+        from_frame = kova.sites("2011-11-15", "2011-11-30", frame, 300)
+        assert repr(from_frame.tolist()) == \
+            repr(kova.sites("2011-11-15", "2011-11-30", sites_file, 300).tolist())
+    with pytest.raises(ValueError) as raised:
+        kova.sites("2011-11-15", "2011-11-30", [("A", 10, 10), ("B", 95, 10)], 300)
+    assert str(raised.value) == \
+        "--sites (table): line 3, column 2 (lat): 95 is outside -90 .. 90"
+
+
 def test_a_region_is_the_command_lines_grid():
     args = ["--start", "2011-11-15", "--stop", "2011-11-20", "--region", "20,-90,23,-87.5",
             "--cell", "1", "--radius", "300"]
@@ -144,7 +168,9 @@ def test_many_point_refusals_are_the_command_lines(tmp_path, sites_file):
             call()
         assert str(raised.value) == expected, what
     with pytest.raises(TypeError):
-        kova.sites("2011-11-15", "2011-11-30", [(10, 10)], 300)
+        kova.sites("2011-11-15", "2011-11-30", [42], 300)
+    with pytest.raises(ValueError, match="unknown columns"):
+        kova.sites("2011-11-15", "2011-11-30", [{"lat": 10, "lon": 10, "height": 3}], 300)
 
 
 def test_a_failed_many_point_run_raises_search_error(tmp_path, sites_file, monkeypatch):
