@@ -135,8 +135,10 @@ class UtcClock {
 
 // revisitFigures' figures from the crossings alone (the texts are written only where they
 // decide); false when the leap-second table cannot convert an instant.
+// scratch: a buffer the caller reuses from call to call (may be null).
 bool crossingFigures(const kova::LeapSecondTable &leaps, float longitude,
-                     const std::vector<kova::Crossing> &crossings, RevisitFigures *figures);
+                     const std::vector<kova::Crossing> &crossings, RevisitFigures *figures,
+                     std::vector<double> *scratch = nullptr);
 
 // ---- Running many points -------------------------------------------------------------------
 

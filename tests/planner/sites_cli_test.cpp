@@ -401,6 +401,50 @@ TEST(OverflightsRegion, JsonAndGeojsonHoldTheCsvsCells) {
   }
 }
 
+TEST(OverflightsManyPoints, KmlAndTheHeatMapHoldEverySiteAndCell) {
+  const std::string python = KOVA_PYTHON3;
+  if (python.empty()) GTEST_SKIP() << "python3 was not found at configure time";
+  const fs::path data = dataSet("shipped");
+  const fs::path dir = scratch("kml");
+  writeFile(dir / "sites.csv", sitesCsv());
+  const ProgramRun sites = run(dir, kOverflights,
+                               manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
+                                               "--format", "kml"}));
+  ASSERT_EQ(sites.exitStatus, 0) << sites.err;
+  const ProgramRun csv = run(dir, kOverflights,
+                             manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
+                                             "--format", "csv"}));
+  writeFile(dir / "sites.kml", sites.out);
+  const ProgramRun region = run(dir, kOverflights,
+                                manyArgs(data, {"--region", "20,-90,30,-75", "--cell", "5",
+                                                "--radius", "400", "--format", "kml", "--map",
+                                                "heat.svg", "--map-figure", "day_passes"}));
+  ASSERT_EQ(region.exitStatus, 0) << region.err;
+  writeFile(dir / "cells.kml", region.out);
+  // Parsed as XML: a Folder per site named after it, a pass Placemark per csv row (each
+  // folder also holds its point and its circle), a Placemark per cell, the heat map an SVG
+  // with a rect per cell.
+  const std::string script =
+      "import sys, xml.etree.ElementTree as ET\n"
+      "k = '{http://www.opengis.net/kml/2.2}'\n"
+      "folders = ET.parse('sites.kml').getroot().iter(k + 'Folder')\n"
+      "names, marks = [], 0\n"
+      "for f in folders:\n"
+      "    names.append(f.find(k + 'name').text)\n"
+      "    marks += len(f.findall(k + 'Placemark')) - 2\n"
+      "cells = len(list(ET.parse('cells.kml').getroot().iter(k + 'Placemark')))\n"
+      "svg = ET.parse('heat.svg').getroot()\n"
+      "rects = [e for e in svg.iter('{http://www.w3.org/2000/svg}rect')\n"
+      "         if 'data-lat' in e.attrib]\n"
+      "print('|'.join(names), marks, cells, len(rects))\n";
+  writeFile(dir / "count.py", script);
+  const ProgramRun counted = run(dir, python, {"count.py"});
+  ASSERT_EQ(counted.exitStatus, 0) << counted.err;
+  std::string names;
+  for (const TestSite &s : kSites) names += (names.empty() ? "" : "|") + s.plainName;
+  EXPECT_EQ(counted.out, names + " " + std::to_string(csvRecords(csv.out).size() - 1) + " 6 6\n");
+}
+
 TEST(OverflightsManyPoints, OutputIsTheSameForEveryThreadCountAndAcrossShards) {
   const fs::path data = dataSet("shipped");
   const fs::path dir = scratch("threads");
