@@ -346,7 +346,7 @@ def _many_points(options: list, data, types: dict[str, str], table: bytes | None
     if err:
         _warnings.warn(SearchWarning(err), stacklevel=3)
     rows = list(_csv.reader(_io.StringIO(out.decode("utf-8"), newline="")))
-    header, rows = rows[0], rows[1:]
+    header, rows = (rows[0], rows[1:]) if rows else (list(types), [])
     return _structured(header, rows, types)
 
 
@@ -395,7 +395,8 @@ def _sites_table(sites) -> bytes:
     return text.getvalue().encode("utf-8")
 
 
-def _sites_options(start, stop, sites, radius, threads, stats: bool) -> tuple[list, bytes | None]:
+def _sites_options(start, stop, sites, radius, threads,
+                   stats: bool) -> tuple[list, bytes | None]:
     table = None
     if isinstance(sites, (str, bytes, _os.PathLike)):
         name = _os.fsdecode(_os.fspath(sites))
@@ -432,7 +433,7 @@ def sites(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarr
     message.
     """
     options, table = _sites_options(start, stop, sites, radius, threads, stats=False)
-    return _many_points(options, data, dict(_PASS_TYPES, site="site"), table)
+    return _many_points(options, data, dict(site="site", **_PASS_TYPES), table)
 
 
 def stats(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarray:
@@ -446,7 +447,7 @@ def stats(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarr
     ``last_utc``, ``max_gap_h``, ``mean_gap_h``, ``median_gap_h``.
     """
     options, table = _sites_options(start, stop, sites, radius, threads, stats=True)
-    types = dict(_FIGURE_TYPES, site="site", latitude="=f4", longitude="=f4", radius_km="=i4")
+    types = dict(site="site", latitude="=f4", longitude="=f4", radius_km="=i4", **_FIGURE_TYPES)
     return _many_points(options, data, types, table)
 
 
@@ -472,7 +473,7 @@ def coverage(start, stop, region, cell, radius, data=None, threads=None) -> _np.
                ("radius", _number_text("radius", radius))]
     if threads is not None:
         options.append(("threads", _number_text("threads", threads)))
-    return _many_points(options, data, dict(_FIGURE_TYPES, lat="=f4", lon="=f4"))
+    return _many_points(options, data, dict(lat="=f4", lon="=f4", **_FIGURE_TYPES))
 
 
 def to_pandas(passes_array: _np.ndarray):
