@@ -736,9 +736,10 @@ TEST(SitesWriters, CalendarNamesTheSiteInSummaryAndUidAndFoldsWithinCharacters) 
                           "Süd: descending\\, 300 km\\, track to the SW\r\n"),
             std::string::npos)
       << unfolded;
-  EXPECT_NE(unfolded.find("\r\nUID:79741-20111115T020214Z-Z%C3%BCrich%20%E2%80%93%20"
-                          "Sternwarte%3B%20Kuppel%2C%20S%C3%BCd@kova\r\n"),
-            std::string::npos);
+  EXPECT_NE(unfolded.find("\r\nUID:79741-point-site-Z%C3%BCrich%20%E2%80%93%20"
+                          "Sternwarte%3B%20Kuppel%2C%20S%C3%BCd-30.5_-80.5-300km@kova\r\n"),
+            std::string::npos)
+      << unfolded;
   EXPECT_NE(unfolded.find("\r\nGEO:30.5;-80.5\r\n"), std::string::npos);
   // Every physical line at most 75 octets, and never cut inside a UTF-8 character.
   std::size_t start = 0;
