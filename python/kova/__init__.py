@@ -305,7 +305,7 @@ def _structured(header: list[str], rows: list[list[str]], types: dict[str, str])
     dtype = []
     for name in header:
         kind = types[name]
-        if kind == "site":
+        if kind == "site":  # text of the width its longest value needs
             width = max([len(row[header.index(name)]) for row in rows] + [1])
             kind = f"=U{width}"
         dtype.append((name, kind))
@@ -413,7 +413,7 @@ def _sites_options(start, stop, sites, radius, threads,
     return options, table
 
 
-def sites(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarray:
+def sites(start, stop, sites, radius=None, data=None, threads=None, tz=None) -> _np.ndarray:
     """The passes over every site of a sites file, as ``overflights --sites FILE --format
     csv`` lists them.
 
@@ -423,7 +423,8 @@ def sites(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarr
     radius_km])), read exactly as such a file (a fault is then named in "--sites (table)");
     radius: km, for the sites without a radius_km of their own (it may be left out when
     every site has one); threads: how many threads search (the command line's --threads;
-    default every core). The other arguments as in :func:`passes`.
+    default every core). The other arguments as in :func:`passes` (``tz`` adds the last
+    field ``local_time``, as ``--tz``).
 
     Returns a structured array: ``site`` (the site's name, or its 1-based data-row number
     when it has none) and then the fields of :data:`PASS_DTYPE`, site by site in the file's
@@ -433,7 +434,12 @@ def sites(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarr
     message.
     """
     options, table = _sites_options(start, stop, sites, radius, threads, stats=False)
-    return _many_points(options, data, dict(site="site", **_PASS_TYPES), table)
+    types = dict(site="site", **_PASS_TYPES)
+    zone = _zone_name(tz)
+    if zone is not None:
+        options.append(("tz", zone))
+        types["local_time"] = "site"
+    return _many_points(options, data, types, table)
 
 
 def stats(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarray:

@@ -66,6 +66,7 @@ def sites(
     radius: _Number | None = ...,
     data: _Data = ...,
     threads: int | None = ...,
+    tz: str | zoneinfo.ZoneInfo | None = ...,
 ) -> np.ndarray: ...
 def stats(
     start: _Date,

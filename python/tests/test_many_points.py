@@ -68,6 +68,13 @@ def test_sites_and_their_figures_are_the_command_lines_csv(sites_file):
     assert list(found.dtype.names)[1:] == list(kova.PASS_DTYPE.names)
     assert set(found["site"]) == {"Cape", "Quito, EC", "4"}
 
+    rows, _ = cli_rows(args + ["--tz", "America/Guayaquil"])
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", kova.SearchWarning)
+        zoned = kova.sites("2011-11-15", "2011-11-30", sites_file, 300, tz="America/Guayaquil")
+    assert_same_as_csv(zoned, rows)
+    assert zoned.dtype.names[-1] == "local_time" and zoned["local_time"][0].endswith("-05:00")
+
     rows, err = cli_rows(args + ["--stats"])
     found, said = caught_text(lambda: kova.stats("2011-11-15", "2011-11-30", sites_file, 300))
     assert_same_as_csv(found, rows)
