@@ -38,9 +38,9 @@
 //           Many points (--sites, --region): the sites file is read and checked first, then
 //           the search opened as for one point, and runManyPoints writes the run.
 // Calls:    parseOverflightsArgs, findTimeZone, readSitesFile, parseSitesCsv, inputAtOutput,
-//           runManyPoints, kova::Search::open, latitudeWithinSwath, swathReach,
-//           runOverflightSearch, rangeCoverageWarnings, localTimeText, loadMapLand, svgMap,
-//           writeFileAtomically, the writers (writeKml among them).
+//           runManyPoints, kova::Search::open, swathReachRefusal, runOverflightSearch,
+//           rangeCoverageWarnings, localTimeText, loadMapLand, svgMap, writeFileAtomically,
+//           the writers (writeKml among them).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +54,7 @@
 #include "atomic_file.h"
 #include "maps.h"
 #include "planner.h"
+#include "search_query.h"
 #include "sites.h"
 
 namespace fs = std::filesystem;
@@ -61,9 +62,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char *const kProgram = "overflights";
-
-// The narrowest step's swath width, km: twice the 20 km step.
-constexpr float kNarrowestSwathKm = 40.0f;
 
 [[noreturn]] void badUsage(const std::string &message) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
@@ -233,16 +231,8 @@ int main(int argc, char **argv) {
 
   // A point the narrowest swath cannot reach would only end the search with the bounds
   // routine's error: say what the reach is instead.
-  if (!options.band && !latitudeWithinSwath(search->model(), kNarrowestSwathKm,
-                                            options.latitude)) {
-    char reach[32];
-    std::snprintf(reach, sizeof reach, "%.1f",
-                  swathReach(search->model(), kNarrowestSwathKm));
-    badUsage("--lat " + shortestReal(options.latitude) +
-             ": the swath reaches no farther than " + reach +
-             " degrees from the equator (the narrowest step's reach in the swath model), so "
-             "no pass covers this latitude");
-  }
+  const std::string refusal = swathReachRefusal(search->model(), options);
+  if (!refusal.empty()) badUsage(refusal);
 
   // The search's messages on standard output (text) or standard error (the rest).
   SearchResult result;

@@ -147,6 +147,14 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
   sitesRun.defaultRadius = defaultRadius;
   sitesRun.header = options.shardIndex == 1;
   if (options.format == OutputFormat::kIcs) sitesRun.dtstamp = icsTimestamp();
+  if (!options.timeZone.empty()) {
+    std::string zoneError;
+    sitesRun.zone = findTimeZone(options.timeZone, &zoneError);
+    if (sitesRun.zone == nullptr) {
+      std::fprintf(err, "overflights: %s\n", zoneError.c_str());
+      return 2;
+    }
+  }
   RegionRun regionRun;
   regionRun.start = options.start;
   regionRun.stop = options.stop;

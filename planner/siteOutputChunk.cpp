@@ -7,6 +7,8 @@
 // Returned: (value)  csv: one row per pass, the site's name (quoted as RFC 4180 needs) then
 //                    the single-point columns; with --stats one row: site, latitude,
 //                    longitude, radius_km (as searched), the figures; CRLF line ends.
+//                    With --tz (run.zone) each pass's row ends with local_time, the
+//                    crossing in the zone's civil time with its offset (localTimeText).
 //                    json: the site's member of "sites" on its own lines, {"name",
 //                    "latitude", "longitude", "radius_km", "passes": [...], "stats": {...}}
 //                    (with --stats, siteFiguresChunk); after the first, a comma before it.
@@ -21,6 +23,8 @@
 //                    then the finder's output for the site as the outcome holds it.
 // Notes:    The latitude and longitude written are the single-precision values searched,
 //           in their shortest exact form.
+// Calls:    passCsvFields, passJsonObject, localTimeText, icsEventUid, icsContentLine,
+//           revisitFigures, figuresJsonMembers.
 #include <cmath>
 
 #include "sites.h"
@@ -99,7 +103,9 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOu
       const std::string name = csvQuoted(site.name);
       std::string rows;
       for (const PassRecord &pass : outcome.passes) {
-        rows += name + "," + passCsvFields(pass) + "\r\n";
+        rows += name + "," + passCsvFields(pass);
+        if (run.zone != nullptr) rows += "," + localTimeText(*run.zone, pass.crossingUtc);
+        rows += "\r\n";
       }
       return rows;
     }
@@ -111,7 +117,13 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOu
       member += ", \"passes\": [";
       const char *separator = "\n      ";
       for (const PassRecord &pass : outcome.passes) {
-        member += separator + passJsonObject(pass);
+        std::string object = passJsonObject(pass);
+        if (run.zone != nullptr) {
+          object.pop_back();  // the closing brace: local_time is the last member
+          object += ", \"local_time\": " +
+                    jsonQuoted(localTimeText(*run.zone, pass.crossingUtc)) + "}";
+        }
+        member += separator + object;
         separator = ",\n      ";
       }
       member += outcome.passes.empty() ? "]" : "\n    ]";

@@ -200,6 +200,7 @@ struct SitesRun {
   float defaultRadius = 0.0f;  // --radius as searched (20 * n km)
   bool header = true;          // false: a csv shard after the first
   std::string dtstamp;         // ics: the file's creation instant, YYYYMMDDTHHMMSSZ
+  const date::time_zone *zone = nullptr;  // --tz: csv and json passes gain local_time
 };
 std::string sitesOutputHead(const SitesRun &run);
 std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOutcome &outcome,

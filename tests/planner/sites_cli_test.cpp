@@ -244,6 +244,48 @@ TEST(OverflightsSites, CsvRowsAreEachSitesSinglePointPassesAndStatsTheirFigures)
   EXPECT_EQ(next, rows.size());
 }
 
+// --tz: each site's rows end with the local_time column the single-point run gives for the
+// same point, and --tz is refused where no pass is listed.
+TEST(OverflightsSites, TimeZoneAddsTheSinglePointLocalTimeToEverySitesPass) {
+  const fs::path data = dataSet("shipped");
+  const fs::path dir = scratch("sites-tz");
+  writeFile(dir / "sites.csv", sitesCsv());
+  const ProgramRun passes = run(dir, kOverflights,
+                                manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
+                                                "--format", "csv", "--tz",
+                                                "America/New_York"}));
+  ASSERT_EQ(passes.exitStatus, 0) << passes.err;
+  const auto rows = csvRecords(passes.out);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].back(), "local_time");
+  std::size_t next = 1;
+  for (const TestSite &s : kSites) {
+    SCOPED_TRACE(s.plainName);
+    if (beyondReach(s)) continue;
+    const ProgramRun single =
+        run(scratch("single-tz"), kOverflights,
+            overflightsArgs(Query{kStart, kStop, s.lat, s.lon, s.radius}, data,
+                            {"--format", "csv", "--tz", "America/New_York"}));
+    ASSERT_EQ(single.exitStatus, 0) << single.err;
+    auto expected = csvRecords(single.out);
+    ASSERT_EQ(expected.at(0).back(), "local_time");
+    expected.erase(expected.begin());
+    for (const auto &want : expected) {
+      ASSERT_LT(next, rows.size());
+      std::vector<std::string> row = rows[next++];
+      row.erase(row.begin());
+      EXPECT_EQ(row, want);
+    }
+  }
+  EXPECT_EQ(next, rows.size());
+  const ProgramRun stats = run(dir, kOverflights,
+                               manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
+                                               "--stats", "--tz", "America/New_York"}));
+  EXPECT_EQ(stats.exitStatus, 2);
+  EXPECT_EQ(stats.out, "");
+  EXPECT_NE(stats.err.find("--tz cannot be used with --stats"), std::string::npos) << stats.err;
+}
+
 TEST(OverflightsSites, JsonAndCalendarHoldTheSameSitesAndPasses) {
   const std::string python = KOVA_PYTHON3;
   if (python.empty()) GTEST_SKIP() << "python3 was not found at configure time";
