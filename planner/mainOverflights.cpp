@@ -2,7 +2,7 @@
 //
 // Given:    the options of printOverflightsHelp (--start, --stop, --lat, --lon, --radius,
 //           --band, --data, --format, --map, --help, --version); the environment variable
-//           NDCFILES (optional)
+//           NDCFILES (optional); or "serve" and its options, handed to runServe
 // Returned: on standard output the run in the chosen format; with --map, the SVG map in
 //           the named file.
 // Statuses: exit 0 on success (no pass found included); 1 when the run fails (data
@@ -23,8 +23,8 @@
 //           The program's own messages always go to standard error. The map is written
 //           before standard output, so that a map that cannot be written leaves the output
 //           empty and the exit status 1.
-//           Calls: parseOverflightsArgs, runOverflightSearch, BNDgetModParams, svgMap, the
-//           writers.
+//           Calls: runServe, parseOverflightsArgs, runOverflightSearch, BNDgetModParams,
+//           svgMap, the writers.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,6 +36,7 @@
 
 #include "bnd_swath.h"
 #include "planner.h"
+#include "serve.h"
 
 namespace fs = std::filesystem;
 
@@ -93,6 +94,9 @@ SwathModel readSwathModel() {
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc > 1 && std::strcmp(argv[1], "serve") == 0) {
+    return runServe(argc - 1, argv + 1, defaultDataDir().string());
+  }
   PlannerOptions options;
   std::string error;
   switch (parseOverflightsArgs(argc, argv, &options, &error)) {

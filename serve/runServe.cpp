@@ -1,0 +1,356 @@
+// runServe: `overflights serve`, the planner's web server.
+//
+// Given:    argc, argv      the arguments from "serve" on (see printServeHelp)
+//           defaultDataDir  the data directory the command line uses without --data
+// Returned: the exit status: 0 once stopped by SIGINT or SIGTERM; 1 when it cannot start
+//           (data directory, --www directory, address in use); 2 on bad usage, after a
+//           message on standard error
+// Notes:    On start it prints "overflights: serving on http://HOST:PORT/" on standard
+//           output (flushed, the port the system chose for --port 0), and on standard error
+//           where the data and the page come from.
+//           Routes: GET /api/health; GET /api/passes and GET /api/map.svg, whose parameters
+//           are the command line's options, read by parseOverflightsArgs itself (see
+//           answerQuery); GET of any other path under /api/ answers 404; every other GET
+//           path is a file of the page (resolveStaticFile), or 404. Every error answer is
+//           JSON, {"error": "..."}, with Cache-Control: no-store; the page's "/" when the page
+//           is not built answers 503 with a short HTML text saying so.
+//           Bounds: requests are answered by a pool of --threads threads; bodies above
+//           --max-body answer 413 unread, the request line and headers are bounded by
+//           httplib (8 KiB each); reads time out after 5 s, writes after 10 s; an idle kept
+//           connection is closed after 2 s and after 100 requests; a query runs at most
+//           --time-limit seconds (then 503).
+//           Signals: SIGINT and SIGTERM are blocked in every thread and taken by one thread
+//           with sigwait, which stops the server from there (no handler runs in signal
+//           context); requests in progress are finished first. SIGPIPE is ignored: a client
+//           that goes away is httplib's write error, not the end of the server.
+//           Calls: parseServeArgs, answerQuery, resolveStaticFile, contentTypeFor,
+//           jsonErrorBody, fnv1aHex.
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "serve.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const kProgram = "overflights";
+
+// Reads and writes on a connection; the keep-alive bounds free a pool thread that waits for
+// a client's next request.
+constexpr time_t kReadTimeoutS = 5;
+constexpr time_t kWriteTimeoutS = 10;
+constexpr time_t kKeepAliveTimeoutS = 2;
+constexpr std::size_t kKeepAliveMaxCount = 100;
+
+const char *const kNotBuiltPage =
+    "<!doctype html>\n"
+    "<html lang=\"en\"><head><meta charset=\"utf-8\">"
+    "<title>KOVA overflights: the page is not built</title></head>\n"
+    "<body><h1>The page is not built</h1>\n"
+    "<p>This server answers the planner's API (<a href=\"/api/health\">/api/health</a>,\n"
+    "/api/passes, /api/map.svg), but its web page has not been built.</p>\n"
+    "<p>Build it with Node.js and npm (see the README, &ldquo;overflights serve&rdquo;),\n"
+    "then restart the server, or start it with <code>--www DIR</code> naming the built\n"
+    "page.</p>\n"
+    "</body></html>\n";
+
+std::string reasonText(int status) {
+  switch (status) {
+    case 400: return "bad request";
+    case 404: return "not found";
+    case 405: return "method not allowed";
+    case 413: return "the request is too large";
+    case 414: return "the URL is too long";
+    case 416: return "range not satisfiable";
+    case 500: return "internal error";
+    case 503: return "service unavailable";
+    default: return "HTTP status " + std::to_string(status);
+  }
+}
+
+void setError(httplib::Response &res, int status, const std::string &message) {
+  res.status = status;
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(jsonErrorBody(message), "application/json");
+}
+
+// True when the request's If-None-Match lists the tag (or is "*").
+bool tagMatches(const httplib::Request &req, const std::string &tag) {
+  if (!req.has_header("If-None-Match")) return false;
+  std::stringstream list(req.get_header_value("If-None-Match"));
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    const std::size_t first = item.find_first_not_of(" \t");
+    const std::size_t last = item.find_last_not_of(" \t");
+    if (first == std::string::npos) continue;
+    item = item.substr(first, last - first + 1);
+    if (item.compare(0, 2, "W/") == 0) item = item.substr(2);
+    if (item == "*" || item == tag) return true;
+  }
+  return false;
+}
+
+// A body with its type, tag and cache policy; 304 when the client holds it already.
+void setBody(const httplib::Request &req, httplib::Response &res, std::string body,
+             const std::string &type, const std::string &cacheControl) {
+  const std::string tag = "\"" + fnv1aHex(body) + "\"";
+  res.set_header("Cache-Control", cacheControl);
+  res.set_header("ETag", tag);
+  if (tagMatches(req, tag)) {
+    res.status = 304;
+    return;
+  }
+  res.status = 200;
+  res.set_content(std::move(body), type);
+}
+
+void answer(const httplib::Request &req, httplib::Response &res, const QueryAnswer &reply) {
+  if (reply.status != 200) {
+    setError(res, reply.status, reply.body);
+    return;
+  }
+  if (!reply.filename.empty()) {
+    res.set_header("Content-Disposition", "attachment; filename=\"" + reply.filename + "\"");
+  }
+  // An answer depends only on the query and on the data, which the server reads at start.
+  setBody(req, res, reply.body, reply.contentType, "public, max-age=3600");
+}
+
+std::string healthBody(const ServeContext &context) {
+  const ServeOptions &o = context.options;
+  return std::string("{\"status\": \"ok\", \"version\": \"") + KOVA_VERSION +
+         "\", \"page\": " + (context.wwwRoot.empty() ? "false" : "true") +
+         ", \"limits\": {\"max_days\": " + std::to_string(o.maxDays) +
+         ", \"max_sites\": " + std::to_string(o.maxSites) +
+         ", \"max_cells\": " + std::to_string(o.maxCells) +
+         ", \"time_limit_s\": " + std::to_string(o.timeLimit) +
+         ", \"max_body_kib\": " + std::to_string(o.maxBodyKb) + "}}\n";
+}
+
+void serveFile(const ServeContext &context, const httplib::Request &req,
+               httplib::Response &res) {
+  if (context.wwwRoot.empty()) {
+    if (req.path == "/" || req.path == "/index.html") {
+      res.status = 503;
+      res.set_header("Cache-Control", "no-store");
+      res.set_content(kNotBuiltPage, "text/html; charset=utf-8");
+      return;
+    }
+    setError(res, 404, "not found: " + req.path);
+    return;
+  }
+  const std::string file = resolveStaticFile(context.wwwRoot, req.path);
+  if (file.empty()) {
+    setError(res, 404, "not found: " + req.path);
+    return;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    setError(res, 500, "cannot read " + req.path);
+    return;
+  }
+  // The page's files change when it is rebuilt, under the same names: revalidate each time.
+  setBody(req, res, bytes.str(), contentTypeFor(file), "no-cache");
+}
+
+bool holdsPredictionData(const fs::path &dir) {
+  return access((dir / "long.dat").c_str(), R_OK) == 0 &&
+         access((dir / "pred_fit.dat").c_str(), R_OK) == 0;
+}
+
+// The page's directory: --www, else the installation's share/kova/www (beside the program,
+// then the configured prefix), else the build tree's www directory. Empty: not built.
+std::string findWwwRoot(const ServeOptions &options, std::string *problem) {
+  std::vector<fs::path> candidates;
+  if (!options.wwwDir.empty()) {
+    candidates.push_back(fs::absolute(options.wwwDir));
+  } else {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+      candidates.push_back(exe.parent_path().parent_path() / KOVA_DATADIR_RELATIVE / "www");
+    }
+    candidates.push_back(fs::path(KOVA_DATADIR_INSTALLED) / "www");
+    candidates.push_back(KOVA_WWW_BUILD_DIR);
+  }
+  for (const fs::path &dir : candidates) {
+    std::error_code error;
+    if (fs::is_regular_file(dir / "index.html", error)) {
+      char real[PATH_MAX];
+      if (realpath(dir.c_str(), real) != nullptr) return real;
+    }
+  }
+  if (!options.wwwDir.empty()) {
+    *problem = "--www " + options.wwwDir + ": no index.html there";
+  }
+  return "";
+}
+
+}  // namespace
+
+int runServe(int argc, char **argv, const std::string &defaultDataDir) {
+  ServeContext context;
+  std::string error;
+  switch (parseServeArgs(argc, argv, &context.options, &error)) {
+    case ServeArgsOutcome::kHelp:
+      printServeHelp(stdout);
+      return 0;
+    case ServeArgsOutcome::kBadUsage:
+      std::fprintf(stderr, "%s: %s\nTry '%s serve --help' for more information.\n", kProgram,
+                   error.c_str(), kProgram);
+      return 2;
+    case ServeArgsOutcome::kRun:
+      break;
+  }
+  const ServeOptions &options = context.options;
+
+  std::error_code pathError;
+  const fs::path dataDir =
+      fs::absolute(options.dataDir.empty() ? defaultDataDir : options.dataDir, pathError);
+  if (pathError || !holdsPredictionData(dataDir)) {
+    std::fprintf(stderr,
+                 "%s: serve: the data directory '%s' does not hold readable long.dat and "
+                 "pred_fit.dat\n",
+                 kProgram, dataDir.c_str());
+    return 1;
+  }
+  context.dataDir = dataDir.lexically_normal().string();
+  context.wwwRoot = findWwwRoot(options, &error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: serve: %s\n", kProgram, error.c_str());
+    return 1;
+  }
+  std::error_code exeError;
+  context.exe = fs::read_symlink("/proc/self/exe", exeError).string();
+  if (exeError) {
+    std::fprintf(stderr, "%s: serve: cannot find the program's own file\n", kProgram);
+    return 1;
+  }
+
+  // Before any thread exists: the stop signals are taken by the signal thread only.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  httplib::Server server;
+  const std::size_t threads =
+      options.threads > 0
+          ? static_cast<std::size_t>(options.threads)
+          : std::max<std::size_t>(4, std::thread::hardware_concurrency());
+  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  server.set_payload_max_length(static_cast<std::size_t>(options.maxBodyKb) * 1024);
+  server.set_read_timeout(kReadTimeoutS, 0);
+  server.set_write_timeout(kWriteTimeoutS, 0);
+  server.set_keep_alive_timeout(kKeepAliveTimeoutS);
+  server.set_keep_alive_max_count(kKeepAliveMaxCount);
+  server.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
+
+  server.Get("/api/health", [&context](const httplib::Request &req, httplib::Response &res) {
+    setBody(req, res, healthBody(context), "application/json", "no-store");
+  });
+  server.Get("/api/passes", [&context](const httplib::Request &req, httplib::Response &res) {
+    answer(req, res, answerQuery(context, QueryRoute::kPasses, parseQueryString(req.target)));
+  });
+  server.Get("/api/map\\.svg",
+             [&context](const httplib::Request &req, httplib::Response &res) {
+               answer(req, res,
+                      answerQuery(context, QueryRoute::kMap, parseQueryString(req.target)));
+             });
+  server.Get("/api/.*", [](const httplib::Request &req, httplib::Response &res) {
+    setError(res, 404, "not found: " + req.path);
+  });
+  server.Get("/.*", [&context](const httplib::Request &req, httplib::Response &res) {
+    serveFile(context, req, res);
+  });
+  server.set_error_handler([](const httplib::Request &req, httplib::Response &res) {
+    if (res.body.empty()) {
+      setError(res, res.status,
+               res.status == 404 ? "not found: " + req.path : reasonText(res.status));
+    }
+  });
+  server.set_exception_handler(
+      [](const httplib::Request &, httplib::Response &res, std::exception_ptr thrown) {
+        std::string what = "internal error";
+        try {
+          std::rethrow_exception(thrown);
+        } catch (const std::exception &e) {
+          what += std::string(": ") + e.what();
+        } catch (...) {
+        }
+        setError(res, 500, what);
+      });
+
+  int port = options.port;
+  bool bound = false;
+  if (port == 0) {
+    port = server.bind_to_any_port(options.host);
+    bound = port > 0;
+  } else {
+    bound = server.bind_to_port(options.host, port);
+  }
+  if (!bound) {
+    const int cause = errno;
+    std::fprintf(stderr, "%s: serve: cannot listen on %s port %d%s%s\n", kProgram,
+                 options.host.c_str(), options.port, cause != 0 ? ": " : "",
+                 cause != 0 ? std::strerror(cause) : "");
+    return 1;
+  }
+
+  std::atomic<bool> listening{true};
+  std::atomic<bool> stoppedBySignal{false};
+  std::thread signalThread([&] {
+    int signalNumber = 0;
+    sigwait(&stopSignals, &signalNumber);
+    if (!listening.load()) return;  // the server ended by itself and woke this thread
+    stoppedBySignal = true;
+    while (!server.is_running() && listening.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    server.stop();
+  });
+
+  const bool ipv6 = options.host.find(':') != std::string::npos;
+  std::fprintf(stderr, "%s: data from %s\n", kProgram, context.dataDir.c_str());
+  if (context.wwwRoot.empty()) {
+    std::fprintf(stderr, "%s: the page is not built; / says so (the API answers)\n", kProgram);
+  } else {
+    std::fprintf(stderr, "%s: page from %s\n", kProgram, context.wwwRoot.c_str());
+  }
+  std::printf("%s: serving on http://%s%s%s:%d/\n", kProgram, ipv6 ? "[" : "",
+              options.host.c_str(), ipv6 ? "]" : "", port);
+  std::fflush(stdout);
+  std::fflush(stderr);
+
+  const bool listened = server.listen_after_bind();
+  listening = false;
+  if (!stoppedBySignal.load()) {
+    kill(getpid(), SIGTERM);  // blocked everywhere: wakes the signal thread's sigwait
+  }
+  signalThread.join();
+  if (stoppedBySignal.load()) {
+    std::fprintf(stderr, "%s: stopped\n", kProgram);
+    return 0;
+  }
+  std::fprintf(stderr, "%s: serve: the server stopped unexpectedly%s\n", kProgram,
+               listened ? "" : " (cannot accept connections)");
+  return 1;
+}
