@@ -8,8 +8,9 @@
 //           their Content-Type and, for csv and ics, a file name for the download;
 //           400 {"error"} with the command line's own message for a bad query (an unknown
 //           parameter named as such); 422 when the dates span more than --max-days days;
-//           503 when the run takes longer than --time-limit; 500 when the run fails (its
-//           messages as the error).
+//           422 with the search's own messages when the search of this query fails (the
+//           command line's exit status 1); 503 when the run takes longer than --time-limit;
+//           500 when the run ends otherwise.
 // Notes:    The parameters become the command line's arguments (apiArguments) and are read
 //           by parseOverflightsArgs itself, so every check and every message is the command
 //           line's. Routes know: start, stop, lat, lon, radius, band (a flag), and for
@@ -46,11 +47,12 @@ std::string isoDate(const CalendarDate &d) {
   return text;
 }
 
-// The run's messages as one error text: its lines without the program's prefix.
+// The run's messages as one error text, without the blank lines around them.
 std::string runMessage(const PlannerProcessRun &run) {
-  std::string text = run.err;
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text.empty() ? "the search failed" : text;
+  const std::size_t first = run.err.find_first_not_of("\r\n ");
+  if (first == std::string::npos) return "the search failed";
+  const std::size_t last = run.err.find_last_not_of("\r\n ");
+  return run.err.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -124,8 +126,13 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
                             std::to_string(context.options.timeLimit) +
                             " s, this server's limit; ask for fewer days");
   }
+  if (run.exitStatus == 1) {
+    // The data were checked at start: what fails now is the search of this query (a point
+    // the swath bounds cannot place, say), with the search's own message.
+    return failure(422, runMessage(run));
+  }
   if (run.exitStatus != 0) {
-    return failure(500, runMessage(run));
+    return failure(500, "the search ended unexpectedly");
   }
 
   QueryAnswer reply;

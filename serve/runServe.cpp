@@ -3,7 +3,7 @@
 // Given:    argc, argv      the arguments from "serve" on (see printServeHelp)
 //           defaultDataDir  the data directory the command line uses without --data
 // Returned: the exit status: 0 once stopped by SIGINT or SIGTERM; 1 when it cannot start
-//           (data directory, --www directory, address in use); 2 on bad usage, after a
+//           (data directory, --www not a directory, address in use); 2 on bad usage, after a
 //           message on standard error
 // Notes:    On start it prints "overflights: serving on http://HOST:PORT/" on standard
 //           output (flushed, the port the system chose for --port 0), and on standard error
@@ -27,6 +27,7 @@
 //           jsonErrorBody, fnv1aHex.
 #include <httplib.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -175,10 +176,16 @@ bool holdsPredictionData(const fs::path &dir) {
 }
 
 // The page's directory: --www, else the installation's share/kova/www (beside the program,
-// then the configured prefix), else the build tree's www directory. Empty: not built.
+// then the configured prefix), else the build tree's www directory; the first that holds
+// index.html. Empty: the page is not built (also when --www names a directory without it).
 std::string findWwwRoot(const ServeOptions &options, std::string *problem) {
   std::vector<fs::path> candidates;
   if (!options.wwwDir.empty()) {
+    std::error_code error;
+    if (!fs::is_directory(options.wwwDir, error)) {
+      *problem = "--www: '" + options.wwwDir + "' is not a directory";
+      return "";
+    }
     candidates.push_back(fs::absolute(options.wwwDir));
   } else {
     std::error_code error;
@@ -195,9 +202,6 @@ std::string findWwwRoot(const ServeOptions &options, std::string *problem) {
       char real[PATH_MAX];
       if (realpath(dir.c_str(), real) != nullptr) return real;
     }
-  }
-  if (!options.wwwDir.empty()) {
-    *problem = "--www " + options.wwwDir + ": no index.html there";
   }
   return "";
 }
@@ -263,6 +267,13 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
   server.set_keep_alive_timeout(kKeepAliveTimeoutS);
   server.set_keep_alive_max_count(kKeepAliveMaxCount);
   server.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
+  // httplib's own socket options add SO_REUSEPORT, which would let a second server bind
+  // the same port and take a share of its connections; SO_REUSEADDR alone lets a restarted
+  // server rebind at once and still refuses a port that is in use.
+  server.set_socket_options([](int sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 
   server.Get("/api/health", [&context](const httplib::Request &req, httplib::Response &res) {
     setBody(req, res, healthBody(context), "application/json", "no-store");
