@@ -15,10 +15,10 @@
 //           JSON, {"error": "..."}, with Cache-Control: no-store; the page's "/" when the page
 //           is not built answers 503 with a short HTML text saying so.
 //           Bounds: requests are answered by a pool of --threads threads; bodies above
-//           --max-body answer 413 unread, the request line and headers are bounded by
-//           httplib (8 KiB each); reads time out after 5 s, writes after 10 s; an idle kept
-//           connection is closed after 2 s and after 100 requests; a query runs at most
-//           --time-limit seconds (then 503).
+//           --max-body answer 413 and are not kept; the request line and the headers are
+//           bounded by httplib (8 KiB each); reads time out after 5 s, writes after 10 s; an
+//           idle kept connection is closed after 2 s and after 100 requests; a query runs
+//           at most --time-limit seconds (then 503).
 //           Signals: SIGINT and SIGTERM are blocked in every thread and taken by one thread
 //           with sigwait, which stops the server from there (no handler runs in signal
 //           context); requests in progress are finished first. SIGPIPE is ignored: a client
@@ -74,7 +74,6 @@ std::string reasonText(int status) {
     case 400: return "bad request";
     case 404: return "not found";
     case 405: return "method not allowed";
-    case 413: return "the request is too large";
     case 414: return "the URL is too long";
     case 416: return "range not satisfiable";
     case 500: return "internal error";
@@ -127,7 +126,10 @@ void answer(const httplib::Request &req, httplib::Response &res, const QueryAnsw
   if (!reply.filename.empty()) {
     res.set_header("Content-Disposition", "attachment; filename=\"" + reply.filename + "\"");
   }
-  // An answer depends only on the query and on the data, which the server reads at start.
+  // An answer depends only on the query and on the data, which the server reads at start;
+  // httplib compresses it for a client that accepts gzip or brotli, so caches must keep
+  // the encodings apart.
+  res.set_header("Vary", "Accept-Encoding");
   setBody(req, res, reply.body, reply.contentType, "public, max-age=3600");
 }
 
@@ -167,6 +169,7 @@ void serveFile(const ServeContext &context, const httplib::Request &req,
     return;
   }
   // The page's files change when it is rebuilt, under the same names: revalidate each time.
+  res.set_header("Vary", "Accept-Encoding");
   setBody(req, res, bytes.str(), contentTypeFor(file), "no-cache");
 }
 
@@ -292,10 +295,16 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
   server.Get("/.*", [&context](const httplib::Request &req, httplib::Response &res) {
     serveFile(context, req, res);
   });
-  server.set_error_handler([](const httplib::Request &req, httplib::Response &res) {
-    if (res.body.empty()) {
+  server.set_error_handler([&options](const httplib::Request &req, httplib::Response &res) {
+    if (!res.body.empty()) return;
+    if (res.status == 404) {
+      setError(res, res.status, "not found: " + req.path);
+    } else if (res.status == 413) {
       setError(res, res.status,
-               res.status == 404 ? "not found: " + req.path : reasonText(res.status));
+               "the request body is larger than " + std::to_string(options.maxBodyKb) +
+                   " KiB, this server's limit");
+    } else {
+      setError(res, res.status, reasonText(res.status));
     }
   });
   server.set_exception_handler(

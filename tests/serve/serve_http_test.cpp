@@ -122,7 +122,8 @@ class Server {
   fs::path errPath_;
 };
 
-// The bytes of a raw request, and the raw answer (the connection closed after it).
+// The bytes of a raw request, and the raw answer: up to the end of its body (by its
+// Content-Length), or what came before the connection closed.
 std::string rawRequest(int port, const std::string &request) {
   const int sock = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
@@ -141,6 +142,12 @@ std::string rawRequest(int port, const std::string &request) {
   ssize_t got = 0;
   while ((got = recv(sock, buffer, sizeof buffer, 0)) > 0) {
     answer.append(buffer, static_cast<std::size_t>(got));
+    const std::size_t end = answer.find("\r\n\r\n");
+    const std::size_t length = answer.find("Content-Length: ");
+    if (end != std::string::npos && length != std::string::npos && length < end) {
+      const std::size_t bodyLength = std::stoul(answer.substr(length + 16));
+      if (answer.size() >= end + 4 + bodyLength) break;
+    }
   }
   close(sock);
   return answer;
@@ -421,6 +428,32 @@ TEST_F(ServeHttp, UnknownPathsAnswer404InJson) {
   ASSERT_TRUE(post);
   EXPECT_EQ(post->status, 404);
   EXPECT_EQ(post->get_header_value("Content-Type"), "application/json");
+}
+
+TEST_F(ServeHttp, RequestsAboveTheSizeLimitsAreRefused) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  // A body above --max-body (1024 KiB by default) is refused, and not kept.
+  const std::string body = rawRequest(
+      server_->port(), "POST /api/passes HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                       "Content-Type: text/csv\r\nContent-Length: 2000000\r\n\r\n" +
+                           std::string(2000000, 'x'));
+  EXPECT_EQ(statusOf(body), 413) << body;
+  EXPECT_NE(body.find(jsonError("the request body is larger than 1024 KiB, this server's "
+                                "limit")),
+            std::string::npos)
+      << body;
+  // The URL and the headers are bounded by httplib (8 KiB).
+  const std::string url = rawRequest(
+      server_->port(), "GET /api/passes?lat=" + std::string(9000, '1') +
+                           " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(statusOf(url), 414) << url.substr(0, 200);
+  const std::string header = rawRequest(
+      server_->port(), "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Big: " +
+                           std::string(9000, 'x') + "\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(statusOf(header), 400) << header.substr(0, 200);
+  const auto health = server_->client()->Get("/api/health");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
 }
 
 TEST_F(ServeHttp, ThePagesFilesAreServedWithTheirTypes) {
