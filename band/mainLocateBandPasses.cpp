@@ -7,13 +7,17 @@
 //           degrees of latitude within 5 degrees of longitude of the point (orbit, range
 //           step, segment, direction to the ground track, UT of the crossing, local mean
 //           solar time), then one newline; no header and no summary.
-// Statuses: exit 0 after the record lines; exit 1 after the usage text or any error message.
+// Statuses: exit 0 after the record lines; exit 1 after the usage text or any error
+//           message, and when standard output could not be written (then with a line on
+//           standard error).
 // Notes:    Everything up to the search is the finder's (readSearchArgs, findSearchOrbits):
 //           the same checks, texts, notices and statuses; the latitude is still checked and
 //           passed on, although the band no longer depends on it. The band search reports
 //           its own failures and ends the process itself.
 //           Calls: readSearchArgs, findSearchOrbits, bandsearch::locatePasses.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "finder.h"
 
@@ -36,5 +40,12 @@ int main(int argc, char **argv) {
                 r->direction, r->utText, r->lmstText);
   }
   std::printf("\n");
+  // A report that could not be written (a full disk, a closed descriptor, a broken pipe
+  // with SIGPIPE ignored) is a failed run, as for any standard tool.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "%s: cannot write the report to standard output: %s\n", "locateBandPasses",
+                 std::strerror(errno));
+    return 1;
+  }
   return 0;
 }

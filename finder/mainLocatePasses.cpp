@@ -6,7 +6,9 @@
 // Returned: on standard output the report: a header, one line per overflight (orbit,
 //           range step, segment, direction to the ground track, UT of the crossing, local
 //           mean solar time) and a summary.
-// Statuses: exit 0 after the report; exit 1 after the usage text or any error message.
+// Statuses: exit 0 after the report; exit 1 after the usage text or any error message,
+//           and when standard output could not be written (then with a line on standard
+//           error).
 // Notes:    Everything up to the search is shared with the band program: readSearchArgs
 //           reads and checks the arguments (years, months, days, latitude, longitude,
 //           radius, the first failure ending the run), findSearchOrbits refuses a start
@@ -14,7 +16,9 @@
 //           notices. The point search then reports its own failures and ends the process
 //           itself; what is left here is the report.
 //           Calls: readSearchArgs, findSearchOrbits, pointsearch::locatePasses.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "finder.h"
 
@@ -52,5 +56,12 @@ int main(int argc, char **argv) {
               static_cast<double>(run.longitude));
   std::printf("\nfor the requested date range %d/%d/%d to %d/%d/%d.\n\n", run.months[0] + 1,
               run.days[0], run.years[0], run.months[1] + 1, run.days[1], run.years[1]);
+  // A report that could not be written (a full disk, a closed descriptor, a broken pipe
+  // with SIGPIPE ignored) is a failed run, as for any standard tool.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "%s: cannot write the report to standard output: %s\n", "locatePasses",
+                 std::strerror(errno));
+    return 1;
+  }
   return 0;
 }

@@ -2,25 +2,54 @@
 //
 // Given:    the environment variable SOURCE_DATE_EPOCH (optional)
 // Returned: "YYYYMMDDTHHMMSSZ", UTC: SOURCE_DATE_EPOCH's seconds since 1970-01-01T00:00:00
-//           UTC when it is set to a plain number of digits, otherwise the system clock.
+//           UTC when it is a whole number of seconds within the years 1970 to 9999 (0 to
+//           253402300799), otherwise the system clock.
 // Notes:    SOURCE_DATE_EPOCH is the common convention for reproducible output: with it
 //           set, the same run writes the same file byte for byte (the tests rely on it).
-//           The clock's seconds count no leap seconds, which is what DTSTAMP expects.
+//           A value that is set but not usable (not a plain run of digits, or beyond
+//           9999-12-31T23:59:59, where DTSTAMP's four-digit year ends) is ignored with a
+//           one-line warning on standard error, and the time of the run is used; an empty
+//           value counts as unset. The clock's seconds count no leap seconds, which is
+//           what DTSTAMP expects.
 #include "planner.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+
+namespace {
+
+constexpr long long kLastDtstampSecond = 253402300799LL;  // 9999-12-31T23:59:59 UTC
+
+// The value as seconds, when it is a run of at most 12 digits within 1970 .. 9999.
+bool usableEpoch(const char *text, long long *seconds) {
+  const std::size_t length = std::strlen(text);
+  if (length == 0 || length > 12) return false;
+  long long value = 0;
+  for (std::size_t k = 0; k < length; ++k) {
+    if (text[k] < '0' || text[k] > '9') return false;
+    value = value * 10 + (text[k] - '0');
+  }
+  if (value > kLastDtstampSecond) return false;
+  *seconds = value;
+  return true;
+}
+
+}  // namespace
 
 std::string icsTimestamp() {
   std::time_t now = std::time(nullptr);
   const char *epoch = std::getenv("SOURCE_DATE_EPOCH");
   if (epoch != nullptr && *epoch != '\0') {
-    bool digits = true;
-    for (const char *p = epoch; *p != '\0'; ++p) {
-      digits = digits && *p >= '0' && *p <= '9';
-    }
-    if (digits) {
-      now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    long long seconds = 0;
+    if (usableEpoch(epoch, &seconds)) {
+      now = static_cast<std::time_t>(seconds);
+    } else {
+      std::fprintf(stderr,
+                   "overflights: warning: SOURCE_DATE_EPOCH='%.40s%s' is not a whole number of "
+                   "seconds from 1970 to 9999 (0 .. %lld); the time of the run is used\n",
+                   epoch, std::strlen(epoch) > 40 ? "..." : "", kLastDtstampSecond);
     }
   }
   std::tm parts{};

@@ -1,10 +1,14 @@
 // main (overflights): the planner's front end to the overflight search.
 //
 // Given:    the options of printOverflightsHelp (--start, --stop, --lat, --lon, --radius,
-//           --band, --data, --format, --map, --help, --version); the environment variable
-//           NDCFILES (optional); or "serve" and its options, handed to runServe
+//           --band, --data, --format, --map, --map-figure, --help, --version); the
+//           environment variable NDCFILES (optional);
+//           or "serve" and its options, handed to runServe
 // Returned: on standard output the run in the chosen format; with --map, the SVG map in
-//           the named file.
+//           the named file (land outlines from land-110m.rings and land-50m.rings of the
+//           data directory, else the installed one; without them the map has no land, and
+//           standard error says so once); a progress bar on standard error while the map is
+//           drawn, when standard error is a terminal.
 // Statuses: exit 0 on success (no pass found included); 1 when the run fails (data
 //           directory, data files, leap-second table, map or output not written); 2 on bad
 //           usage, after a message on standard error.
@@ -24,7 +28,7 @@
 //           before standard output, so that a map that cannot be written leaves the output
 //           empty and the exit status 1.
 //           Calls: runServe, parseOverflightsArgs, runOverflightSearch, BNDgetModParams,
-//           svgMap, the writers.
+//           loadMapLand, svgMap, the writers (writeKml among them).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,6 +39,7 @@
 #include <string>
 
 #include "bnd_swath.h"
+#include "maps.h"
 #include "planner.h"
 #include "serve.h"
 
@@ -62,16 +67,44 @@ bool holdsPredictionData(const fs::path &dir) {
          access((dir / "pred_fit.dat").c_str(), R_OK) == 0;
 }
 
-// The installed data directory when it holds the prediction files, else the working one.
-fs::path defaultDataDir() {
+// The installed data directories: beside the program, then the configured one.
+std::vector<fs::path> installedDataDirs() {
+  std::vector<fs::path> dirs;
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const fs::path besideProgram = exe.parent_path().parent_path() / KOVA_DATADIR_RELATIVE;
-    if (holdsPredictionData(besideProgram)) return besideProgram;
+  if (!error) dirs.push_back(exe.parent_path().parent_path() / KOVA_DATADIR_RELATIVE);
+  dirs.push_back(KOVA_DATADIR_INSTALLED);
+  return dirs;
+}
+
+// The installed data directory when it holds the prediction files, else the working one.
+fs::path defaultDataDir() {
+  for (const fs::path &dir : installedDataDirs()) {
+    if (holdsPredictionData(dir)) return dir;
   }
-  if (holdsPredictionData(KOVA_DATADIR_INSTALLED)) return KOVA_DATADIR_INSTALLED;
   return ".";
+}
+
+// The land outlines for the map: from the data directory (the working directory by then),
+// else the installed one; what is missing is said once on standard error.
+MapLand readMapLand() {
+  std::vector<std::string> dirs = {"."};
+  for (const fs::path &dir : installedDataDirs()) dirs.push_back(dir.string());
+  std::string notice;
+  MapLand land = loadMapLand(dirs, &notice);
+  if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
+  return land;
+}
+
+// A progress bar on standard error while the map is drawn, only on a terminal.
+void showMapProgress(std::size_t done, std::size_t total) {
+  static int shown = -1;
+  const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+  if (percent == shown) return;
+  shown = percent;
+  std::fprintf(stderr, "\r%s", progressBarText(done, total, 40).c_str());
+  if (done >= total) std::fprintf(stderr, "\r%*s\r", 60, "");
+  std::fflush(stderr);
 }
 
 fs::path absoluteFrom(const fs::path &base, const fs::path &p) {
@@ -142,7 +175,11 @@ int main(int argc, char **argv) {
   keptRecords = result.head;
   std::string map;
   if (status == 0 && !mapPath.empty()) {
-    map = svgMap(options, result, readSwathModel());
+    const MapLand land = readMapLand();
+    MapSettings settings;
+    settings.land = &land;
+    if (isatty(2)) settings.progress = showMapProgress;
+    map = svgMap(options, result, readSwathModel(), &settings);
   }
   if (machineFormat) restoreStdout(saved);
   if (status != 0) {
@@ -173,6 +210,9 @@ int main(int argc, char **argv) {
       break;
     case OutputFormat::kIcs:
       writeIcs(options, result, icsTimestamp(), stdout);
+      break;
+    case OutputFormat::kKml:
+      writeKml(options, result, readSwathModel(), stdout);
       break;
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -22,8 +22,8 @@
 
 namespace {
 
-enum class Opt { kStart, kStop, kLat, kLon, kRadius, kBand, kData, kFormat, kMap, kHelp,
-                 kVersion };
+enum class Opt { kStart, kStop, kLat, kLon, kRadius, kBand, kData, kFormat, kMap, kMapFigure,
+                 kHelp, kVersion };
 
 struct OptionSpec {
   const char *name;
@@ -36,7 +36,8 @@ const OptionSpec kOptions[] = {
     {"lat", Opt::kLat, true},       {"lon", Opt::kLon, true},
     {"radius", Opt::kRadius, true}, {"band", Opt::kBand, false},
     {"data", Opt::kData, true},     {"format", Opt::kFormat, true},
-    {"map", Opt::kMap, true},       {"help", Opt::kHelp, false},
+    {"map", Opt::kMap, true},       {"map-figure", Opt::kMapFigure, true},
+    {"help", Opt::kHelp, false},
     {"version", Opt::kVersion, false},
 };
 constexpr int kOptionCount = static_cast<int>(sizeof kOptions / sizeof kOptions[0]);
@@ -173,6 +174,15 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
         }
         options->mapFile = valueText;
         break;
+      case Opt::kMapFigure:
+        if (valueText != "passes" && valueText != "day_passes" && valueText != "max_gap_h" &&
+            valueText != "mean_gap_h") {
+          *error = "--map-figure: '" + valueText +
+                   "' is not one of passes, day_passes, max_gap_h, mean_gap_h";
+          return ArgsOutcome::kBadUsage;
+        }
+        options->mapFigure = valueText;
+        break;
       case Opt::kFormat:
         if (valueText == "text") {
           options->format = OutputFormat::kText;
@@ -182,8 +192,10 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
           options->format = OutputFormat::kJson;
         } else if (valueText == "ics") {
           options->format = OutputFormat::kIcs;
+        } else if (valueText == "kml") {
+          options->format = OutputFormat::kKml;
         } else {
-          *error = "--format: '" + valueText + "' is not one of text, csv, json, ics";
+          *error = "--format: '" + valueText + "' is not one of text, csv, json, ics, kml";
           return ArgsOutcome::kBadUsage;
         }
         break;

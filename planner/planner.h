@@ -21,7 +21,7 @@ struct CalendarDate {
   int day;
 };
 
-enum class OutputFormat { kText, kCsv, kJson, kIcs };
+enum class OutputFormat { kText, kCsv, kJson, kIcs, kKml };
 
 // Everything the command line sets. Latitude, longitude and radius are held in single
 // precision, as the finder holds them, so that both run the same search.
@@ -35,6 +35,7 @@ struct PlannerOptions {
   std::string dataDir;     // --data DIR as given; empty: the default lookup
   OutputFormat format = OutputFormat::kText;
   std::string mapFile;     // --map FILE as given; empty: no map
+  std::string mapFigure = "passes";  // --map-figure: passes, day_passes, max_gap_h, mean_gap_h
 };
 
 enum class ArgsOutcome { kRun, kHelp, kVersion, kBadUsage };
@@ -155,9 +156,10 @@ struct TrackOffset {
 TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending,
                         double latitude, double longitude);
 
-// The SVG map of a run.
+// The SVG map of a run; settings (maps.h) bring the land and a progress callback.
+struct MapSettings;
 std::string svgMap(const PlannerOptions &options, const SearchResult &result,
-                   const SwathModel &model);
+                   const SwathModel &model, const MapSettings *settings = nullptr);
 
 // ---- Process plumbing ----------------------------------------------------------------------
 

@@ -159,6 +159,10 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
       reply.contentType = "text/calendar; charset=utf-8";
       reply.filename = stem + ".ics";
       break;
+    case OutputFormat::kKml:
+      reply.contentType = "application/vnd.google-earth.kml+xml";
+      reply.filename = stem + ".kml";
+      break;
   }
   return reply;
 }

@@ -5,7 +5,10 @@
 // Returned: the exit status: 0 once stopped by SIGINT or SIGTERM; 1 when it cannot start
 //           (data directory, --www not a directory, address in use); 2 on bad usage, after a
 //           message on standard error
-// Notes:    On start it prints "overflights: serving on http://HOST:PORT/" on standard
+// Notes:    GET /api/health answers {"status": "ok", "version", "page" (whether the page is
+//           built), "model" (the swath model's parameters: inclination, km_per_deg,
+//           flattening, period, precession, earth_rate, for the page's tracks), "limits"}.
+//           On start it prints "overflights: serving on http://HOST:PORT/" on standard
 //           output (flushed, the port the system chose for --port 0), and on standard error
 //           where the data and the page come from.
 //           Routes: GET /api/health; GET /api/passes and GET /api/map.svg, whose parameters
@@ -26,6 +29,7 @@
 //           Calls: parseServeArgs, answerQuery, resolveStaticFile, contentTypeFor,
 //           jsonErrorBody, fnv1aHex.
 #include <httplib.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <signal.h>
@@ -42,6 +46,7 @@
 #include <sstream>
 #include <thread>
 
+#include "bnd_swath.h"
 #include "serve.h"
 
 namespace fs = std::filesystem;
@@ -135,8 +140,15 @@ void answer(const httplib::Request &req, httplib::Response &res, const QueryAnsw
 
 std::string healthBody(const ServeContext &context) {
   const ServeOptions &o = context.options;
+  const SwathModel &m = context.model;
   return std::string("{\"status\": \"ok\", \"version\": \"") + KOVA_VERSION +
          "\", \"page\": " + (context.wwwRoot.empty() ? "false" : "true") +
+         ", \"model\": {\"inclination\": " + shortestReal(m.inclination) +
+         ", \"km_per_deg\": " + shortestReal(m.kmPerDeg) +
+         ", \"flattening\": " + shortestReal(m.flattening) +
+         ", \"period\": " + shortestReal(m.period) +
+         ", \"precession\": " + shortestReal(m.precession) +
+         ", \"earth_rate\": " + shortestReal(m.earthRate) + "}" +
          ", \"limits\": {\"max_days\": " + std::to_string(o.maxDays) +
          ", \"max_sites\": " + std::to_string(o.maxSites) +
          ", \"max_cells\": " + std::to_string(o.maxCells) +
@@ -171,6 +183,21 @@ void serveFile(const ServeContext &context, const httplib::Request &req,
   // The page's files change when it is rebuilt, under the same names: revalidate each time.
   res.set_header("Vary", "Accept-Encoding");
   setBody(req, res, bytes.str(), contentTypeFor(file), "no-cache");
+}
+
+// The swath model's parameters from the data directory's spa_model_params.dat (or the
+// built-in defaults, as the search takes them); the reader's warnings are the search's to
+// print, so they go to /dev/null here.
+SwathModel readModel(const fs::path &dataDir) {
+  SwathModel model{};
+  const std::string file = (dataDir / "spa_model_params.dat").string();
+  const int devNull = open("/dev/null", O_WRONLY);
+  const int saved = devNull >= 0 ? redirectStdout(devNull) : -1;
+  BNDgetModParams(file.c_str(), &model.inclination, &model.kmPerDeg, &model.flattening,
+                  &model.period, &model.precession, &model.earthRate);
+  restoreStdout(saved);
+  if (devNull >= 0) close(devNull);
+  return model;
 }
 
 bool holdsPredictionData(const fs::path &dir) {
@@ -238,6 +265,7 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
     return 1;
   }
   context.dataDir = dataDir.lexically_normal().string();
+  context.model = readModel(dataDir);
   context.wwwRoot = findWwwRoot(options, &error);
   if (!error.empty()) {
     std::fprintf(stderr, "%s: serve: %s\n", kProgram, error.c_str());

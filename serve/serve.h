@@ -106,6 +106,7 @@ struct ServeContext {
   std::string dataDir;  // absolute
   std::string wwwRoot;  // the page's directory as a real path; empty: the page is not built
   std::string exe;      // this program, for the planner's runs
+  SwathModel model{};   // the swath model's parameters as the data directory gives them
 };
 
 enum class QueryRoute { kPasses, kMap };

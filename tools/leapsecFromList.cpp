@@ -1,6 +1,7 @@
 // leapsecFromList: write the time library's leapsec.dat from a leap-seconds.list.
 //
 // Usage:    leapsecFromList [-o FILE] [-b BASE] [LIST]
+//           leapsecFromList --help | --version
 //
 // Given:    LIST     a leap-second list in the IERS/NTP format (default: the system's own,
 //                    /usr/share/zoneinfo/leap-seconds.list from tzdata):
@@ -9,24 +10,38 @@
 //                      "#h H0 .. H4" SHA-1 of the data fields, five 32-bit words in hex
 //                      "NTP DTAI [# date]"  from that midnight on, TAI-UTC = DTAI seconds
 //                      any other line beginning with "#" is a comment
-//           -b BASE  the table whose entries before the list's first entry (the drifting
+//           -b, --base BASE
+//                    the table whose entries before the list's first entry (the drifting
 //                    TAI-UTC of 1961 to 1971, which the list does not hold) are carried
-//                    over verbatim, with its header line; default: the shipped table, as
-//                    installed, else as copied into the build tree
-//           -o FILE  where to write the table (default: standard output). The file is
-//                    written to FILE.tmp and renamed, so a reader never sees half a table
-//                    and a refused list leaves FILE as it was.
-// Returned: exit status 0 when the table was written (also when the list has expired),
-//           1 when nothing was written: bad usage, an unreadable or malformed list or base,
-//           a list that fails its own hash, more entries than the lookup holds, or an
-//           output that cannot be written.
+//                    over verbatim, with its header line; default: the shipped table,
+//                    found as overflights finds its data: beside the program
+//                    (<bin>/../share/kova/leapsec.dat), then in the configured install
+//                    prefix, then in the build tree
+//           -o, --output FILE
+//                    where to write the table (default: standard output). The table goes
+//                    to a private temporary beside FILE that is renamed over it
+//                    (writeFileAtomically), so a reader never sees half a table, runs at
+//                    once never share a temporary, and a refused list leaves FILE as it
+//                    was. FILE may be a symbolic link, which is replaced by the table; a
+//                    directory, device or FIFO is refused.
+// Returned: exit status 0 when the table was written (also when the list has expired);
+//           1 when nothing was written: an unreadable, oversized or malformed list or base,
+//           a list that fails its own hash, an implausible list, more entries than the
+//           lookup holds, or an output that cannot be written; 2 for bad usage.
 // Notes:    The table goes to standard output, so everything else goes to standard error:
 //           a summary (entry count, last entry, last update, expiry, hash result), and a
 //           warning when the list has expired, in which case a leap second announced since
 //           may be missing and times after it would be one second off.
+//           The list and the base are read only when they are regular files, opened
+//           without blocking (a FIFO or a device is refused, never waited on) and at most
+//           1 MiB long (a real list is a few kilobytes).
 //           The hash is that of the list's publishers: SHA-1 over the digits of the "#$"
 //           value, the "#@" value and the two numbers of every data line, in that order,
 //           with all white space and comments left out.
+//           A list is written only when it is plausible: every entry dated from 1972-01-01
+//           to 2200-12-31, the first with TAI-UTC 10 s and each one after it 1 s above or
+//           below the one before; the first entry that is not names its line. Dates are
+//           counted in 64-bit days, so that no NTP value of the list's 15 digits wraps.
 //           Each leap second becomes one entry in the classic TAI-UTC table layout, with no
 //           drift (B = 41317, the MJD of 1972-01-01, C = 0) and the status word "OBSERVED";
 //           an entry dated after the list's last update is a leap second scheduled but not
@@ -44,19 +59,30 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "atomic_file.h"
 #include "leapsecFromList_sha1.h"
-#include "qtk_time.h"
 
 namespace {
 
 constexpr const char *kProgram = "leapsecFromList";
 constexpr const char *kSystemList = "/usr/share/zoneinfo/leap-seconds.list";
 constexpr int64_t kSecondsPerDay = 86400;
-constexpr int32_t kNtpEpochDayNumber = 2415021;  // Julian day number of 1900-01-01
+constexpr int64_t kNtpEpochFromUnixDays = -25567; // 1900-01-01 in days from 1970-01-01
 constexpr double kNtpEpochJd = 2415020.5;        // Julian date of 1900-01-01T00:00:00
 constexpr int64_t kUnixToNtp = 2208988800;       // 1970-01-01 in NTP seconds
 constexpr std::size_t kLookupCapacity = 200;     // entries the time library's table holds
 constexpr std::size_t kLookupHeaderLimit = 240;  // characters of the header it discards
+constexpr std::size_t kMaxInputBytes = 1 << 20;  // a list or base table: far above a real one
+constexpr int64_t kFirstLeapNtp = 2272060800;    // 1972-01-01, the first entry of a list
+constexpr int64_t kFirstTaiMinusUtc = 10;        // s, TAI-UTC from 1972-01-01
+constexpr int64_t kEndPlausibleNtp = 9498643200;  // 2201-01-01: entries lie before it
 constexpr const char *kDefaultHeader =
     "KOVA leap-second table: TAI-UTC = A + (MJD - B) X C seconds from the date given; "
     "status word last";
@@ -66,6 +92,12 @@ constexpr const char *kDefaultHeader =
 #endif
 #ifndef KOVA_LEAPSEC_BUILD_TREE
 #define KOVA_LEAPSEC_BUILD_TREE ""
+#endif
+#ifndef KOVA_DATADIR_RELATIVE
+#define KOVA_DATADIR_RELATIVE "share/kova"
+#endif
+#ifndef KOVA_VERSION
+#define KOVA_VERSION "unknown"
 #endif
 
 struct ListEntry {
@@ -101,27 +133,54 @@ void message(const char *format, ...) {
   std::fputc('\n', stderr);
 }
 
-bool readLines(const char *path, std::vector<std::string> &lines) {
-  std::FILE *f = std::fopen(path, "r");
-  if (f == nullptr) {
+// Reads a regular file of at most kMaxInputBytes into lines (without their line ends).
+// Opened without blocking, so that a FIFO is refused rather than waited on; on failure
+// *why says what is wrong.
+bool readLines(const char *path, std::vector<std::string> &lines, std::string *why) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *why = "not a regular file";
+    close(fd);
+    return false;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::string text;
+  char buffer[65536];
+  while (text.size() <= kMaxInputBytes) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *why = std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  if (text.size() > kMaxInputBytes) {
+    *why = "larger than 1 MiB, far more than any leap-second table";
     return false;
   }
   std::string line;
-  int c;
-  while ((c = std::fgetc(f)) != EOF) {
+  for (char c : text) {
     if (c == '\n') {
       lines.push_back(line);
       line.clear();
     } else if (c != '\r') {
-      line.push_back(static_cast<char>(c));
+      line.push_back(c);
     }
   }
   if (!line.empty()) {
     lines.push_back(line);
   }
-  const bool readOk = std::ferror(f) == 0;
-  std::fclose(f);
-  return readOk;
+  return true;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
@@ -183,15 +242,37 @@ bool parseHexWord(const std::string &word, uint32_t &value) {
   return true;
 }
 
+struct CivilDate {
+  int64_t year;
+  int month;  // 1 .. 12
+  int day;    // 1 .. 31
+};
+
+// The proleptic Gregorian date of a day counted from 1970-01-01, in 64-bit arithmetic (the
+// era-based conversion of days to year, month and day).
+CivilDate civilFromDays(int64_t days) {
+  const int64_t z = days + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;                                  // 0 .. 146096
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // 0 .. 399
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);            // 0 .. 365
+  const int64_t mp = (5 * doy + 2) / 153;                                // 0 .. 11
+  CivilDate d;
+  d.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  d.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  d.year = yoe + era * 400 + (d.month <= 2 ? 1 : 0);
+  return d;
+}
+
+// The date of an NTP timestamp (any value the list's 15 digits can hold).
+CivilDate ntpCivil(int64_t ntp) {
+  return civilFromDays(kNtpEpochFromUnixDays + ntp / kSecondsPerDay);
+}
+
 std::string ntpDate(int64_t ntp) {
-  const int64_t days = ntp / kSecondsPerDay;  // list dates are never before 1900
-  int32_t year = 0;
-  int32_t month = 0;
-  int32_t day = 0;
-  QTK_TD_calday(static_cast<int32_t>(kNtpEpochDayNumber + days), &year, &month, &day);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(year),
-                static_cast<int>(month), static_cast<int>(day));
+  const CivilDate d = ntpCivil(ntp);
+  char text[48];
+  std::snprintf(text, sizeof text, "%04" PRId64 "-%02d-%02d", d.year, d.month, d.day);
   return text;
 }
 
@@ -205,8 +286,9 @@ std::string hashText(const std::array<uint32_t, 5> &h) {
 // Reads the list; on a fault prints what and where, and returns false.
 bool parseList(const char *path, LeapList &list) {
   std::vector<std::string> lines;
-  if (!readLines(path, lines)) {
-    message("cannot read the leap-second list %s: %s", path, std::strerror(errno));
+  std::string why;
+  if (!readLines(path, lines, &why)) {
+    message("cannot read the leap-second list %s: %s", path, why.c_str());
     return false;
   }
   for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -279,8 +361,13 @@ bool parseList(const char *path, LeapList &list) {
 // Reads the base table: a header, then entries that the time library's lookup can read.
 bool parseBase(const char *path, BaseTable &base) {
   std::vector<std::string> lines;
-  if (!readLines(path, lines) || lines.empty()) {
-    message("cannot read the base table %s", path);
+  std::string why;
+  if (!readLines(path, lines, &why)) {
+    message("cannot read the base table %s: %s", path, why.c_str());
+    return false;
+  }
+  if (lines.empty()) {
+    message("cannot read the base table %s: it is empty", path);
     return false;
   }
   base.header = lines[0].size() <= kLookupHeaderLimit ? lines[0] : kDefaultHeader;
@@ -312,27 +399,51 @@ bool parseBase(const char *path, BaseTable &base) {
   return true;
 }
 
-const char *defaultBase() {
-  static const char *const candidates[] = {KOVA_LEAPSEC_INSTALLED, KOVA_LEAPSEC_BUILD_TREE};
-  for (const char *path : candidates) {
-    if (path[0] != '\0') {
-      if (std::FILE *f = std::fopen(path, "r")) {
-        std::fclose(f);
-        return path;
-      }
+// The shipped table, found as overflights finds its data: beside the program first (so
+// that a moved installation finds its own), then where it was configured to be installed,
+// then in the build tree.
+std::string defaultBase() {
+  std::vector<std::string> candidates;
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    candidates.push_back(
+        (exe.parent_path().parent_path() / KOVA_DATADIR_RELATIVE / "leapsec.dat").string());
+  }
+  candidates.push_back(KOVA_LEAPSEC_INSTALLED);
+  candidates.push_back(KOVA_LEAPSEC_BUILD_TREE);
+  for (const std::string &path : candidates) {
+    struct stat st {};
+    if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      return path;
     }
   }
-  return nullptr;
+  return std::string();
 }
 
-void usage() {
-  std::fprintf(stderr,
-               "usage: %s [-o FILE] [-b BASE] [LIST]\n"
-               "  LIST     leap-seconds.list to read (default %s)\n"
-               "  -o FILE  write the table to FILE (default: standard output)\n"
-               "  -b BASE  take the entries before 1972 from BASE (default: the shipped "
-               "leapsec.dat)\n",
+void usage(std::FILE *stream) {
+  std::fprintf(stream,
+               "Usage: %s [-o FILE] [-b BASE] [LIST]\n"
+               "Writes the time library's leap-second table (leapsec.dat) from a\n"
+               "leap-seconds.list, after checking the list's hash and plausibility.\n"
+               "\n"
+               "  LIST                the list to read (default %s)\n"
+               "  -o, --output FILE   write the table to FILE, replacing it only once the\n"
+               "                      whole table is written (default: standard output)\n"
+               "  -b, --base BASE     take the entries before 1972 from BASE (default: the\n"
+               "                      shipped leapsec.dat, found beside the program first)\n"
+               "  -h, --help          show this text and exit\n"
+               "      --version       show the version and exit\n"
+               "\n"
+               "Exit status: 0 table written, 1 nothing written (bad list, base or output),\n"
+               "2 bad usage.\n",
                kProgram, kSystemList);
+}
+
+int badUsage(const std::string &what) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
+               what.c_str(), kProgram);
+  return 2;
 }
 
 bool writeOutput(const char *outPath, const std::string &table) {
@@ -340,28 +451,48 @@ bool writeOutput(const char *outPath, const std::string &table) {
     const bool ok = std::fwrite(table.data(), 1, table.size(), stdout) == table.size() &&
                     std::fflush(stdout) == 0;
     if (!ok) {
-      message("cannot write the table to standard output");
+      message("cannot write the table to standard output: %s", std::strerror(errno));
     }
     return ok;
   }
-  const std::string temporary = std::string(outPath) + ".tmp";
-  std::FILE *f = std::fopen(temporary.c_str(), "w");
-  if (f == nullptr) {
-    message("cannot create %s: %s", temporary.c_str(), std::strerror(errno));
+  std::string error;
+  if (!writeFileAtomically(outPath, table, &error)) {
+    message("cannot write the table: %s", error.c_str());
     return false;
   }
-  bool ok = std::fwrite(table.data(), 1, table.size(), f) == table.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok && std::rename(temporary.c_str(), outPath) != 0) {
-    message("cannot rename %s to %s: %s", temporary.c_str(), outPath, std::strerror(errno));
-    ok = false;
-  } else if (!ok) {
-    message("cannot write %s", temporary.c_str());
+  return true;
+}
+
+// Whether a list entry is one that a real list holds: dated from 1972-01-01 to 2200, the
+// first with TAI-UTC 10 s, each later one 1 s away from the one before. On a fault prints
+// what and where (the entry's line) and returns false.
+bool plausibleEntries(const char *path, const std::vector<ListEntry> &entries) {
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const ListEntry &e = entries[k];
+    if (e.ntp < kFirstLeapNtp || e.ntp >= kEndPlausibleNtp) {
+      message("refused %s, line %d: the entry dated %s (NTP %" PRId64 ") lies outside "
+              "1972-01-01 .. 2200-12-31",
+              path, e.lineNumber, ntpDate(e.ntp).c_str(), e.ntp);
+      return false;
+    }
+    if (k == 0 && e.taiMinusUtc != kFirstTaiMinusUtc) {
+      message("refused %s, line %d: the first entry (%s) has TAI-UTC %" PRId64
+              " s; a list begins with %" PRId64 " s",
+              path, e.lineNumber, ntpDate(e.ntp).c_str(), e.taiMinusUtc, kFirstTaiMinusUtc);
+      return false;
+    }
+    if (k > 0) {
+      const int64_t step = e.taiMinusUtc - entries[k - 1].taiMinusUtc;
+      if (step != 1 && step != -1) {
+        message("refused %s, line %d: TAI-UTC goes from %" PRId64 " s to %" PRId64
+                " s on %s; a leap second changes it by 1 s",
+                path, e.lineNumber, entries[k - 1].taiMinusUtc, e.taiMinusUtc,
+                ntpDate(e.ntp).c_str());
+        return false;
+      }
+    }
   }
-  if (!ok) {
-    std::remove(temporary.c_str());
-  }
-  return ok;
+  return true;
 }
 
 }  // namespace
@@ -370,29 +501,62 @@ int main(int argc, char **argv) {
   const char *outPath = nullptr;
   const char *basePath = nullptr;
   const char *listPath = nullptr;
-  for (int k = 1; k < argc; ++k) {
-    const std::string arg = argv[k];
-    if ((arg == "-o" || arg == "-b") && k + 1 < argc) {
-      (arg == "-o" ? outPath : basePath) = argv[++k];
-    } else if (arg == "-h" || arg == "--help") {
-      usage();
-      return 0;
-    } else if (!arg.empty() && arg[0] != '-' && listPath == nullptr) {
-      listPath = argv[k];
-    } else {
-      usage();
-      return 1;
+  static const option kLongOptions[] = {
+      {"output", required_argument, nullptr, 'o'},
+      {"base", required_argument, nullptr, 'b'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;
+  int c;
+  while ((c = getopt_long(argc, argv, ":o:b:h", kLongOptions, nullptr)) != -1) {
+    switch (c) {
+      case 'o':
+      case 'b':
+        if (*optarg == '\0') {
+          return badUsage(std::string("option '") + (c == 'o' ? "--output" : "--base") +
+                          "' needs a file name, not an empty text");
+        }
+        (c == 'o' ? outPath : basePath) = optarg;
+        break;
+      case 'h':
+        usage(stdout);
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+      case 'V':
+        std::printf("%s (KOVA) %s\n", kProgram, KOVA_VERSION);
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+      case ':':
+        return badUsage(std::string("option '") + argv[optind - 1] + "' requires an argument");
+      default:
+        if (optopt != 0 && std::strncmp(argv[optind - 1], "--", 2) != 0) {
+          return badUsage(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
+        }
+        return badUsage(std::string("unrecognized option '") + argv[optind - 1] + "'");
     }
+  }
+  if (optind < argc) {
+    listPath = argv[optind++];
+  }
+  if (optind < argc) {
+    return badUsage(std::string("one list at most: '") + argv[optind] + "' is one too many");
+  }
+  if (listPath != nullptr && *listPath == '\0') {
+    return badUsage("the list's name is an empty text");
   }
   if (listPath == nullptr) {
     listPath = kSystemList;
   }
+  std::string foundBase;
   if (basePath == nullptr) {
-    basePath = defaultBase();
-    if (basePath == nullptr) {
-      message("cannot find the shipped leapsec.dat; name it with -b BASE");
+    foundBase = defaultBase();
+    if (foundBase.empty()) {
+      message("cannot find the shipped leapsec.dat (beside the program in ../%s, nor at %s); "
+              "name it with -b BASE",
+              KOVA_DATADIR_RELATIVE, KOVA_LEAPSEC_INSTALLED);
       return 1;
     }
+    basePath = foundBase.c_str();
   }
 
   LeapList list;
@@ -406,6 +570,9 @@ int main(int argc, char **argv) {
   if (list.haveHash && computed != list.hash) {
     message("refused %s: its hash line says %s, its data give %s", listPath,
             hashText(list.hash).c_str(), hashText(computed).c_str());
+    return 1;
+  }
+  if (!plausibleEntries(listPath, list.entries)) {
     return 1;
   }
 
@@ -427,18 +594,16 @@ int main(int argc, char **argv) {
   static const char *const kMonth[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   for (const ListEntry &entry : list.entries) {
+    // Plausible entries only (1972 .. 2200): the year has four digits, the month 1 .. 12.
     const int64_t days = entry.ntp / kSecondsPerDay;
-    int32_t year = 0;
-    int32_t month = 0;
-    int32_t day = 0;
-    QTK_TD_calday(static_cast<int32_t>(kNtpEpochDayNumber + days), &year, &month, &day);
+    const CivilDate date = ntpCivil(entry.ntp);
     const double jd = kNtpEpochJd + static_cast<double>(days);
     const bool announced = list.update >= 0 && entry.ntp > list.update;
     char line[160];
     std::snprintf(line, sizeof line,
                   " %4d %s %2d =JD %9.1f  TAI-UTC= %5.1f       S + (MJD - 41317.) X 0.0"
                   "       S %s\n",
-                  static_cast<int>(year), kMonth[month - 1], static_cast<int>(day), jd,
+                  static_cast<int>(date.year), kMonth[(date.month - 1) % 12], date.day, jd,
                   static_cast<double>(entry.taiMinusUtc), announced ? "ANNOUNCED" : "OBSERVED");
     table += line;
   }

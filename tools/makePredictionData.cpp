@@ -4,9 +4,18 @@
 // Given:    [--last-orbit N]   last orbit of the table (default 80000; 100000 for a
 //                              full-mission table; from 21500 to 100000, so that the fit
 //                              beyond it follows the second orbit-number relation)
-//           [--output-dir DIR] directory to write the two files into (default ".")
+//           [--output-dir DIR] directory to write the two files into (default "."; an
+//                              empty DIR is refused, never taken as the root directory)
+//           [--help] [--version]
 // Returned: exit status 0 with both files written; 1 after a message on standard error
-//           for a bad option or a file that cannot be written.
+//           when the files cannot be written (neither is then changed); 2 for bad usage
+//           (an unknown option, a missing or bad value, an argument that is no option).
+//           Options are read as getopt_long reads them: "--last-orbit N" or
+//           "--last-orbit=N", any unambiguous abbreviation.
+// Notes:    Both files are written together (writeFilesAtomically): each to a private
+//           temporary beside it, flushed, then both renamed into place, so that a full
+//           disk or an unwritable file leaves the old pair as it was, and the two never
+//           come from different runs.
 // Notes:    The reference orbit is a synthetic orbit built from the system's own
 //           constants, not an operational prediction:
 //           - Orbit N begins where the orbit-number relations of the finder reach N, so
@@ -32,12 +41,20 @@
 //             period, negative) and the longitude of N0, each on a line of its own.
 //           Everything is computed in double precision from orbit 158's time, so that no
 //           error accumulates from row to row.
+#include <getopt.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "atomic_file.h"
+
+#ifndef KOVA_VERSION
+#define KOVA_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -88,13 +105,29 @@ double longitudeAt(double time) {
   return wrapped;
 }
 
-int usage(const char *message) {
-  std::fprintf(stderr, "makePredictionData: %s\n", message);
-  std::fprintf(stderr,
-               "usage: makePredictionData [--last-orbit N] [--output-dir DIR]\n"
-               "  writes DIR/long.dat (orbits 158..N, default N = 80000) and DIR/pred_fit.dat\n"
-               "  for the KOVA reference orbit; N = 100000 gives a full-mission table\n");
-  return 1;
+constexpr const char *kProgram = "makePredictionData";
+
+void usage(std::FILE *stream) {
+  std::fprintf(stream,
+               "Usage: %s [--last-orbit N] [--output-dir DIR]\n"
+               "Writes DIR/long.dat (orbits 158..N) and DIR/pred_fit.dat (the fit beyond N)\n"
+               "for the KOVA reference orbit; both files change together or neither does.\n"
+               "\n"
+               "  --last-orbit N      last orbit of the table, 21500 .. 100000 (default\n"
+               "                      80000; 100000 gives a full-mission table)\n"
+               "  --output-dir DIR    directory to write into (default: the working\n"
+               "                      directory)\n"
+               "  -h, --help          show this text and exit\n"
+               "      --version       show the version and exit\n"
+               "\n"
+               "Exit status: 0 both files written, 1 not written, 2 bad usage.\n",
+               kProgram);
+}
+
+int badUsage(const std::string &what) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
+               what.c_str(), kProgram);
+  return 2;
 }
 
 }  // namespace
@@ -102,47 +135,62 @@ int usage(const char *message) {
 int main(int argc, char **argv) {
   int lastOrbit = kDefaultLastOrbit;
   std::string outputDir = ".";
-  for (int a = 1; a < argc; ++a) {
-    const std::string arg = argv[a];
-    if (arg == "--help" || arg == "-h") {
-      usage("writes the reference-orbit prediction data");
-      return 0;
-    }
-    if (a + 1 >= argc) {
-      return usage(("missing value after " + arg).c_str());
-    }
-    const char *value = argv[++a];
-    if (arg == "--last-orbit") {
-      char *end = nullptr;
-      errno = 0;
-      const long n = std::strtol(value, &end, 10);
-      if (errno != 0 || end == value || *end != '\0' || n < kSeamOrbit || n > kMaxLastOrbit) {
-        return usage("--last-orbit takes a whole number from 21500 to 100000");
+  static const option kLongOptions[] = {
+      {"last-orbit", required_argument, nullptr, 'n'},
+      {"output-dir", required_argument, nullptr, 'd'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;
+  int c;
+  while ((c = getopt_long(argc, argv, ":h", kLongOptions, nullptr)) != -1) {
+    switch (c) {
+      case 'n': {
+        char *end = nullptr;
+        errno = 0;
+        const long n = std::strtol(optarg, &end, 10);
+        if (errno != 0 || end == optarg || *end != '\0' || n < kSeamOrbit ||
+            n > kMaxLastOrbit) {
+          return badUsage(std::string("--last-orbit: '") + optarg +
+                          "' is not a whole number from 21500 to 100000");
+        }
+        lastOrbit = static_cast<int>(n);
+        break;
       }
-      lastOrbit = static_cast<int>(n);
-    } else if (arg == "--output-dir") {
-      outputDir = value;
-    } else {
-      return usage(("unknown option " + arg).c_str());
+      case 'd':
+        if (*optarg == '\0') {
+          return badUsage("--output-dir: the directory's name is an empty text");
+        }
+        outputDir = optarg;
+        break;
+      case 'h':
+        usage(stdout);
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+      case 'V':
+        std::printf("%s (KOVA) %s\n", kProgram, KOVA_VERSION);
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+      case ':':
+        return badUsage(std::string("option '") + argv[optind - 1] + "' requires an argument");
+      default:
+        if (optopt != 0 && std::strncmp(argv[optind - 1], "--", 2) != 0) {
+          return badUsage(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
+        }
+        return badUsage(std::string("unrecognized option '") + argv[optind - 1] + "'");
     }
   }
-
-  const std::string longPath = outputDir + "/long.dat";
-  const std::string fitPath = outputDir + "/pred_fit.dat";
-
-  std::FILE *table = std::fopen(longPath.c_str(), "w");
-  if (table == nullptr) {
-    std::fprintf(stderr, "makePredictionData: cannot write %s: %s\n", longPath.c_str(),
-                 std::strerror(errno));
-    return 1;
+  if (optind < argc) {
+    return badUsage(std::string("unexpected argument '") + argv[optind] +
+                    "' (the options are --last-orbit and --output-dir)");
   }
+
+  std::string table;
+  table.reserve(static_cast<std::size_t>(lastOrbit - kFirstOrbit + 1) * 40);
   for (int n = kFirstOrbit; n <= lastOrbit; ++n) {
     const long seconds = std::lround(orbitTime(n));
-    std::fprintf(table, "%13d%13ld%13.4f\n", n, seconds, longitudeAt(orbitTime(n)));
-  }
-  if (std::fclose(table) != 0) {
-    std::fprintf(stderr, "makePredictionData: cannot finish %s\n", longPath.c_str());
-    return 1;
+    char row[64];
+    std::snprintf(row, sizeof row, "%13d%13ld%13.4f\n", n, seconds, longitudeAt(orbitTime(n)));
+    table += row;
   }
 
   // The fit continues the second relation from the last table orbit. Its longitude step is
@@ -151,16 +199,14 @@ int main(int argc, char **argv) {
   const double fitRelativeTime = secondRelationTime(lastOrbit);
   const double fitTime = fitRelativeTime + kReferenceTai;
   const double fitLonStep = -westwardRate() * kPeriod2;
-  std::FILE *fit = std::fopen(fitPath.c_str(), "w");
-  if (fit == nullptr) {
-    std::fprintf(stderr, "makePredictionData: cannot write %s: %s\n", fitPath.c_str(),
-                 std::strerror(errno));
-    return 1;
-  }
-  std::fprintf(fit, "%d\n%.4f\n%.4f\n%.10f\n%.10f\n", lastOrbit, kPeriod2, fitTime, fitLonStep,
-               longitudeAt(fitRelativeTime));
-  if (std::fclose(fit) != 0) {
-    std::fprintf(stderr, "makePredictionData: cannot finish %s\n", fitPath.c_str());
+  char fit[256];
+  std::snprintf(fit, sizeof fit, "%d\n%.4f\n%.4f\n%.10f\n%.10f\n", lastOrbit, kPeriod2, fitTime,
+                fitLonStep, longitudeAt(fitRelativeTime));
+
+  std::string error;
+  if (!writeFilesAtomically({{outputDir + "/long.dat", table}, {outputDir + "/pred_fit.dat", fit}},
+                            &error)) {
+    std::fprintf(stderr, "%s: cannot write the prediction data: %s\n", kProgram, error.c_str());
     return 1;
   }
   return 0;

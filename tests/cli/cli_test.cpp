@@ -366,7 +366,7 @@ TEST(DataTool, RefusesALastOrbitOutsideItsRange) {
   for (const char *value : {"21499", "100001", "abc", "80000x"}) {
     const fs::path dir = scratch("tool_refusal", {});
     const ProgramRun run = runIn(dir, KOVA_DATA_TOOL_EXE, {"--last-orbit", value, "--output-dir", dir.string()});
-    EXPECT_EQ(run.exitStatus, 1) << value;
+    EXPECT_EQ(run.exitStatus, 2) << value;  // bad usage
     EXPECT_FALSE(fs::exists(dir / "long.dat")) << value;
   }
 }

@@ -1,22 +1,66 @@
 #!/usr/bin/env bash
-# Installs the build tree into a scratch prefix, builds the consumer project against it with
-# find_package(kova), and runs it from the installed data directory.
-# Usage: check_installed_package.sh <build dir> <consumer source dir>
+# Installs the build tree into a scratch prefix, moves the prefix elsewhere, and builds a
+# separate consumer against it twice: with find_package(kova) and with pkg-config
+# (kova-timelib, kova-swath), both including <kova/...> and reading the data directory the
+# package names (kova_DATADIR, pkg-config's datadir). Also checks that the bare
+# <qtk_time.h> is not in the global include namespace.
+# Usage: check_installed_package.sh <build dir> <consumer source dir> <C compiler>
 set -euo pipefail
 build="$1"
 consumer="$2"
+cc="$3"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kova-package-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-cmake -S "$consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
-cmake --build "$work/consumer" >/dev/null
-
-data="$work/prefix/share/kova"
-out="$(cd "$data" && NDCFILES="$data" "$work/consumer/kova_consumer")"
+mv "$work/prefix" "$work/moved"
+prefix="$work/moved"
 expected="0 1993-01-01T00:00:00.000000Z 0 83.8725"
+
+for f in include/kova/qtk_time.h include/kova/bnd_swath.h; do
+  [ -f "$prefix/$f" ] || { echo "installed package: $f is missing"; exit 1; }
+done
+
+# find_package(kova)
+cmake -S "$consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_C_COMPILER="$cc" >/dev/null
+cmake --build "$work/consumer" >/dev/null
+out="$(cd "$work" && "$work/consumer/kova_consumer")"
 if [ "$out" != "$expected" ]; then
-  echo "installed package: expected '$expected', got '$out'"
+  echo "installed package, find_package: expected '$expected', got '$out'"
   exit 1
 fi
-echo "installed package: headers, libraries, data and find_package(kova) work"
+grep -q "CONSUMER_DATADIR=\\\\\"$prefix/share/kova\\\\\"" \
+     "$work/consumer/CMakeFiles/kova_consumer.dir/flags.make" || {
+  echo "installed package: kova_DATADIR is not $prefix/share/kova"
+  grep CONSUMER_DATADIR "$work/consumer/CMakeFiles/kova_consumer.dir/flags.make" || true
+  exit 1
+}
+
+# pkg-config
+if ! command -v pkg-config >/dev/null; then
+  echo "installed package: pkg-config is not installed (Debian: pkg-config); its check is skipped"
+  exit 0
+fi
+export PKG_CONFIG_PATH="$(dirname "$(find "$prefix" -name kova-timelib.pc)")"
+datadir="$(pkg-config --variable=datadir kova-timelib)"
+if [ "$(cd "$datadir" && pwd -P)" != "$(cd "$prefix/share/kova" && pwd -P)" ]; then
+  echo "installed package: pkg-config's datadir is '$datadir', not $prefix/share/kova"
+  exit 1
+fi
+# shellcheck disable=SC2046
+"$cc" -o "$work/pc_consumer" "$consumer/main.c" -DCONSUMER_DATADIR="\"$datadir\"" \
+      $(pkg-config --cflags --libs kova-timelib kova-swath)
+out="$(cd "$work" && "$work/pc_consumer")"
+if [ "$out" != "$expected" ]; then
+  echo "installed package, pkg-config: expected '$expected', got '$out'"
+  exit 1
+fi
+printf '#include <qtk_time.h>\nint main(void) { return 0; }\n' > "$work/bare.c"
+# shellcheck disable=SC2046
+if "$cc" -c -o "$work/bare.o" "$work/bare.c" $(pkg-config --cflags kova-timelib) 2>/dev/null; then
+  echo "installed package: the bare <qtk_time.h> is found; the headers belong under kova/"
+  exit 1
+fi
+echo "installed package: <kova/...> headers, libraries, data, find_package(kova) and" \
+     "pkg-config work from a moved prefix"

@@ -4,7 +4,7 @@ it against the finder's report of the same run.
 
     parse_back.py csv  OUTPUT REPORT LEAPSEC LONGITUDE
     parse_back.py json OUTPUT REPORT LEAPSEC LONGITUDE
-    parse_back.py svg  OUTPUT REPORT
+    parse_back.py svg  OUTPUT REPORT [--no-land]
 
 OUTPUT is overflights' output (CSV, JSON or the SVG map), REPORT the standard output of
 locatePasses (or locateBandPasses) for the same arguments in the same data directory,
@@ -20,7 +20,11 @@ solar time to the minute. The checks:
   - lmst is crossing_tai shifted by 240 s per degree of the longitude, rounded to the
     second, and its minute is the report's local time;
   - the map holds one pass group per record, each with exactly one track, its orbit and
-    segment.
+    segment, two swath edges and a label with the orbit and time (up to 60 passes); beyond
+    60 thin tracks without edges or labels, beyond 600 a density of the finder's count;
+    when the labels are numbers, a table row per pass with its number and orbit;
+  - the land group (unless --no-land) is clipped to the frame and every point of it lies
+    within the frame; no two label boxes overlap, each lies in the frame and holds its text.
 """
 import csv
 import datetime
@@ -194,21 +198,117 @@ def check_json(path, report, table, longitude, report_text):
              (document.get("radius_km"), summary.group(2)))
 
 
-def check_svg(path, report):
+SVG = "{http://www.w3.org/2000/svg}"
+
+
+def numbers(text):
+    return [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", text)]
+
+
+def check_land(root, frame, expect_land):
+    """The land group: present (unless the run had no land), clipped to the frame."""
+    lands = [g for g in root.iter(SVG + "g") if g.get("id") == "land"]
+    if not expect_land:
+        if lands:
+            fail("a land group in a map drawn without land files")
+        return
+    if len(lands) != 1:
+        fail("%d land groups" % len(lands))
+        return
+    land = lands[0]
+    if land.get("clip-path") != "url(#frame)":
+        fail("land not clipped to the frame: clip-path %r" % land.get("clip-path"))
+    paths = land.findall(SVG + "path")
+    coords = numbers(" ".join(p.get("d", "") for p in paths))
+    x, y, w, h = frame
+    for px, py in zip(coords[0::2], coords[1::2]):
+        if not (x - 0.051 <= px <= x + w + 0.051 and y - 0.051 <= py <= y + h + 0.051):
+            fail("land point %.1f,%.1f outside the frame %r" % (px, py, frame))
+            break
+
+
+def check_labels(root, frame):
+    """Label boxes within the frame and no two overlapping."""
+    boxes = []
+    for t in root.iter(SVG + "text"):
+        if "label" in t.get("class", "").split():
+            b = [float(v) for v in t.get("data-box").split()]
+            boxes.append((b, t))
+    x, y, w, h = frame
+    for b, t in boxes:
+        if not (b[0] >= x and b[1] >= y and b[0] + b[2] <= x + w and b[1] + b[3] <= y + h):
+            fail("label %r box %r leaves the frame" % (t.text, b))
+        # The text's anchor lies in its box.
+        tx, ty = float(t.get("x")), float(t.get("y"))
+        if not (b[0] <= tx <= b[0] + b[2] and b[1] <= ty <= b[1] + b[3]):
+            fail("label %r drawn at %.1f,%.1f outside its box %r" % (t.text, tx, ty, b))
+    for i in range(len(boxes)):
+        a = boxes[i][0]
+        for j in range(i + 1, len(boxes)):
+            c = boxes[j][0]
+            if a[0] < c[0] + c[2] and c[0] < a[0] + a[2] and a[1] < c[1] + c[3] and \
+                    c[1] < a[1] + a[3]:
+                fail("labels %r and %r overlap" % (boxes[i][1].text, boxes[j][1].text))
+    return {int(t.get("data-orbit")): t for _, t in boxes}
+
+
+def report_minute(utc):
+    """ "YYYY-MM-DDThh:mm:ssZ" as the report's minute: add 30 s, cut the seconds (a leap
+    second 60 counts as the next minute's first)."""
+    m = re.fullmatch(r"(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)Z", utc or "")
+    if not m:
+        return None
+    y, mo, d, h, mi, sec = (int(v) for v in m.groups())
+    t = datetime.datetime(y, mo, d, h, mi) + datetime.timedelta(seconds=sec + 30)
+    return t.strftime("%Y-%m-%d %H:%M")
+
+
+def check_svg(path, report, expect_land=True):
     ns = {"svg": "http://www.w3.org/2000/svg"}
     root = ET.parse(path).getroot()
-    if root.tag != "{http://www.w3.org/2000/svg}svg":
+    if root.tag != SVG + "svg":
         fail("root element %s" % root.tag)
         return
-    groups = [g for g in root.iter("{http://www.w3.org/2000/svg}g")
-              if "pass" in g.get("class", "").split()]
+    clip = [c for c in root.iter(SVG + "clipPath") if c.get("id") == "frame"]
+    if len(clip) != 1:
+        fail("no clipPath 'frame'")
+        return
+    r = clip[0].find(SVG + "rect")
+    frame = tuple(float(r.get(k)) for k in ("x", "y", "width", "height"))
+    check_land(root, frame, expect_land)
+    if not [g for g in root.iter(SVG + "g") if g.get("class") == "scalebar"]:
+        fail("no scale bar")
+    subtitle = "".join(t.text or "" for t in root.iter(SVG + "text")
+                       if t.get("class") == "subtitle")
+    density = [g for g in root.iter(SVG + "g") if g.get("class") == "density"]
+    if density:
+        if len(report) <= 600 or "density" not in subtitle:
+            fail("density for %d passes, subtitle %r" % (len(report), subtitle))
+        if int(density[0].get("data-passes")) != len(report):
+            fail("density of %s passes, the finder's %d" %
+                 (density[0].get("data-passes"), len(report)))
+        if not density[0].findall(SVG + "rect"):
+            fail("an empty density")
+        return
+    labels = check_labels(root, frame)
+    rows = {int(g.get("data-number")): g for g in root.iter(SVG + "g")
+            if "row" in g.get("class", "").split()}
+    numbered = "numbered" in subtitle
+    if numbered != bool(rows):
+        fail("subtitle %r with %d table rows" % (subtitle, len(rows)))
+    groups = [g for g in root.iter(SVG + "g") if "pass" in g.get("class", "").split()]
     if [int(g.get("data-orbit")) for g in groups] != [r["orbit"] for r in report]:
         fail("map passes %r, the finder's %r" %
              ([g.get("data-orbit") for g in groups], [r["orbit"] for r in report]))
-    for g, r in zip(groups, report):
+    thin = len(report) > 60
+    if thin and "thin tracks" not in subtitle:
+        fail("%d passes, subtitle %r" % (len(report), subtitle))
+    for n, (g, r) in enumerate(zip(groups, report), start=1):
         classes = g.get("class").split()
         if r["segment"] not in classes:
             fail("orbit %s drawn as %r, reported %s" % (r["orbit"], classes, r["segment"]))
+        if thin != ("thin" in classes):
+            fail("orbit %s: classes %r for %d passes" % (r["orbit"], classes, len(report)))
         tracks = [p for p in g.findall("svg:polyline", ns) if p.get("class") == "track"]
         if len(tracks) != 1:
             fail("orbit %s has %d tracks" % (r["orbit"], len(tracks)))
@@ -217,11 +317,28 @@ def check_svg(path, report):
         if len(points) < 2:
             fail("orbit %s: a track of %d points" % (r["orbit"], len(points)))
         edges = [p for p in g.findall("svg:polyline", ns) if p.get("class") == "edge"]
-        if len(edges) != 2:
+        if len(edges) != (0 if thin else 2):
             fail("orbit %s has %d swath edges" % (r["orbit"], len(edges)))
-        label = "".join(t.text or "" for t in g.findall("svg:text", ns))
-        if str(r["orbit"]) not in label or r["ut"][5:] not in label:
-            fail("orbit %s: label %r lacks the orbit or %s" % (r["orbit"], label, r["ut"][5:]))
+        if thin:
+            if r["orbit"] in labels:
+                fail("orbit %s labelled on a map of thin tracks" % r["orbit"])
+            continue
+        label = labels.get(r["orbit"])
+        if numbered:
+            row = rows.get(n)
+            if row is None or int(row.get("data-orbit")) != r["orbit"] or \
+                    report_minute(row.get("data-time")) != r["ut"]:
+                fail("table row %d: %r for orbit %s at %s" %
+                     (n, row is not None and row.attrib, r["orbit"], r["ut"]))
+            row_text = " ".join(t.text or "" for t in row.iter(SVG + "text")) if row else ""
+            if str(r["orbit"]) not in row_text or str(n) not in row_text:
+                fail("table row %d reads %r, for orbit %s" % (n, row_text, r["orbit"]))
+            if label is not None and label.text != str(n):
+                fail("orbit %s numbered %r, its row is %d" % (r["orbit"], label.text, n))
+        elif label is None or str(r["orbit"]) not in label.text or \
+                r["ut"][5:] not in label.text:
+            fail("orbit %s: label %r lacks the orbit or %s" %
+                 (r["orbit"], label is not None and label.text, r["ut"][5:]))
     all_tracks = [p for p in root.iter("{http://www.w3.org/2000/svg}polyline")
                   if p.get("class") == "track"]
     if len(all_tracks) != len(report):
@@ -232,7 +349,7 @@ def main(argv):
     kind, output, report_path = argv[1], argv[2], argv[3]
     report = read_report(report_path)
     if kind == "svg":
-        check_svg(output, report)
+        check_svg(output, report, "--no-land" not in argv[4:])
     else:
         table = read_leap_table(argv[4])
         longitude = float(argv[5])

@@ -163,8 +163,11 @@ TEST(Overflights, CsvJsonAndMapReadBackAsTheFindersPasses) {
                             {KOVA_PLANNER_TEST_DIR "/parse_back.py", format, "output",
                              "report.txt", (data / "leapsec.dat").string(), row.query.lon});
       EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
-      const ProgramRun map = run(dir, python, {KOVA_PLANNER_TEST_DIR "/parse_back.py", "svg",
-                                        "map.svg", "report.txt"});
+      // The fixtures' data directories hold no land files: their maps are drawn without.
+      std::vector<std::string> mapCheck = {KOVA_PLANNER_TEST_DIR "/parse_back.py", "svg",
+                                           "map.svg", "report.txt"};
+      if (std::string(row.data) != "shipped") mapCheck.push_back("--no-land");
+      const ProgramRun map = run(dir, python, mapCheck);
       EXPECT_EQ(map.exitStatus, 0) << map.out << map.err;
     }
   }
@@ -297,7 +300,7 @@ TEST(Overflights, BadUsageExitsTwoWithAMessageAndNoOutput) {
       {with({"-360.5"}, 7), "--lon: -360.5 is outside -360 .. 360"},
       {with({"800.1"}, 9), "--radius: 800.1 is outside 0 .. 800"},
       {with({"-1"}, 9), "--radius: -1 is outside 0 .. 800"},
-      {with({"--format", "xml"}), "--format: 'xml' is not one of text, csv, json, ics"},
+      {with({"--format", "xml"}), "--format: 'xml' is not one of text, csv, json, ics, kml"},
       {with({"--format"}), "option '--format' needs a value"},
       {with({"--band=yes"}), "option '--band' takes no value"},
       {with({"--lat", "10"}), "option '--lat' given more than once"},

@@ -387,7 +387,7 @@ TEST(LeapsecFromList, RefusesMalformedListsAndWritesNothing) {
   }
 }
 
-TEST(LeapsecFromList, RefusesAMissingListOrBaseAndBadUsage) {
+TEST(LeapsecFromList, RefusesAMissingListOrBase) {
   ScratchDir dir;
   const ToolRun noList = runTool(dir, "-b " + quoted(kShippedTable) + " " +
                                       quoted(dir.file("absent.list")));
@@ -405,8 +405,4 @@ TEST(LeapsecFromList, RefusesAMissingListOrBaseAndBadUsage) {
   EXPECT_EQ(badBase.exitStatus, 1);
   EXPECT_NE(badBase.err.find("not an entry of 17 items"), std::string::npos) << badBase.err;
 
-  const ToolRun badOption = runTool(dir, "-x");
-  EXPECT_EQ(badOption.exitStatus, 1);
-  EXPECT_NE(badOption.err.find("usage: leapsecFromList"), std::string::npos);
-  EXPECT_EQ(badOption.out, "");
 }

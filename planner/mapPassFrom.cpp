@@ -1,0 +1,22 @@
+// mapPassFrom: one pass of the search as the maps and the KML draw it.
+//
+// Given:    pass  a pass of runOverflightSearch (its record and the full-precision fields)
+// Returned: the pass's orbit, range, segment, direction, crossing instant (UTC text and
+//           TaiSeconds), local mean solar time, the report's UT text and the orbit's
+//           maximum-latitude longitude.
+// Notes:    The one place where the maps read the search's per-pass record.
+#include "maps.h"
+
+MapPass mapPassFrom(const PassRecord &pass) {
+  MapPass out;
+  out.orbit = pass.record->orbit;
+  out.rangeKm = pass.record->rangeKm;
+  out.ascending = pass.ascending;
+  out.direction = pass.direction;
+  out.crossingUtc = pass.crossingUtc;
+  out.crossingTai = pass.crossingTai;
+  out.lmst = pass.lmst;
+  out.reportUt = pass.record->utText;
+  out.lonMaxLat = pass.record->lonMaxLat;
+  return out;
+}

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Configures and builds the project with shared libraries (no tests) in a scratch
+# directory, installs it, removes the build tree, moves the prefix, and runs every
+# installed program from there: the libraries' versioned SONAMEs and the programs'
+# RPATH ($ORIGIN/../lib) must make them load, and the tools and overflights must find the
+# data beside themselves.
+# Usage: check_shared_build.sh <source dir> <scratch dir> <C compiler> <C++ compiler> <generator>
+set -euo pipefail
+source_dir="$1"
+work="$2"
+generator="${5:-Ninja}"
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+
+cmake -S "$source_dir" -B "$work/build" -G "$generator" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_COMPILER="$3" -DCMAKE_CXX_COMPILER="$4" -DBUILD_SHARED_LIBS=ON \
+      -DKOVA_BUILD_TESTS=OFF -DKOVA_WERROR=ON -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
+cmake --build "$work/build" -j4 >/dev/null
+cmake --install "$work/build" >/dev/null
+rm -rf "$work/build"
+mv "$work/prefix" "$work/moved"
+prefix="$work/moved"
+fail() { echo "shared build: $*"; exit 1; }
+
+libdir="$(dirname "$(find "$prefix" -name 'libkova_timelib.so*' -type f | head -n 1)")"
+for lib in timelib swath; do
+  [ -f "$libdir/libkova_$lib.so.1.0.0" ] || fail "libkova_$lib.so.1.0.0 is not installed"
+  soname="$(readelf -d "$libdir/libkova_$lib.so.1.0.0" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')"
+  [ "$soname" = "libkova_$lib.so.1" ] || fail "libkova_$lib's SONAME is '$soname'"
+done
+for prog in locatePasses locateBandPasses overflights leapsecFromList makePredictionData; do
+  runpath="$(readelf -d "$prefix/bin/$prog" | sed -n 's/.*(RUNPATH\|RPATH).*\[\(.*\)\]/\1/p')"
+  case "$runpath" in
+    *'$ORIGIN/../lib'*) ;;
+    *) fail "$prog's RUNPATH is '$runpath', not \$ORIGIN/../lib" ;;
+  esac
+done
+
+data="$prefix/share/kova"
+out="$(cd "$data" && NDCFILES=. "$prefix/bin/locatePasses" 2011 11 15 2011 11 30 30.5 -80.5 780)" \
+  || fail "locatePasses failed: $out"
+case "$out" in *"75 overflights were found within 780 km"*) ;; *) fail "locatePasses: $out" ;; esac
+out="$(cd "$data" &&
+       NDCFILES=. "$prefix/bin/locateBandPasses" 2011 11 15 2011 11 30 30.5 -80.5 780)" \
+  || fail "locateBandPasses failed"
+[ -n "$out" ] || fail "locateBandPasses printed nothing"
+out="$(cd "$work" && "$prefix/bin/overflights" --start 2011-11-15 --stop 2011-11-17 --lat 30.5 \
+       --lon -80.5 --radius 300 --format csv)" || fail "overflights failed: $out"
+case "$out" in *"79741,20,ascending"*) ;; *) fail "overflights: $out" ;; esac
+list="$source_dir/tests/tools/fixtures/leap-seconds-2017.list"
+out="$(cd "$work" && "$prefix/bin/leapsecFromList" "$list" 2>&1 >/dev/null)" \
+  || fail "leapsecFromList failed: $out"
+case "$out" in *"carried from $data/leapsec.dat"*) ;; *) fail "leapsecFromList: $out" ;; esac
+mkdir "$work/pred"
+"$prefix/bin/makePredictionData" --output-dir "$work/pred" || fail "makePredictionData failed"
+cmp -s "$work/pred/long.dat" "$data/long.dat" || fail "makePredictionData wrote another long.dat"
+[ -f "$prefix/share/man/man1/overflights.1" ] || fail "the man pages are not installed"
+echo "shared build: SONAMEs, RPATH and the programs work from a moved prefix"

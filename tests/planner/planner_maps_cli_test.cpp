@@ -1,0 +1,227 @@
+// The maps and KML of overflights end to end: each kind of map (labelled, numbered with its
+// table, thin tracks, the whole mission's density, across the antimeridian, the band, a heat
+// map from constructed cells) read back by Python's XML parser (parse_back.py and
+// check_maps.py) against the finder's passes of the same query, rendered to PNG where
+// rsvg-convert is present, the KML checked against the CSV of the same query, and a map
+// drawn without its land files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bnd_swath.h"
+#include "maps.h"
+#include "planner_test_support.h"
+
+namespace {
+
+using namespace plannertest;
+
+const std::string kOverflights = KOVA_OVERFLIGHTS_EXE;
+const std::string kPython = KOVA_PYTHON3;
+const std::string kRsvgConvert = KOVA_RSVG_CONVERT;
+
+struct MapCase {
+  const char *what;
+  const char *file;
+  Query query;
+  const char *shown;  // what the subtitle says of how the passes are drawn
+};
+
+const MapCase kMapCases[] = {
+    {"5 passes", "five", {"2011-11-15", "2011-11-17", "30.5", "-80.5", "300"},
+     "labels: orbit, UT date and time"},
+    {"20 passes at 20 km", "twenty", {"2011-06-01", "2011-12-01", "30.5", "-80.5", "20"},
+     "labels: orbit, UT date and time"},
+    {"60 passes in a narrow bundle", "sixty",
+     {"2010-01-01", "2011-06-30", "30.5", "-80.5", "20"}, "tracks numbered as in the table"},
+    {"300 passes", "many", {"2011-06-01", "2011-12-01", "30.5", "-80.5", "300"},
+     "thin tracks, without swaths or labels"},
+    {"the whole mission", "mission", {"1997-12-02", "2015-12-31", "30.5", "-80.5", "800"},
+     "shown as the density of their tracks"},
+    {"across the antimeridian (Fiji)", "dateline",
+     {"2011-11-15", "2011-11-20", "-17", "179.9", "300"}, "labels: orbit, UT date and time"},
+    {"the band", "band", {"2011-11-15", "2011-11-17", "30.5", "-80.5", "300", true}, ""},
+};
+
+// Every map of kMapCases with its finder report, made once in one scratch directory.
+const fs::path &mapsDir() {
+  static const fs::path dir = [] {
+    const fs::path d = scratch("maps");
+    const fs::path data = dataSet("shipped");
+    for (const MapCase &c : kMapCases) {
+      const ProgramRun finder = finderRun(c.query, data);
+      writeFile(d / (std::string(c.file) + ".report"), finder.out);
+      const ProgramRun planner = run(
+          d, kOverflights,
+          overflightsArgs(c.query, data, {"--format", "csv", "--map", std::string(c.file) + ".svg"}));
+      writeFile(d / (std::string(c.file) + ".csv"), planner.out);
+      writeFile(d / (std::string(c.file) + ".err"), planner.err);
+      writeFile(d / (std::string(c.file) + ".status"), std::to_string(planner.exitStatus));
+    }
+    return d;
+  }();
+  return dir;
+}
+
+TEST(OverflightsMaps, EachKindOfMapHoldsTheFindersPassesOverClippedLandWithClearLabels) {
+  if (kPython.empty()) GTEST_SKIP() << "python3 was not found at configure time";
+  const fs::path &dir = mapsDir();
+  for (const MapCase &c : kMapCases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = c.file;
+    ASSERT_EQ(readFile(dir / (file + ".status")), "0") << readFile(dir / (file + ".err"));
+    const std::string err = readFile(dir / (file + ".err"));
+    EXPECT_EQ(err.find("land outlines"), std::string::npos) << err;
+    EXPECT_EQ(err.find("map ["), std::string::npos) << "a progress bar off a terminal";
+    const ProgramRun check = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/parse_back.py", "svg",
+                                                file + ".svg", file + ".report"});
+    EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+    const std::string svg = readFile(dir / (file + ".svg"));
+    const std::size_t at = svg.find("class=\"subtitle\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string subtitle = svg.substr(at, svg.find("</text>", at) - at);
+    EXPECT_NE(subtitle.find(c.shown), std::string::npos) << subtitle;
+    EXPECT_NE(svg.find("<g id=\"land\""), std::string::npos);
+    EXPECT_LT(svg.size(), 4u << 20) << "a map of a few MB at most";
+  }
+  // Land where there is land: Florida; Fiji, across 180 degrees.
+  for (const char *file : {"five", "dateline"}) {
+    const std::string svg = readFile(dir / (std::string(file) + ".svg"));
+    const std::size_t land = svg.find("<g id=\"land\"");
+    ASSERT_NE(land, std::string::npos) << file;
+    EXPECT_LT(svg.find("<path", land), svg.find("</g>", land)) << file << ": no land drawn";
+  }
+}
+
+TEST(OverflightsMaps, KmlPlacemarksAreTheCsvPassesOfTheSameQuery) {
+  if (kPython.empty()) GTEST_SKIP() << "python3 was not found at configure time";
+  const fs::path data = dataSet("shipped");
+  for (const MapCase &c : kMapCases) {
+    if (std::string(c.file) == "mission" || std::string(c.file) == "many") continue;
+    SCOPED_TRACE(c.what);
+    const fs::path dir = scratch("kml");
+    const ProgramRun kml = run(dir, kOverflights, overflightsArgs(c.query, data, {"--format", "kml"}));
+    ASSERT_EQ(kml.exitStatus, 0) << kml.err;
+    EXPECT_EQ(kml.err, "");
+    const ProgramRun csv = run(dir, kOverflights, overflightsArgs(c.query, data, {"--format", "csv"}));
+    ASSERT_EQ(csv.exitStatus, 0);
+    writeFile(dir / "passes.kml", kml.out);
+    writeFile(dir / "passes.csv", csv.out);
+    const ProgramRun check = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "kml",
+                                                "passes.kml", "passes.csv"});
+    EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+  }
+}
+
+TEST(OverflightsMaps, WithoutLandFilesTheMapIsDrawnAndStandardErrorSaysSoOnce) {
+  const fs::path data = dataSet("nothing");  // a fixture: no land files
+  const fs::path dir = scratch("no-land");
+  const Query q{"2012-06-30", "2012-07-01", "0", "0", "100"};
+  const ProgramRun r = run(dir, kOverflights, overflightsArgs(q, data, {"--format", "csv",
+                                                                        "--map", "map.svg"}));
+  EXPECT_EQ(r.exitStatus, 0);
+  const std::string notice = "overflights: land outlines: land-110m.rings not found; "
+                             "land-50m.rings not found; maps are drawn without land\n";
+  EXPECT_EQ(r.err, notice);
+  const std::string svg = readFile(dir / "map.svg");
+  EXPECT_EQ(svg.find("id=\"land\""), std::string::npos);
+  EXPECT_NE(svg.find("No passes found"), std::string::npos);
+  // Without --map the land is not looked for.
+  const ProgramRun plain = run(dir, kOverflights, overflightsArgs(q, data, {"--format", "csv"}));
+  EXPECT_EQ(plain.err, "");
+}
+
+// A heat map and the site and cell KML from constructed data, as the region and site runs
+// will feed them: the cells over Florida with a gradient, a no-value cell and a hole.
+struct Samples {
+  fs::path dir;
+};
+
+const Samples &samples() {
+  static const Samples s = [] {
+    Samples out{scratch("samples")};
+    std::string notice;
+    static const MapLand land = loadMapLand({KOVA_DATA_BUILD_DIR}, &notice);
+    HeatMapInput in;
+    in.south = 24;
+    in.west = -88;
+    in.north = 32;
+    in.east = -76;
+    in.cellDeg = 1;
+    in.figure = "mean_gap_h";
+    in.title = "KOVA revisits 2011-11-15 to 2011-11-30";
+    in.land = &land;
+    std::string cells = "figure mean_gap_h\n";
+    for (double lat = 24.5; lat < 32; lat += 1) {
+      for (double lon = -87.5; lon < -76; lon += 1) {
+        const double value = (lat == 27.5 && lon == -81.5) ? NAN : 10.0 + lat - 24.5 + 0.25 * (lon + 87.5);
+        in.cells.push_back({lat, lon, value});
+        cells += std::to_string(lat) + " " + std::to_string(lon) + " " +
+                 (std::isnan(value) ? std::string("nan") : std::to_string(value)) + "\n";
+      }
+    }
+    writeFile(out.dir / "heat.svg", svgHeatMap(in));
+    writeFile(out.dir / "cells.txt", cells);
+
+    SwathModel model{};
+    BNDgetModParams(KOVA_DATA_BUILD_DIR "/spa_model_params.dat", &model.inclination,
+                    &model.kmPerDeg, &model.flattening, &model.period, &model.precession,
+                    &model.earthRate);
+    KmlSite site;
+    site.name = "Cape <test> & site";
+    site.lat = 30.5;
+    site.lon = -80.5;
+    site.radiusKm = 300;
+    MapPass pass;
+    pass.orbit = 79741;
+    pass.rangeKm = 20;
+    pass.ascending = true;
+    pass.crossingUtc = "2011-11-15T02:02:14Z";
+    pass.crossingTai = 595476140.5570618;
+    pass.lmst = "20:40:14";
+    pass.lonMaxLat = -49.0666f;
+    site.passes = {pass};
+    std::string kml = kmlDocumentStart("samples") + kmlSiteFolder(site, model);
+    for (const HeatCell &c : in.cells) kml += kmlCellPlacemark(c, in.cellDeg, in.figure, 10, 19.5);
+    writeFile(out.dir / "parts.kml", kml + kmlDocumentEnd());
+    return out;
+  }();
+  return s;
+}
+
+TEST(OverflightsMaps, HeatMapAndSiteAndCellKmlFromConstructedData) {
+  if (kPython.empty()) GTEST_SKIP() << "python3 was not found at configure time";
+  const fs::path &dir = samples().dir;
+  const ProgramRun heat = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "heat",
+                                             "heat.svg", "cells.txt"});
+  EXPECT_EQ(heat.exitStatus, 0) << heat.out << heat.err;
+  const ProgramRun kml = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "kmlparts",
+                                            "parts.kml", "cells.txt"});
+  EXPECT_EQ(kml.exitStatus, 0) << kml.out << kml.err;
+  EXPECT_NE(readFile(dir / "parts.kml").find("<name>Cape &lt;test&gt; &amp; site</name>"),
+            std::string::npos);
+}
+
+TEST(OverflightsMaps, EveryKindOfMapRendersToPng) {
+  if (kRsvgConvert.empty()) {
+    GTEST_SKIP() << "rsvg-convert (Debian librsvg2-bin) was not found at configure time: "
+                    "the maps are not rendered";
+  }
+  std::vector<fs::path> maps;
+  for (const MapCase &c : kMapCases) maps.push_back(mapsDir() / (std::string(c.file) + ".svg"));
+  maps.push_back(samples().dir / "heat.svg");
+  for (const fs::path &svg : maps) {
+    SCOPED_TRACE(svg.string());
+    fs::path png = svg;
+    png.replace_extension(".png");
+    const ProgramRun r = run(svg.parent_path(), kRsvgConvert, {svg.string(), "-o", png.string()});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    const std::string image = readFile(png);
+    EXPECT_GT(image.size(), 10000u);
+    EXPECT_EQ(image.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  }
+}
+
+}  // namespace

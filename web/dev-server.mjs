@@ -1,0 +1,277 @@
+// Development server for the page: NOT the product's server (that is `overflights serve`).
+// It serves the built page and answers the page's API well enough to work on it:
+//   /api/passes    runs the built overflights binary with the query's options
+//   /api/map.svg   the same, with --map
+//   /api/health    {"status": "ok", "version", "model"} (the model read from the data dir)
+//   /api/coverage  a SYNTHETIC revisit grid in the agreed json/geojson/csv shapes (its
+//                  figures are made up from the latitude; only the shape is real)
+// Binds to 127.0.0.1 only.
+//
+// Usage: node dev-server.mjs [--port N] [--www DIR] [--overflights PATH] [--data DIR]
+//   defaults: port 8080 (0 picks a free one), www ./dist, the binary and data of
+//   ../build/default. Prints "listening on http://127.0.0.1:PORT/" once it listens.
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const options = {
+  port: 8080,
+  www: join(here, 'dist'),
+  overflights: join(here, '..', 'build', 'default', 'planner', 'overflights'),
+  data: join(here, '..', 'build', 'default', 'data'),
+};
+const argv = process.argv.slice(2);
+for (let i = 0; i < argv.length; ++i) {
+  const m = /^--(port|www|overflights|data)(?:=(.*))?$/.exec(argv[i]);
+  if (!m) {
+    console.error(`dev-server: unexpected argument '${argv[i]}'`);
+    process.exit(2);
+  }
+  const value = m[2] ?? argv[++i];
+  if (value === undefined) {
+    console.error(`dev-server: --${m[1]} needs a value`);
+    process.exit(2);
+  }
+  options[m[1]] = m[1] === 'port' ? Number(value) : resolve(value);
+}
+if (!Number.isInteger(options.port) || options.port < 0 || options.port > 65535) {
+  console.error('dev-server: --port must be 0 .. 65535');
+  process.exit(2);
+}
+
+const MAX_DAYS = 3660; // a query over more days is refused (413)
+const MAX_CELLS = 20000;
+const RUN_TIMEOUT_MS = 30000;
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json; charset=utf-8',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+};
+const FORMATS = {
+  json: ['application/json; charset=utf-8', null],
+  csv: ['text/csv; charset=utf-8', 'overflights.csv'],
+  ics: ['text/calendar; charset=utf-8', 'overflights.ics'],
+  kml: ['application/vnd.google-earth.kml+xml; charset=utf-8', 'overflights.kml'],
+};
+
+function send(res, status, type, body, extra = {}) {
+  res.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-store', ...extra });
+  res.end(body);
+}
+const sendError = (res, status, message) =>
+  send(res, status, 'application/json; charset=utf-8', `${JSON.stringify({ error: message })}\n`);
+
+// Runs overflights; resolves {code, stdout, stderr}.
+function runOverflights(args) {
+  return new Promise((resolveRun) => {
+    execFile(
+      options.overflights,
+      args,
+      { cwd: options.data, timeout: RUN_TIMEOUT_MS, maxBuffer: 64 * 1024 * 1024, env: { ...process.env, NDCFILES: options.data } },
+      (error, stdout, stderr) => {
+        const code = error ? (typeof error.code === 'number' ? error.code : 1) : 0;
+        resolveRun({ code, stdout, stderr });
+      },
+    );
+  });
+}
+
+// The command line's message: standard error without the program's name and the pointer to
+// --help, its lines joined.
+const messageOf = (stderr) => stderr.split('\n').map((l) => l.trim()).filter((l) => l !== '' && !l.startsWith("Try 'overflights --help'"))
+  .join(' ').replace(/^overflights: /, '') || 'the search failed';
+
+function daysBetween(start, stop) {
+  const a = Date.parse(`${start}T00:00:00Z`);
+  const b = Date.parse(`${stop}T00:00:00Z`);
+  return Number.isFinite(a) && Number.isFinite(b) ? (b - a) / 86400000 + 1 : 0;
+}
+
+function passArgs(params) {
+  const args = [];
+  for (const name of ['start', 'stop', 'lat', 'lon', 'radius']) {
+    if (params.has(name)) args.push(`--${name}=${params.get(name)}`);
+  }
+  const band = params.get('band');
+  if (band !== null && band !== '' && band !== '0' && band !== 'false') args.push('--band');
+  args.push(`--data=${options.data}`);
+  return args;
+}
+
+async function apiPasses(params, res) {
+  const format = params.get('format') ?? 'json';
+  if (!FORMATS[format]) return sendError(res, 400, `--format: '${format}' is not one of json, csv, ics, kml`);
+  if (daysBetween(params.get('start'), params.get('stop')) > MAX_DAYS) {
+    return sendError(res, 413, `the query spans more than ${MAX_DAYS} days`);
+  }
+  const run = await runOverflights([...passArgs(params), `--format=${format}`]);
+  if (run.code !== 0) return sendError(res, run.code === 2 ? 400 : 500, messageOf(run.stderr));
+  const [type, file] = FORMATS[format];
+  send(res, 200, type, run.stdout, file ? { 'Content-Disposition': `attachment; filename="${file}"` } : {});
+}
+
+async function apiMap(params, res) {
+  const dir = await mkdtemp(join(tmpdir(), 'kova-dev-'));
+  try {
+    const svgFile = join(dir, 'map.svg');
+    const run = await runOverflights([...passArgs(params), '--format=csv', `--map=${svgFile}`]);
+    if (run.code !== 0) return sendError(res, run.code === 2 ? 400 : 500, messageOf(run.stderr));
+    send(res, 200, 'image/svg+xml', await readFile(svgFile));
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
+async function apiHealth(res) {
+  const version = (await runOverflights(['--version'])).stdout.trim();
+  const model = {};
+  try {
+    const keys = ['inclination', 'km_per_deg', 'flattening', 'period', 'precession', 'earth_rate'];
+    const lines = (await readFile(join(options.data, 'spa_model_params.dat'), 'latin1')).split(/\r?\n/).slice(6, 12);
+    lines.forEach((line, k) => {
+      model[keys[k]] = Number(line.slice(55));
+    });
+  } catch {
+    // no model: the page falls back to the shipped one
+  }
+  send(res, 200, 'application/json; charset=utf-8', `${JSON.stringify({ status: 'ok', version, model })}\n`);
+}
+
+const NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
+
+// A synthetic revisit grid: the shape of the region outputs, figures made up.
+function apiCoverage(params, res) {
+  const format = params.get('format') ?? 'json';
+  if (!['json', 'geojson', 'csv'].includes(format)) {
+    return sendError(res, 400, `--format: '${format}' is not one of json, geojson, csv`);
+  }
+  for (const name of ['start', 'stop']) {
+    const v = params.get(name);
+    if (v === null) return sendError(res, 400, `missing --${name}`);
+    if (!/^\d{4}-\d{2}-\d{2}$/.test(v) || !Number.isFinite(Date.parse(`${v}T00:00:00Z`))) {
+      return sendError(res, 400, `--${name}: '${v}' is not a date YYYY-MM-DD (such as 2011-11-15)`);
+    }
+  }
+  const radiusText = params.get('radius') ?? '';
+  if (!NUMBER.test(radiusText)) return sendError(res, 400, `--radius: '${radiusText}' is not a number`);
+  const regionText = params.get('region') ?? '';
+  const region = regionText.split(',');
+  if (region.length !== 4 || !region.every((v) => NUMBER.test(v))) {
+    return sendError(res, 400, `--region: '${regionText}' is not SOUTH,WEST,NORTH,EAST`);
+  }
+  const [s, w, n, e] = region.map(Number);
+  if (!(s >= -90 && n <= 90 && s < n && w >= -360 && e <= 360 && w < e)) {
+    return sendError(res, 400, `--region: ${regionText} is not a region SOUTH < NORTH, WEST < EAST`);
+  }
+  const cellText = params.get('cell') ?? '';
+  const cell = Number(cellText);
+  if (!NUMBER.test(cellText) || !(cell > 0)) return sendError(res, 400, `--cell: '${cellText}' is not a positive number`);
+  const rows = Math.ceil((n - s) / cell - 1e-9);
+  const cols = Math.ceil((e - w) / cell - 1e-9);
+  if (rows * cols > MAX_CELLS) return sendError(res, 413, `the region holds ${rows * cols} cells, more than ${MAX_CELLS}`);
+  const days = daysBetween(params.get('start'), params.get('stop'));
+  if (days < 1) return sendError(res, 400, 'the start date follows the stop date');
+  const radius = Number(radiusText);
+  const cells = [];
+  for (let r = 0; r < rows; ++r) {
+    for (let c = 0; c < cols; ++c) {
+      const south = s + r * cell;
+      const west = w + c * cell;
+      const lat = south + cell / 2;
+      const lon = west + cell / 2;
+      // More passes toward the latitude of the orbit's turn, none beyond its reach.
+      const reach = Math.max(0, 1 - Math.abs(Math.abs(lat) - 35) / 45) * (Math.abs(lat) <= 42 ? 1 : 0.15);
+      const passes = Math.round(days * (radius / 400) * (0.3 + 1.4 * reach) * (1 + 0.15 * Math.sin(lon / 7)));
+      const dayPasses = Math.floor(passes / 2);
+      const gap = passes >= 2 ? (days * 24) / passes : null;
+      cells.push({
+        south, west, north: south + cell, east: west + cell, lat, lon,
+        figures: {
+          passes,
+          ascending: Math.ceil(passes / 2),
+          descending: Math.floor(passes / 2),
+          day_passes: dayPasses,
+          first_utc: passes ? `${params.get('start')}T01:00:00Z` : null,
+          last_utc: passes ? `${params.get('stop')}T23:00:00Z` : null,
+          max_gap_h: gap === null ? null : Math.round(gap * 2.6 * 1000) / 1000,
+          mean_gap_h: gap === null ? null : Math.round(gap * 1000) / 1000,
+          median_gap_h: gap === null ? null : Math.round(gap * 0.8 * 1000) / 1000,
+        },
+      });
+    }
+  }
+  const headers = { 'X-Synthetic-Coverage': 'made up by the dev server' };
+  if (format === 'csv') {
+    const keys = ['passes', 'ascending', 'descending', 'day_passes', 'first_utc', 'last_utc', 'max_gap_h', 'mean_gap_h', 'median_gap_h'];
+    const lines = [`lat,lon,${keys.join(',')}`].concat(cells.map((x) => [x.lat, x.lon, ...keys.map((k) => x.figures[k] ?? '')].join(',')));
+    return send(res, 200, 'text/csv; charset=utf-8', `${lines.join('\r\n')}\r\n`, { ...headers, 'Content-Disposition': 'attachment; filename="coverage.csv"' });
+  }
+  if (format === 'geojson') {
+    const body = {
+      type: 'FeatureCollection',
+      features: cells.map((x) => ({
+        type: 'Feature',
+        geometry: { type: 'Polygon', coordinates: [[[x.west, x.south], [x.east, x.south], [x.east, x.north], [x.west, x.north], [x.west, x.south]]] },
+        properties: { lat: x.lat, lon: x.lon, ...x.figures },
+      })),
+    };
+    return send(res, 200, 'application/geo+json; charset=utf-8', `${JSON.stringify(body)}\n`, headers);
+  }
+  const body = {
+    search: 'region', start: params.get('start'), stop: params.get('stop'), radius_km: radius,
+    region: [s, w, n, e], cell_deg: cell, cells: cells.map((x) => ({ lat: x.lat, lon: x.lon, ...x.figures })),
+  };
+  return send(res, 200, 'application/json; charset=utf-8', `${JSON.stringify(body)}\n`, headers);
+}
+
+// The page's own files, nothing outside the www directory.
+async function serveFile(pathname, res) {
+  let rel;
+  try {
+    rel = decodeURIComponent(pathname);
+  } catch {
+    return send(res, 400, 'text/plain; charset=utf-8', 'bad path\n');
+  }
+  if (rel.includes('\0')) return send(res, 400, 'text/plain; charset=utf-8', 'bad path\n');
+  if (rel.endsWith('/')) rel += 'index.html';
+  const root = resolve(options.www);
+  const file = normalize(join(root, rel));
+  if (file !== root && !file.startsWith(root + sep)) return send(res, 404, 'text/plain; charset=utf-8', 'not found\n');
+  try {
+    if (!(await stat(file)).isFile()) throw new Error('not a file');
+    send(res, 200, TYPES[extname(file)] ?? 'application/octet-stream', await readFile(file));
+  } catch {
+    send(res, 404, 'text/plain; charset=utf-8', 'not found\n');
+  }
+}
+
+const server = createServer(async (req, res) => {
+  try {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    if (req.method !== 'GET' && req.method !== 'HEAD') return sendError(res, 405, 'only GET is served here');
+    switch (url.pathname) {
+      case '/api/passes': return await apiPasses(url.searchParams, res);
+      case '/api/map.svg': return await apiMap(url.searchParams, res);
+      case '/api/health': return await apiHealth(res);
+      case '/api/coverage': return apiCoverage(url.searchParams, res);
+      default:
+        if (url.pathname.startsWith('/api/')) return sendError(res, 404, `no such path ${url.pathname}`);
+        return await serveFile(url.pathname, res);
+    }
+  } catch (error) {
+    if (!res.headersSent) sendError(res, 500, String(error && error.message));
+    else res.end();
+  }
+});
+server.listen(options.port, '127.0.0.1', () => {
+  console.log(`listening on http://127.0.0.1:${server.address().port}/`);
+});
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => server.close(() => process.exit(0)));

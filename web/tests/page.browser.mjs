@@ -1,0 +1,315 @@
+// The page in a real browser, against a running server (the product's `overflights serve`
+// or the development server): KOVA_WEB_URL names it, e.g. http://127.0.0.1:8080/.
+// Chromium is the one on PATH (Debian's /usr/bin/chromium), or the one named by CHROMIUM.
+// Screenshots go to KOVA_WEB_SHOTS (default: test-results/ beside this directory).
+//
+//   KOVA_WEB_URL=http://127.0.0.1:8080/ node --test tests/page.browser.mjs
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const baseUrl = process.env.KOVA_WEB_URL;
+const shots = resolve(process.env.KOVA_WEB_SHOTS || join(here, '..', 'test-results'));
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+  } catch {
+    return '';
+  }
+}
+
+const POINT = { start: '2011-11-14', stop: '2011-11-30', lat: '30.5', lon: '-80.5', radius: '300' };
+// Next to 180 degrees: the map must centre on it, not leave it on its edge.
+const SHARED = { start: '2011-11-15', stop: '2011-12-10', lat: '-12.25', lon: '179.5', radius: '500' };
+
+const api = (path) => new URL(path, baseUrl).href;
+const query = (q, extra = {}) => new URLSearchParams({ ...q, ...extra }).toString();
+const asRow = (p) => [p.orbit, p.range_km, p.segment, p.direction, p.crossing_utc, p.lmst].map((v) => (v === null ? '' : String(v)));
+
+async function apiJson(path) {
+  const response = await fetch(api(path));
+  return { status: response.status, body: await response.json() };
+}
+
+async function tableRows(page) {
+  return page.$$eval('#passes tbody tr[data-orbit]', (rows) => rows.map((tr) => [...tr.cells].map((td) => td.textContent)));
+}
+
+async function fillPointForm(page, q) {
+  for (const [name, value] of Object.entries(q)) await page.fill(`#${name}`, value);
+}
+
+// Screen coordinates of a geographic point on the map: plate carree, 960 x 480, centred on
+// the longitude the map names.
+async function screenOf(page, lon, lat) {
+  return page.evaluate(([lon, lat]) => {
+    const svg = document.getElementById('map');
+    const view = svg.querySelector('g.view');
+    const p = svg.createSVGPoint();
+    const centre = Number(svg.dataset.centreLon);
+    p.x = 480 + ((((lon - centre + 180) % 360) + 360) % 360 - 180) * (960 / 360);
+    p.y = 240 - lat * (960 / 360);
+    const s = p.matrixTransform(view.getScreenCTM());
+    return [s.x, s.y];
+  }, [lon, lat]);
+}
+
+describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () => {
+  let browser;
+  let context;
+
+  before(async () => {
+    const executablePath = chromiumPath();
+    assert.ok(executablePath, 'no chromium on PATH (install Debian\'s chromium or set CHROMIUM)');
+    mkdirSync(shots, { recursive: true });
+    browser = await chromium.launch({
+      executablePath,
+      headless: true,
+      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+    context = await browser.newContext({ viewport: { width: 1360, height: 900 }, acceptDownloads: true });
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+  });
+
+  test('the form runs the query; the table lists the API\'s passes and the map draws them', async () => {
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(String(e)));
+    page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+    await page.goto(baseUrl);
+    await page.waitForFunction(() => (document.querySelector('#map path.land')?.getAttribute('d') || '').length > 1000);
+
+    await fillPointForm(page, POINT);
+    await page.click('#run');
+    await page.waitForSelector('#passes tbody tr[data-orbit]');
+
+    const { body } = await apiJson(`api/passes?${query(POINT)}`);
+    assert.ok(body.passes.length > 5, 'the query should find passes');
+    assert.deepEqual(await tableRows(page), body.passes.map(asRow));
+    const headers = await page.$$eval('#passes thead th', (ths) => ths.map((th) => th.textContent.trim()));
+    assert.deepEqual(headers, ['orbit', 'range_km', 'segment', 'direction', 'crossing_utc', 'lmst']);
+
+    // One track per pass, ascending and descending told apart (colour and dash).
+    const tracks = await page.$$eval('#map g.pass', (gs) => gs.map((g) => {
+      const track = getComputedStyle(g.querySelector('path.track'));
+      return { orbit: g.dataset.orbit, segment: g.classList.contains('ascending') ? 'ascending' : 'descending', stroke: track.stroke, dash: track.strokeDasharray, d: g.querySelector('path.track').getAttribute('d') };
+    }));
+    assert.deepEqual(tracks.map((t) => [Number(t.orbit), t.segment]), body.passes.map((p) => [p.orbit, p.segment]));
+    for (const t of tracks) assert.ok(t.d && t.d.length > 50, `orbit ${t.orbit} has a drawn track`);
+    const look = (segment) => tracks.find((t) => t.segment === segment);
+    assert.notEqual(look('ascending').stroke, look('descending').stroke);
+    assert.equal(look('ascending').dash, 'none');
+    assert.notEqual(look('descending').dash, 'none');
+
+    // The query is kept in the page's URL.
+    const kept = new URL(page.url()).searchParams;
+    for (const [name, value] of Object.entries(POINT)) assert.equal(kept.get(name), value, name);
+
+    // Hovering over a track shows its pass.
+    const first = body.passes[0];
+    const at = await page.evaluate((orbit) => {
+      const path = document.querySelector(`#map g.pass[data-orbit="${orbit}"] path.track`);
+      const svg = path.ownerSVGElement;
+      const crossing = path.parentNode.querySelector('circle.crossing');
+      const p = svg.createSVGPoint();
+      p.x = Number(crossing.getAttribute('cx'));
+      p.y = Number(crossing.getAttribute('cy'));
+      const s = p.matrixTransform(path.getScreenCTM());
+      return [s.x, s.y];
+    }, first.orbit);
+    await page.mouse.move(at[0], at[1]);
+    await page.waitForSelector('#tooltip:not([hidden])');
+    const tip = await page.textContent('#tooltip');
+    const tipOrbit = Number(/^Orbit (\d+), (ascending|descending), within (\d+) km/.exec(tip)?.[1]);
+    assert.ok(body.passes.some((p) => p.orbit === tipOrbit), `tooltip names a listed pass: ${tip}`);
+    await page.screenshot({ path: join(shots, 'passes.png'), fullPage: true });
+    await page.screenshot({ path: join(shots, 'page.png') });
+
+    // Sorting by a header, both ways.
+    const rangeColumn = async () => (await tableRows(page)).map((r) => Number(r[1]));
+    await page.click('#passes th[data-key="range_km"] button');
+    const up = await rangeColumn();
+    assert.deepEqual(up, [...up].sort((a, b) => a - b));
+    assert.equal(await page.getAttribute('#passes th[data-key="range_km"]', 'aria-sort'), 'ascending');
+    await page.click('#passes th[data-key="range_km"] button');
+    const down = await rangeColumn();
+    assert.deepEqual(down, [...up].sort((a, b) => b - a));
+    assert.equal(await page.getAttribute('#passes th[data-key="range_km"]', 'aria-sort'), 'descending');
+    assert.equal((await tableRows(page)).length, body.passes.length);
+
+    // Keyboard: the map zooms with + and -, pans with the arrows, and 0 shows the world.
+    const viewOf = async () => {
+      const t = await page.getAttribute('#map g.view', 'transform');
+      const m = /translate\(([-\d.e]+),([-\d.e]+)\) scale\(([-\d.e]+)\)/.exec(t || '');
+      return m ? m.slice(1).map(Number) : [0, 0, 1];
+    };
+    await page.focus('#map');
+    const before = await viewOf();
+    await page.keyboard.press('-');
+    const out = await viewOf();
+    assert.ok(Math.abs(out[2] - before[2] / 1.5) < 1e-9, `zoomed out from ${before} to ${out}`);
+    await page.keyboard.press('ArrowRight');
+    const panned = await viewOf();
+    assert.ok(panned[0] < out[0] && panned[1] === out[1], `panned from ${out} to ${panned}`);
+    await page.keyboard.press('0');
+    assert.deepEqual(await viewOf(), [0, 0, 1]);
+    await page.screenshot({ path: join(shots, 'world.png') });
+
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('clicking the map sets the point', async () => {
+    const page = await context.newPage();
+    await page.goto(baseUrl);
+    const [x, y] = await screenOf(page, 10, 45);
+    await page.mouse.click(x, y);
+    const lat = Number(await page.inputValue('#lat'));
+    const lon = Number(await page.inputValue('#lon'));
+    assert.ok(Math.abs(lat - 45) < 0.5 && Math.abs(lon - 10) < 0.5, `clicked 45N 10E, got ${lat} ${lon}`);
+    assert.equal(await page.locator('#map .search circle.point').count(), 1);
+    await page.close();
+  });
+
+  test('errors are shown next to the field they concern, the server\'s message included', async () => {
+    const page = await context.newPage();
+    await page.goto(baseUrl);
+    await fillPointForm(page, { ...POINT, lat: '95' });
+    await page.click('#run');
+    await page.waitForSelector('#lat-error:not(:empty)');
+    assert.equal(await page.getAttribute('#lat', 'aria-invalid'), 'true');
+    assert.equal(await page.textContent('#lon-error'), '');
+
+    // A date of the right shape that is no date: only the server knows.
+    const bad = { ...POINT, start: '2011-02-30' };
+    const answer = await apiJson(`api/passes?${query(bad)}`);
+    assert.equal(answer.status, 400);
+    assert.match(answer.body.error, /--start/);
+    await fillPointForm(page, bad);
+    await page.click('#run');
+    await page.waitForSelector('#start-error:not(:empty)');
+    assert.equal(await page.textContent('#start-error'), answer.body.error);
+    assert.equal(await page.textContent('#lat-error'), '');
+    assert.equal(await page.getAttribute('#start', 'aria-invalid'), 'true');
+    await page.screenshot({ path: join(shots, 'error.png') });
+    await page.close();
+  });
+
+  test('a shared link runs its query', async () => {
+    const page = await context.newPage();
+    await page.goto(`${baseUrl}?${query(SHARED)}`);
+    await page.waitForSelector('#passes tbody tr[data-orbit]');
+    const { body } = await apiJson(`api/passes?${query(SHARED)}`);
+    assert.deepEqual(await tableRows(page), body.passes.map(asRow));
+    for (const [name, value] of Object.entries(SHARED)) assert.equal(await page.inputValue(`#${name}`), value, name);
+    assert.equal(await page.locator('#map g.pass').count(), body.passes.length);
+    const map = await page.locator('#map').boundingBox();
+    const point = await page.locator('#map .search circle.point').boundingBox();
+    const middle = (b) => [b.x + b.width / 2, b.y + b.height / 2];
+    assert.ok(Math.abs(middle(point)[0] - middle(map)[0]) < map.width / 4, 'the point is in the middle of the map');
+    assert.ok(Math.abs(middle(point)[1] - middle(map)[1]) < map.height / 4, 'the point is in the middle of the map');
+    await page.screenshot({ path: join(shots, 'shared-link.png'), fullPage: true });
+
+    // A query without passes: an empty body, and the page says so.
+    const none = { start: '2011-11-14', stop: '2011-11-14', lat: '10', lon: '0', radius: '20' };
+    assert.deepEqual((await apiJson(`api/passes?${query(none)}`)).body.passes, []);
+    await page.goto(`${baseUrl}?${query(none)}`);
+    await page.waitForSelector('#passes tfoot:not([hidden])');
+    assert.equal(await page.locator('#passes tbody tr').count(), 0);
+    assert.equal(await page.locator('#map g.pass').count(), 0);
+    assert.match(await page.textContent('#status'), /^0 passes within 20 km/);
+
+    // A band link too.
+    await page.goto(`${baseUrl}?${query(SHARED, { band: '1' })}`);
+    await page.waitForSelector('#passes tbody tr[data-orbit]');
+    const band = await apiJson(`api/passes?${query(SHARED, { band: '1' })}`);
+    assert.equal(band.body.search, 'band');
+    assert.equal(await page.isChecked('#band'), true);
+    assert.deepEqual(await tableRows(page), band.body.passes.map(asRow));
+    await page.close();
+  });
+
+  test('the downloads are the API\'s answers', async () => {
+    const page = await context.newPage();
+    await page.goto(`${baseUrl}?${query(POINT)}`);
+    await page.waitForSelector('#passes tbody tr[data-orbit]');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-csv')]);
+    const csv = readFileSync(await download.path());
+    const expected = Buffer.from(await (await fetch(api(`api/passes?${query(POINT, { format: 'csv' })}`))).arrayBuffer());
+    assert.ok(csv.length > 100);
+    assert.ok(csv.equals(expected), 'the downloaded CSV is the API\'s, byte for byte');
+    assert.match(csv.toString('utf8'), /^orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat\r\n/);
+
+    for (const format of ['ics', 'kml']) {
+      const href = new URL(await page.getAttribute(`#download-${format}`, 'href'), page.url());
+      assert.equal(href.pathname, '/api/passes');
+      assert.equal(href.searchParams.get('format'), format);
+      for (const [name, value] of Object.entries(POINT)) assert.equal(href.searchParams.get(name), value);
+    }
+    const [ics] = await Promise.all([page.waitForEvent('download'), page.click('#download-ics')]);
+    assert.match(readFileSync(await ics.path(), 'utf8'), /^BEGIN:VCALENDAR\r\n/);
+    await page.close();
+  });
+
+  test('coverage mode draws the heat map of a dragged rectangle', async () => {
+    const page = await context.newPage();
+    await page.goto(`${baseUrl}?${query(POINT)}`);
+    await page.waitForSelector('#passes tbody tr[data-orbit]');
+    await page.check('input[name="mode"][value="coverage"]');
+    await page.fill('#cell', '2');
+    await page.selectOption('#figure', 'passes');
+
+    const [x0, y0] = await screenOf(page, -100, 15);
+    const [x1, y1] = await screenOf(page, -60, 45);
+    await page.mouse.move(x0, y0);
+    await page.mouse.down();
+    await page.mouse.move((x0 + x1) / 2, (y0 + y1) / 2, { steps: 5 });
+    await page.mouse.move(x1, y1, { steps: 5 });
+    await page.mouse.up();
+    await page.waitForSelector('#map .cells rect');
+
+    const region = (await page.inputValue('#region')).split(',').map(Number);
+    const wanted = [15, -100, 45, -60];
+    region.forEach((v, k) => assert.ok(Math.abs(v - wanted[k]) < 0.6, `region ${region} near ${wanted}`));
+    const kept = new URL(page.url()).searchParams;
+    assert.equal(kept.get('mode'), 'coverage');
+    assert.equal(kept.get('region'), region.join(','));
+    assert.equal(kept.get('cell'), '2');
+
+    const params = { region: region.join(','), cell: '2', start: POINT.start, stop: POINT.stop, radius: POINT.radius };
+    const { body } = await apiJson(`api/coverage?${query(params, { format: 'geojson' })}`);
+    assert.equal(body.type, 'FeatureCollection');
+    const drawn = await page.$$eval('#map .cells rect', (rects) => rects.map((r) => r.getAttribute('fill')));
+    assert.equal(drawn.length, body.features.length);
+    const values = body.features.map((f) => f.properties.passes).filter((v) => v !== null);
+    assert.equal(await page.textContent('#legend-min'), String(Math.min(...values)));
+    assert.equal(await page.textContent('#legend-max'), String(Math.max(...values)));
+    assert.ok(new Set(drawn).size > 1, 'the cells are coloured by their figure');
+    await page.screenshot({ path: join(shots, 'coverage.png'), fullPage: true });
+
+    await page.selectOption('#figure', 'max_gap_h');
+    await page.waitForFunction(() => document.querySelector('#legend h2')?.textContent.startsWith('max_gap_h'));
+    assert.equal(new URL(page.url()).searchParams.get('figure'), 'max_gap_h');
+
+    // The coverage link runs on opening.
+    const link = page.url();
+    const again = await context.newPage();
+    await again.goto(link);
+    await again.waitForSelector('#map .cells rect');
+    assert.equal(await again.locator('#map .cells rect').count(), body.features.length);
+    assert.equal(await again.inputValue('#figure'), 'max_gap_h');
+    await again.close();
+    await page.close();
+  });
+});

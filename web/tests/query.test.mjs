@@ -1,0 +1,72 @@
+// The page's query handling: which field a server message concerns, the form's checks, and
+// the URL round trip that shared links rely on.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { checkQuery, coverageUrl, fieldsOfMessage, isRunnable, passesUrl, queryFromSearch, queryParams } from '../src/query.js';
+
+test('a server message goes to the fields it names', () => {
+  const cases = [
+    ["--lat: 95 is outside -90 .. 90", ['lat']],
+    ["overflights: --lon: 'abc' is not a number", ['lon']],
+    ["--start: '2011-02-30' is not a date YYYY-MM-DD (such as 2011-11-15)", ['start']],
+    ['--stop: 1996-01-01 lies before 1997 (the mission began on 1997-12-07)', ['stop']],
+    ["option '--radius' needs a value", ['radius']],
+    ['missing --start, --lat', ['start', 'lat']],
+    ['the start date follows the stop date', ['stop']],
+    ['--region: 10,0,5,20 is not a region', ['region']],
+    ['--cell: 0 is outside 0.01 .. 90', ['cell']],
+    // --lat must not be read inside --latitude-like words, nor --start inside --starts
+    ['--latitude is unknown', []],
+    ['the leap-second table could not be read', []],
+    ['region holds 50000 cells, more than 20000', ['region']],
+  ];
+  for (const [message, fields] of cases) assert.deepEqual(fieldsOfMessage(message), fields, message);
+});
+
+test('the form\'s checks mirror the command line\'s ranges', () => {
+  const good = { start: '2011-11-14', stop: '2011-11-30', lat: '30.5', lon: '-80.5', radius: '300', band: false, mode: 'passes', region: '', cell: '', figure: 'passes' };
+  assert.deepEqual(checkQuery(good), {});
+  const cases = [
+    [{ lat: '90.5' }, 'lat'], [{ lat: '-90.01' }, 'lat'], [{ lat: '3O' }, 'lat'], [{ lat: '' }, 'lat'],
+    [{ lon: '360.1' }, 'lon'], [{ lon: '1e3' }, 'lon'], [{ radius: '801' }, 'radius'], [{ radius: '-1' }, 'radius'],
+    [{ start: '1996-12-31' }, 'start'], [{ start: '2011-1-5' }, 'start'], [{ stop: '2011-11-13' }, 'stop'],
+    [{ mode: 'coverage', region: '10,0,5,20', cell: '1' }, 'region'],
+    [{ mode: 'coverage', region: '10,0,20', cell: '1' }, 'region'],
+    [{ mode: 'coverage', region: '10,20,20,0', cell: '1' }, 'region'],
+    [{ mode: 'coverage', region: '10,0,20,20', cell: '0' }, 'cell'],
+  ];
+  for (const [change, field] of cases) {
+    assert.deepEqual(Object.keys(checkQuery({ ...good, ...change })), [field], JSON.stringify(change));
+  }
+  // Edges of the ranges are allowed, and in coverage mode the point is not asked for.
+  assert.deepEqual(checkQuery({ ...good, lat: '-90', lon: '360', radius: '800', start: '1997-01-01' }), {});
+  assert.deepEqual(checkQuery({ ...good, mode: 'coverage', lat: '', lon: '', region: '-10.5,170,10,190', cell: '0.5' }), {});
+  // A real calendar check is the server's: the shape is right, so the page sends it.
+  assert.deepEqual(checkQuery({ ...good, start: '2011-02-30' }), {});
+});
+
+test('the URL keeps the query, and a shared link gives it back', () => {
+  const q = queryFromSearch('?start=2011-11-15&stop=2011-11-30&lat=30.5&lon=-80.5&radius=780');
+  assert.equal(isRunnable(q), true);
+  assert.equal(queryParams(q).toString(), 'start=2011-11-15&stop=2011-11-30&lat=30.5&lon=-80.5&radius=780');
+  assert.equal(passesUrl(q, 'csv'), 'api/passes?start=2011-11-15&stop=2011-11-30&lat=30.5&lon=-80.5&radius=780&format=csv');
+  assert.equal(passesUrl(q, 'json'), 'api/passes?start=2011-11-15&stop=2011-11-30&lat=30.5&lon=-80.5&radius=780');
+
+  const band = queryFromSearch('?start=2011-11-15&stop=2011-11-30&lat=30&lon=-80&radius=100&band=1');
+  assert.equal(band.band, true);
+  assert.match(passesUrl(band), /&band=1$/);
+  assert.equal(queryFromSearch('?band=0').band, false);
+
+  const cov = queryFromSearch('?mode=coverage&start=2011-11-15&stop=2011-11-30&radius=300&region=20,-90,40,-70&cell=2&figure=max_gap_h');
+  assert.equal(cov.mode, 'coverage');
+  assert.equal(isRunnable(cov), true);
+  assert.equal(queryFromSearch(`?${queryParams(cov)}`).figure, 'max_gap_h');
+  assert.deepEqual(queryFromSearch(`?${queryParams(cov)}`), cov);
+  assert.equal(coverageUrl(cov, 'geojson'), 'api/coverage?region=20%2C-90%2C40%2C-70&cell=2&start=2011-11-15&stop=2011-11-30&radius=300&format=geojson');
+
+  // Incomplete or odd links fill the form but run nothing.
+  assert.equal(isRunnable(queryFromSearch('?start=2011-11-15&lat=3')), false);
+  assert.equal(queryFromSearch('?figure=nonsense&mode=other').figure, 'passes');
+  assert.equal(queryFromSearch('?figure=nonsense&mode=other').mode, 'passes');
+});
