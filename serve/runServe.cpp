@@ -69,9 +69,10 @@ const char *const kNotBuiltPage =
     "<body><h1>The page is not built</h1>\n"
     "<p>This server answers the planner's API (<a href=\"/api/health\">/api/health</a>,\n"
     "/api/passes, /api/map.svg), but its web page has not been built.</p>\n"
-    "<p>Build it with Node.js and npm (see the README, &ldquo;overflights serve&rdquo;),\n"
-    "then restart the server, or start it with <code>--www DIR</code> naming the built\n"
-    "page.</p>\n"
+    "<p>The build makes it when it finds Node.js and npm (the target <code>web</code>,\n"
+    "into <code>build/&lt;preset&gt;/www</code>; see &ldquo;The web page&rdquo; in the\n"
+    "README). Build it, then restart the server, or start the server with\n"
+    "<code>--www DIR</code> naming a built page.</p>\n"
     "</body></html>\n";
 
 std::string reasonText(int status) {
