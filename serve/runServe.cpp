@@ -43,6 +43,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -137,6 +138,35 @@ void answer(const httplib::Request &req, httplib::Response &res, const QueryAnsw
   // the encodings apart.
   res.set_header("Vary", "Accept-Encoding");
   setBody(req, res, reply.body, reply.contentType, "public, max-age=3600");
+}
+
+// Runs the query on the query pool, waiting for it at most the time limit.
+QueryAnswer runQuery(const ServeContext &context, QueryRoute route,
+                     const httplib::Request &req) {
+  auto reply = std::make_shared<QueryAnswer>();
+  reply->status = 500;
+  reply->body = "internal error: the query ended without an answer";
+  const QueryParams params = parseQueryString(req.target);
+  const int limit = context.options.timeLimit;
+  switch (context.pool->run([&context, route, params, reply] {
+                              *reply = answerQuery(context, route, params);
+                            },
+                            std::chrono::seconds(limit))) {
+    case QueryPool::Outcome::kDone:
+      return *reply;
+    case QueryPool::Outcome::kTimedOut:
+      reply = std::make_shared<QueryAnswer>();
+      reply->status = 503;
+      reply->body = "the query took longer than " + std::to_string(limit) +
+                    " s, this server's limit; ask for fewer days";
+      return *reply;
+    case QueryPool::Outcome::kBusy:
+      break;
+  }
+  QueryAnswer busy;
+  busy.status = 503;
+  busy.body = "the server is busy with other queries; try again shortly";
+  return busy;
 }
 
 std::string healthBody(const ServeContext &context) {
@@ -293,6 +323,10 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
           ? static_cast<std::size_t>(options.threads)
           : std::max<std::size_t>(4, std::thread::hardware_concurrency());
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // As many queries at once as requests, and as many again waiting: room for the queries
+  // that went over the time limit and still run.
+  QueryPool pool(threads, threads);
+  context.pool = &pool;
   server.set_payload_max_length(static_cast<std::size_t>(options.maxBodyKb) * 1024);
   server.set_read_timeout(kReadTimeoutS, 0);
   server.set_write_timeout(kWriteTimeoutS, 0);
@@ -311,12 +345,11 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
     setBody(req, res, healthBody(context), "application/json", "no-store");
   });
   server.Get("/api/passes", [&context](const httplib::Request &req, httplib::Response &res) {
-    answer(req, res, answerQuery(context, QueryRoute::kPasses, parseQueryString(req.target)));
+    answer(req, res, runQuery(context, QueryRoute::kPasses, req));
   });
   server.Get("/api/map\\.svg",
              [&context](const httplib::Request &req, httplib::Response &res) {
-               answer(req, res,
-                      answerQuery(context, QueryRoute::kMap, parseQueryString(req.target)));
+               answer(req, res, runQuery(context, QueryRoute::kMap, req));
              });
   server.Get("/api/.*", [](const httplib::Request &req, httplib::Response &res) {
     setError(res, 404, "not found: " + req.path);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "QueryPool.h"
 #include "planner.h"
 
 // ---- Options -------------------------------------------------------------------------------
@@ -107,6 +108,7 @@ struct ServeContext {
   std::string wwwRoot;  // the page's directory as a real path; empty: the page is not built
   std::string exe;      // this program, for the planner's runs
   SwathModel model{};   // the swath model's parameters as the data directory gives them
+  QueryPool *pool = nullptr;  // where the queries run, each at most options.timeLimit
 };
 
 enum class QueryRoute { kPasses, kMap };

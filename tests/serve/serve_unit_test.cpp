@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "QueryPool.h"
 #include "serve.h"
 
 namespace fs = std::filesystem;
@@ -269,6 +274,42 @@ TEST(ServeStatic, ContentTypesByExtension) {
   for (const auto &row : rows) {
     EXPECT_EQ(contentTypeFor(row.path), row.type) << row.path;
   }
+}
+
+TEST(ServeQueryPool, ARequestWaitsForItsQueryAtMostTheLimit) {
+  QueryPool pool(1, 1);
+  // A query that ends answers.
+  auto answer = std::make_shared<int>(0);
+  EXPECT_EQ(pool.run([answer] { *answer = 42; }, std::chrono::seconds(30)),
+            QueryPool::Outcome::kDone);
+  EXPECT_EQ(*answer, 42);
+
+  // A query held up (here until released) is given up on; the next one waits in the queue
+  // and is given up on too; with the queue full a third is refused at once.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto ran = std::make_shared<std::atomic<int>>(0);
+  EXPECT_EQ(pool.run([released, ran] { released.wait(); ++*ran; },
+                     std::chrono::milliseconds(20)),
+            QueryPool::Outcome::kTimedOut);
+  EXPECT_EQ(pool.run([ran] { ++*ran; }, std::chrono::milliseconds(20)),
+            QueryPool::Outcome::kTimedOut);
+  EXPECT_EQ(pool.run([ran] { *ran += 100; }, std::chrono::seconds(30)),
+            QueryPool::Outcome::kBusy);
+  release.set_value();
+
+  // Both given-up queries still run; the refused one never does; the pool serves on, also
+  // after a query that throws.
+  for (int k = 0; k < 1000 && ran->load() < 2; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(ran->load(), 2);
+  EXPECT_EQ(pool.run([] { throw std::runtime_error("out of memory"); },
+                     std::chrono::seconds(30)),
+            QueryPool::Outcome::kDone);
+  EXPECT_EQ(pool.run([answer] { *answer = 7; }, std::chrono::seconds(30)),
+            QueryPool::Outcome::kDone);
+  EXPECT_EQ(*answer, 7);
 }
 
 }  // namespace
