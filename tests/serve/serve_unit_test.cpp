@@ -194,7 +194,7 @@ TEST(ServeOptionsParsing, OptionsAreReadStrictly) {
 
 // A page directory with a file, a sub-directory, a link inside it and links leaving it, and a
 // secret beside it.
-class StaticFiles : public ::testing::Test {
+class ServeStaticFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     base_ = fs::path(KOVA_SCRATCH_DIR) / ("static-" + std::to_string(getpid()));
@@ -220,7 +220,7 @@ class StaticFiles : public ::testing::Test {
   std::string root_;
 };
 
-TEST_F(StaticFiles, OnlyThePagesOwnFilesAreNamed) {
+TEST_F(ServeStaticFiles, OnlyThePagesOwnFilesAreNamed) {
   const struct {
     const char *path;
     const char *file;  // relative to the page's directory; "" for none
