@@ -41,9 +41,15 @@ class Server {
     std::vector<char *> argv;
     for (std::string &a : argText) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::string epoch = std::string("SOURCE_DATE_EPOCH=") + kEpoch;
-    std::string path = std::string("PATH=") + (getenv("PATH") ? getenv("PATH") : "/usr/bin");
-    char *envp[] = {epoch.data(), path.data(), nullptr};
+    // A small environment of its own: the calendars' DTSTAMP fixed, and the sanitizers'
+    // settings of the test run passed on.
+    std::vector<std::string> envText = {std::string("SOURCE_DATE_EPOCH=") + kEpoch};
+    for (const char *name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+      if (const char *value = getenv(name)) envText.push_back(std::string(name) + "=" + value);
+    }
+    std::vector<char *> envp;
+    for (std::string &e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -52,7 +58,7 @@ class Server {
       close(out[0]);
       close(out[1]);
       if (!freopen(errPath_.c_str(), "w", stderr)) _exit(127);
-      execve(argText[0].c_str(), argv.data(), envp);
+      execve(argText[0].c_str(), argv.data(), envp.data());
       _exit(127);
     }
     close(out[1]);
