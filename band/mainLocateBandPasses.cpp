@@ -14,7 +14,7 @@
 //           the same checks, texts, notices and statuses; the latitude is still checked and
 //           passed on, although the band no longer depends on it. The band search reports
 //           its own failures and ends the process itself.
-//           Calls: readSearchArgs, findSearchOrbits, bandsearch::locatePasses.
+// Calls:    readSearchArgs, findSearchOrbits, locatePasses, printRecordReport.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,14 +32,9 @@ int main(int argc, char **argv) {
   // so that the store is kept: nothing else reads it, and an optimiser may otherwise drop
   // it (clang does), leaving the list unreferenced.
   static const OverflightRecord *volatile head = nullptr;
-  head = bandsearch::locatePasses(&run.radius, &run.firstOrbit, &run.lastOrbit, run.latitude,
-                                  run.longitude);
+  head = locatePasses(&run.radius, &run.firstOrbit, &run.lastOrbit, run.latitude, run.longitude);
 
-  for (const OverflightRecord *r = head; r != nullptr; r = r->next) {
-    std::printf("\n  %5d    %7d    %s       %s       %s     %s", r->orbit, r->rangeKm, r->segment,
-                r->direction, r->utText, r->lmstText);
-  }
-  std::printf("\n");
+  printRecordReport(true, head, run);
   // A report that could not be written (a full disk, a closed descriptor, a broken pipe
   // with SIGPIPE ignored) is a failed run, as for any standard tool.
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {

@@ -2,6 +2,7 @@
 // --benchmark_filter=TimeConversion) and closes with the ratios measured in this run:
 //   each full-mission search / the floor          (goal: at most 2)
 //   each time conversion / ERFA doing the same    (goal: at most 3)
+//   each leap-second table conversion / ERFA      (goal: at most 1, no slower than ERFA)
 // A ratio whose benchmarks were filtered out or skipped is not printed; with
 // --benchmark_repetitions the mean of the repetitions is used.
 #include <benchmark/benchmark.h>
@@ -75,10 +76,21 @@ int main(int argc, char **argv) {
                                  "FullMission/floor", 2.0, &measured);
     }
   }
+  for (const char *search : {"Search", "SearchBand"}) {
+    const std::string name = std::string("FullMission/") + search + "/30.5,-80.5";
+    met &= reporter.printRatio(std::string("kova::") + search + " 30.5,-80.5 / floor", name,
+                               "FullMission/floor", 2.0, &measured);
+  }
   met &= reporter.printRatio("QTK_TD_UTCtoTAI / ERFA", "TimeConversion/UTCtoTAI/kova",
                              "TimeConversion/UTCtoTAI/erfa", 3.0, &measured);
   met &= reporter.printRatio("QTK_TD_TAItoUTC / ERFA", "TimeConversion/TAItoUTC/kova",
                              "TimeConversion/TAItoUTC/erfa", 3.0, &measured);
+  met &= reporter.printRatio("LeapSecondTable::utcToTai / ERFA",
+                             "TimeConversion/UTCtoTAI/table", "TimeConversion/UTCtoTAI/erfa",
+                             1.0, &measured);
+  met &= reporter.printRatio("LeapSecondTable::taiToUtc / ERFA",
+                             "TimeConversion/TAItoUTC/table", "TimeConversion/TAItoUTC/erfa",
+                             1.0, &measured);
   if (measured == 0) {
     std::printf("  (none: a ratio needs both of its benchmarks in the run)\n");
   } else {

@@ -5,21 +5,28 @@
 //            2015-12-31, which the search clamps to orbits 158..100000) at radius 800, for
 //            the points 30.5, -80.5 and 10, 100; its report written to a file in the data
 //            directory, whose size and hash are the benchmark's label.
+//   library: kova::Search, opened once on the same data, answering the same queries as
+//            orbit ranges (158..100000) in process; its label is the number of passes and
+//            the FNV-1a hash of finderReport's text.
 // The programs' times include starting the process, which the floor does not: the ratio
-// errs against the search.
+// errs against the search. The library's exclude reading the tables, which it does once.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
 #include "finder.h"
+#include "kova_search.h"
 
 namespace {
 
 void FullMission_floor(benchmark::State &state) {
-  const int first = kMissionStartOrbit;
-  const int last = kLastSearchedOrbit;
+  const int first = kova::mission::kFirstOrbit;
+  const int last = kova::mission::kLastOrbit;
   std::vector<float> longitudes(static_cast<std::size_t>(last - first + 1));
   std::vector<double> times(longitudes.size());
   for (auto _ : state) {
@@ -45,8 +52,45 @@ void runSearch(benchmark::State &state, const std::string &program, const std::s
   state.SetLabel(kova_bench::describe(kova_bench::fingerprintFile(output)));
 }
 
+void runLibrary(benchmark::State &state, kova::SearchKind kind, float latitude,
+                float longitude) {
+  static const std::shared_ptr<const kova::Search> search = kova::Search::open(
+      {KOVA_BENCH_DATA_DIR, std::string(KOVA_BENCH_LEAPSEC_DIR) + "/leapsec.dat"});
+  kova::Query query;
+  query.kind = kind;
+  query.byOrbit = true;
+  query.firstOrbit = kova::mission::kFirstOrbit;
+  query.lastOrbit = kova::mission::kLastOrbit;
+  query.latitude = latitude;
+  query.longitude = longitude;
+  query.radius = 800.0f;
+  kova::Result result;
+  for (auto _ : state) {
+    result = search->find(query);
+    benchmark::DoNotOptimize(result.passes.data());
+  }
+  if (!result.ok) {
+    state.SkipWithError("the search did not answer");
+    return;
+  }
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const unsigned char c : kova::finderReport(query, result)) {
+    hash = (hash ^ c) * 1099511628211ull;
+  }
+  char label[64];
+  std::snprintf(label, sizeof label, "%zu passes, fnv1a %016llx", result.passes.size(),
+                static_cast<unsigned long long>(hash));
+  state.SetLabel(label);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(runLibrary, point_a, kova::SearchKind::kPoint, 30.5f, -80.5f)
+    ->Name("FullMission/Search/30.5,-80.5")->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(runLibrary, band_a, kova::SearchKind::kBand, 30.5f, -80.5f)
+    ->Name("FullMission/SearchBand/30.5,-80.5")->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MinTime(1.0);
 BENCHMARK(FullMission_floor)->Name("FullMission/floor")->Unit(benchmark::kMillisecond)
     ->UseRealTime()->MinTime(1.0);
 BENCHMARK_CAPTURE(runSearch, finder_a, KOVA_BENCH_FINDER, "locatePasses", "30.5", "-80.5")

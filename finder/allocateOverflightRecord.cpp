@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "pass_search.h"
+#include "finder.h"
 
 OverflightRecord *allocateOverflightRecord(const char *module, int line, int orbit) {
   OverflightRecord *record = new (std::nothrow) OverflightRecord;

@@ -7,18 +7,18 @@
 //                    that an instant of a year beyond four digits cannot overrun it)
 // Notes:    Success is TIME_OK or TIME_PREDICTED_LEAPS. On any other status (for example no
 //           usable leap-second table) the message names the instant with six decimals and
-//           the process ends with exit status 1.
+//           the process ends with exit status 1 (the text is conversionFailureText's).
+// Calls:    QTK_TD_TAItoUTC, conversionFailureText.
 #include <cstdio>
 #include <cstdlib>
 
-#include "pass_search.h"
+#include "finder.h"
 #include "qtk_time.h"
 
 void convertSearchInstant(const char *module, int line, double tai, char *text) {
   const int status = QTK_TD_TAItoUTC(tai, text);
   if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) {
-    std::printf("\n\nERROR in file %s, line %d, when converting TAI", module, line);
-    std::printf("\ntime to UTCA format - TAI = %f\n\n", tai);
+    std::fputs(conversionFailureText(module, line, tai).c_str(), stdout);
     std::exit(1);
   }
 }

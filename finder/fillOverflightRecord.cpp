@@ -13,7 +13,7 @@
 //           characters); the texts are cut at the minute.
 #include <cstring>
 
-#include "pass_search.h"
+#include "finder.h"
 
 void fillOverflightRecord(OverflightRecord *record, int orbit, float lonMaxLat,
                           const PassDraft &pass, const char *utText, const char *localText) {

@@ -15,62 +15,26 @@
 //           then refuses the text as malformed. findOrbNums clamps dates before the mission
 //           start (7 December 1997) to orbit 158 and says so through its status, which is
 //           passed on to the user as a notice; the run goes on.
-//           Calls: QTK_TD_UTCtoTAI, findOrbNums.
+//           The rules and texts are planSearchDates', with QTK_TD_UTCtoTAI converting.
+// Calls:    planSearchDates (QTK_TD_UTCtoTAI, findOrbNums).
 #include <cstdio>
 
 #include "finder.h"
 #include "qtk_time.h"
 
 int findSearchOrbits(SearchRequest *request) {
-  int *const years = request->years;
-  int *const months = request->months;
-  int *const days = request->days;
-
-  request->orbitStatus = -1;
-  char startText[64];
-  char stopText[64];
-  TaiSeconds startTai = 0.0;
-  TaiSeconds stopTai = 0.0;
-  std::snprintf(startText, sizeof startText, "%4d-%02d-%02dT00:00:00.000000Z", years[0],
-                months[0], days[0]);
-  int status = QTK_TD_UTCtoTAI(startText, &startTai);
-  if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) {
-    std::printf("\nStart date UTCA to TAI conversion failed - UTCA = %s\n\n", startText);
+  const DatePlan plan = planSearchDates(
+      request->years, request->months, request->days,
+      [](const char *utcText, TaiSeconds *tai) { return QTK_TD_UTCtoTAI(utcText, tai); });
+  request->orbitStatus = plan.orbitStatus;
+  if (!plan.ok) {
+    std::fputs(plan.error.c_str(), stdout);
     return 1;
   }
-  std::snprintf(stopText, sizeof stopText, "%4d-%02d-%02dT01:00:00.000000Z", years[1],
-                months[1], days[1]);
-  status = QTK_TD_UTCtoTAI(stopText, &stopTai);
-  if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) {
-    std::printf("\nStop date UTCA to TAI conversion failed - UTCA = %s\n\n", stopText);
-    return 1;
-  }
-  if (startTai > stopTai) {
-    std::printf("\n\nERROR: Start date greater than stop date!");
-    std::printf("\nStart date = %d/%d/%d,  Stop date = %d/%d/%d.\n\n", months[0], days[0],
-                years[0], months[1], days[1], years[1]);
-    return 1;
-  }
-
-  months[0] -= 1;
-  months[1] -= 1;
-  request->firstOrbit = 0;
-  request->lastOrbit = 0;
-  status = findOrbNums(years, months, days, &request->firstOrbit, &request->lastOrbit);
-  request->orbitStatus = status;
-  if (status == 1) {
-    std::printf("\n\nStart date before or day of mission start");
-    std::printf("\n(12/7/97) so starting orbit number set to 158");
-    std::printf("\n(first official orbit of the mission)\n\n\n\n");  // written as a line
-  } else if (status == 2) {
-    std::printf("\n\nStart date before or day of mission start");
-    std::printf("\n(12/7/97) and end date before mission start so");
-    std::printf("\nstarting orbit number and ending orbit number set");
-    std::printf("\nto 158 (first official orbit of the mission)\n\n\n\n");  // written as a line
-  } else if (status != 0) {
-    std::printf("\n\nErroneous return from call to findOrbNums!!!");
-    std::printf("\nValid return codes = 0-2,  Return code = %d\n\n", status);
-    return 1;
-  }
+  request->months[0] -= 1;
+  request->months[1] -= 1;
+  request->firstOrbit = plan.firstOrbit;
+  request->lastOrbit = plan.lastOrbit;
+  std::fputs(plan.notice.c_str(), stdout);
   return 0;
 }

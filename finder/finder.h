@@ -1,13 +1,14 @@
-// finder.h: the overflight finder's own modules, shared by locatePasses and
-// locateBandPasses.
+// finder.h: the overflight finder's own routines: its entry point (shared with the band
+// program, which is the finder with another box), the prediction tables and polynomial as the
+// finder's specified routines, and the search's process-level reporting (print, then exit).
+// The rules of the search are the search library's (search/pass_search.h).
 #ifndef KOVA_FINDER_H
 #define KOVA_FINDER_H
 
 #include <cstdint>
 
-// First official orbit of the mission (7 December 1997) and the highest orbit searched.
-constexpr int kMissionStartOrbit = 158;
-constexpr int kLastSearchedOrbit = 100000;
+#include "mission.h"
+#include "pass_search.h"
 
 // One overflight of the report. Records are allocated one at a time by the search and
 // linked in ascending orbit order; the caller owns the list until the process ends.
@@ -22,10 +23,8 @@ struct OverflightRecord {
   OverflightRecord *next;   // following record, or nullptr
 };
 
-// Orbit-number range for a date range (months 0-based). Returns 0, 1 (start clamped to
-// the first official orbit) or 2 (stop clamped too).
-int findOrbNums(const int years[2], const int months[2], const int days[2], int *firstOrbit,
-                int *lastOrbit);
+// findOrbNums (the orbit-number range of a date range) is the search library's, declared in
+// pass_search.h.
 
 // Fills the maximum-latitude longitude (degrees, -180..180) and the orbit time
 // (TaiSeconds) of every orbit first..last from ./long.dat and ./pred_fit.dat. Ends the
@@ -64,16 +63,32 @@ void printSearchUsage();
 int readSearchArgs(int argc, char **argv, SearchRequest *request);
 int findSearchOrbits(SearchRequest *request);
 
-// The overflight searches: the point search of finder/locatePasses.cpp and the band search
-// of band/locateBandPasses.cpp. Both are named locatePasses; each lives in a namespace of its
-// own so that one program can link both (the planner's front end does).
-namespace pointsearch {
+// The overflight search of the program: the finder's point search (finder/locatePasses.cpp)
+// or the band program's (band/locateBandPasses.cpp); each program links one of them.
 OverflightRecord *locatePasses(float *radius, int *firstOrbit, int *lastOrbit, float latitude,
                                float longitude);
-}  // namespace pointsearch
-namespace bandsearch {
-OverflightRecord *locatePasses(float *radius, int *firstOrbit, int *lastOrbit, float latitude,
-                               float longitude);
-}  // namespace bandsearch
+
+// ---- The searches' process-level reporting ------------------------------------------------
+
+// Fills a freshly allocated record with one pass, the link left empty.
+void fillOverflightRecord(OverflightRecord *record, int orbit, float lonMaxLat,
+                          const PassDraft &pass, const char *utText, const char *localText);
+
+// Prints nothing for BND_OK, the warning for BND_DEFAULT_PARAMS; any other status of the
+// bounds call at `line` of `module` is reported and ends the process with exit status 1.
+void reportBoundsStatus(const char *module, int line, int status, float width, float minLat,
+                        float maxLat, float minLon, float maxLon);
+
+// QTK_TD_TAItoUTC of a pass's instant into text; a failure is reported (module, line) and
+// ends the process with exit status 1.
+void convertSearchInstant(const char *module, int line, double tai, char *text);
+
+// A new record; when none can be allocated the failure is reported (module, line, orbit)
+// and the process ends with exit status 1.
+OverflightRecord *allocateOverflightRecord(const char *module, int line, int orbit);
+
+// The finder's report (kind kPoint) or the band program's lines (kBand) of a list of
+// records, on standard output, as kova::finderReport words it.
+void printRecordReport(bool band, const OverflightRecord *head, const SearchRequest &run);
 
 #endif  // KOVA_FINDER_H

@@ -15,7 +15,7 @@
 //           after the stop and turns the dates into the orbit range with its mission-start
 //           notices. The point search then reports its own failures and ends the process
 //           itself; what is left here is the report.
-//           Calls: readSearchArgs, findSearchOrbits, pointsearch::locatePasses.
+// Calls:    readSearchArgs, findSearchOrbits, locatePasses, printRecordReport.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,29 +33,9 @@ int main(int argc, char **argv) {
   // so that the store is kept: nothing else reads it, and an optimiser may otherwise drop
   // it (clang does), leaving the list unreferenced.
   static const OverflightRecord *volatile head = nullptr;
-  head = pointsearch::locatePasses(&run.radius, &run.firstOrbit, &run.lastOrbit, run.latitude,
-                                   run.longitude);
+  head = locatePasses(&run.radius, &run.firstOrbit, &run.lastOrbit, run.latitude, run.longitude);
 
-  std::printf("\n\n OVERFLIGHTS CALCULATED FOR KOVA/NDC ORBIT NUMBERS");
-  std::printf("\n -------------------------------------------------\n");  // written as a line
-  std::printf("\n  For    Ground Track");
-  std::printf("\n Orbit      Range      In Orbit   Direction to   Approximate UT    Local Mean");
-  std::printf("\n Number  (+/- 20 km)   Segment    Ground Track    Date & Time      Solar Time");
-  std::printf("\n  -----    -------    ----------  ------------  ----------------   ----------");
-
-  int count = 0;
-  for (const OverflightRecord *r = head; r != nullptr; r = r->next) {
-    std::printf("\n  %5d    %7d    %s       %s       %s     %s", r->orbit, r->rangeKm, r->segment,
-                r->direction, r->utText, r->lmstText);
-    ++count;
-  }
-
-  std::printf("\n\n%d overflights were found within %.0f km of the selected", count,
-              static_cast<double>(run.radius));
-  std::printf("\nlocation at latitude = %f and longitude = %f", static_cast<double>(run.latitude),
-              static_cast<double>(run.longitude));
-  std::printf("\nfor the requested date range %d/%d/%d to %d/%d/%d.\n\n", run.months[0] + 1,
-              run.days[0], run.years[0], run.months[1] + 1, run.days[1], run.years[1]);
+  printRecordReport(false, head, run);
   // A report that could not be written (a full disk, a closed descriptor, a broken pipe
   // with SIGPIPE ignored) is a failed run, as for any standard tool.
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {

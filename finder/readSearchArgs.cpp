@@ -16,7 +16,8 @@
 //           beyond the 32-bit range held at the nearest limit, so that a huge year is still a
 //           year greater than 1996 (and a huge negative one is not). Reals are read as
 //           doubles and rounded to single precision; one that reads as not-a-number lies in
-//           no range and fails its check.
+//           no range and fails its check. The checks and their texts are searchValuesText's.
+// Calls:    printSearchUsage, strtoll, strtod, searchValuesText.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -39,9 +40,6 @@ std::int32_t toInt32(const char *text) {
 
 float toFloat(const char *text) { return static_cast<float>(std::strtod(text, nullptr)); }
 
-// True when v lies within lo .. hi, both limits included; a NaN lies within no range.
-bool inRange(float v, float lo, float hi) { return !std::isnan(v) && !(v < lo) && !(v > hi); }
-
 }  // namespace
 
 int readSearchArgs(int argc, char **argv, SearchRequest *request) {
@@ -63,34 +61,10 @@ int readSearchArgs(int argc, char **argv, SearchRequest *request) {
   request->longitude = toFloat(argv[8]);
   request->radius = toFloat(argv[9]);
 
-  if (years[0] <= 1996 || years[1] <= 1996) {
-    std::printf("\n\nERROR: Year should be 4-digit and in the range");
-    std::printf("\n1997-present.  Start year = %d,  Stop year = %d\n\n", years[0], years[1]);
-    return 1;
-  }
-  if (months[0] < 1 || months[0] > 12 || months[1] < 1 || months[1] > 12) {
-    std::printf("\n\nERROR: Month should be in the range 1-12");
-    std::printf("\nStart month = %d,  Stop month = %d\n\n", months[0], months[1]);
-    return 1;
-  }
-  if (days[0] < 1 || days[0] > 31 || days[1] < 1 || days[1] > 31) {
-    std::printf("\n\nERROR: Day should be in the range 1-31");
-    std::printf("\nStart day = %d,  Stop day = %d\n\n", days[0], days[1]);
-    return 1;
-  }
-  if (!inRange(request->latitude, -90.0f, 90.0f)) {
-    std::printf("\n\nERROR: Latitude should be in the range -90.0 to 90.0");
-    std::printf("\nLatitude = %f\n\n", static_cast<double>(request->latitude));
-    return 1;
-  }
-  if (!inRange(request->longitude, -360.0f, 360.0f)) {
-    std::printf("\n\nERROR: Longitude should be in the range -360.0 to 360.0");
-    std::printf("\nLongitude = %f\n\n", static_cast<double>(request->longitude));
-    return 1;
-  }
-  if (!inRange(request->radius, 0.0f, 800.0f)) {
-    std::printf("\n\nERROR: Radius should be in the range 0.0 to 800.0");
-    std::printf("\nRadius = %f\n\n", static_cast<double>(request->radius));
+  const std::string problem = searchValuesText(years, months, days, request->latitude,
+                                               request->longitude, request->radius);
+  if (!problem.empty()) {
+    std::fputs(problem.c_str(), stdout);
     return 1;
   }
   return 0;

@@ -1,35 +1,31 @@
 // main (overflights): the planner's front end to the overflight search.
 //
 // Given:    the options of printOverflightsHelp (--start, --stop, --lat, --lon, --radius,
-//           --band, --data, --format, --map, --map-figure, --help, --version); the
-//           environment variable NDCFILES (optional);
-//           or "serve" and its options, handed to runServe
+//           --band, --data, --format, --map, --help, --version); the environment variable
+//           NDCFILES (optional); or "serve" and its options, handed to runServe
 // Returned: on standard output the run in the chosen format; with --map, the SVG map in
-//           the named file (land outlines from land-110m.rings and land-50m.rings of the
-//           data directory, else the installed one; without them the map has no land, and
-//           standard error says so once); a progress bar on standard error while the map is
-//           drawn, when standard error is a terminal.
+//           the named file.
 // Statuses: exit 0 on success (no pass found included); 1 when the run fails (data
 //           directory, data files, leap-second table, map or output not written); 2 on bad
 //           usage, after a message on standard error.
 // Notes:    Data: the directory of --data, else the installed data directory (beside the
 //           program, ../share/kova, then the configured install location) when it holds
-//           long.dat and pred_fit.dat, else the working directory. The finder's modules read
-//           fixed names from the working directory, so the program enters that directory for
-//           the search; --map and a relative NDCFILES are taken relative to the directory
-//           the program was started in. NDCFILES, when set and not empty, names the
-//           leap-second directory; otherwise it is set to the data directory.
+//           long.dat and pred_fit.dat, else the working directory. The search library opens
+//           the files there by path (one read of each table); the working directory never
+//           changes. The leap-second table is NDCFILES/leapsec.dat when NDCFILES is set and
+//           not empty (a relative NDCFILES is relative to the working directory), otherwise
+//           the data directory's leapsec.dat.
 //           Streams: with --format text the run prints exactly what the finder (or the band
-//           program) prints, on standard output: its notices, the parameter file's warnings,
-//           the report. With csv, json and ics, descriptor 1 points at standard error while
-//           the search runs, so that all of that (and the search's error messages, should it
-//           end the run) goes to standard error and standard output carries only the data.
+//           program) prints, on standard output: the search's messages (its notices, the
+//           parameter file's warnings, an error that ends the run) and the report. With csv,
+//           json and ics the messages go to standard error, so that standard output carries
+//           only the data.
 //           The program's own messages always go to standard error. The map is written
 //           before standard output, so that a map that cannot be written leaves the output
 //           empty and the exit status 1.
-//           Calls: runServe, parseOverflightsArgs, runOverflightSearch, BNDgetModParams,
-//           loadMapLand, svgMap, the writers (writeKml among them).
-#include <fcntl.h>
+// Calls:    runServe, parseOverflightsArgs, kova::Search::open, runOverflightSearch,
+//           loadMapLand, svgMap, writeFileAtomically, writeOverflights.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,8 +33,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "bnd_swath.h"
+#include "atomic_file.h"
 #include "maps.h"
 #include "planner.h"
 #include "serve.h"
@@ -48,7 +45,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char *const kProgram = "overflights";
-const char *const kParamFile = "spa_model_params.dat";
 
 [[noreturn]] void badUsage(const std::string &message) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
@@ -85,10 +81,10 @@ fs::path defaultDataDir() {
   return ".";
 }
 
-// The land outlines for the map: from the data directory (the working directory by then),
-// else the installed one; what is missing is said once on standard error.
-MapLand readMapLand() {
-  std::vector<std::string> dirs = {"."};
+// The land outlines for the map: from the data directory, else the installed one; what is
+// missing is said once on standard error.
+MapLand readMapLand(const fs::path &dataDir) {
+  std::vector<std::string> dirs = {dataDir.string()};
   for (const fs::path &dir : installedDataDirs()) dirs.push_back(dir.string());
   std::string notice;
   MapLand land = loadMapLand(dirs, &notice);
@@ -109,19 +105,6 @@ void showMapProgress(std::size_t done, std::size_t total) {
 
 fs::path absoluteFrom(const fs::path &base, const fs::path &p) {
   return p.is_absolute() ? p : base / p;
-}
-
-// The swath model parameters, as the search read them; the reader's warnings were already
-// printed by the search, so this call's go to /dev/null.
-SwathModel readSwathModel() {
-  SwathModel model{};
-  const int devNull = open("/dev/null", O_WRONLY);
-  const int saved = devNull >= 0 ? redirectStdout(devNull) : -1;
-  BNDgetModParams(kParamFile, &model.inclination, &model.kmPerDeg, &model.flattening,
-                  &model.period, &model.precession, &model.earthRate);
-  restoreStdout(saved);
-  if (devNull >= 0) close(devNull);
-  return model;
 }
 
 }  // namespace
@@ -153,68 +136,66 @@ int main(int argc, char **argv) {
   const fs::path mapPath =
       options.mapFile.empty() ? fs::path() : absoluteFrom(startDir, options.mapFile);
   const char *ndc = std::getenv("NDCFILES");
-  if (ndc == nullptr || *ndc == '\0') {
-    setenv("NDCFILES", dataDir.c_str(), 1);
-  } else if (!fs::path(ndc).is_absolute()) {
-    setenv("NDCFILES", absoluteFrom(startDir, ndc).c_str(), 1);
+  const fs::path leapDir =
+      (ndc == nullptr || *ndc == '\0') ? dataDir : absoluteFrom(startDir, ndc);
+
+  // The data directory must be one the program could enter (a directory it may search),
+  // so that a wrong --data is named before any search.
+  struct stat dirStatus;
+  int dirError = 0;
+  if (stat(dataDir.c_str(), &dirStatus) != 0) {
+    dirError = errno;
+  } else if (!S_ISDIR(dirStatus.st_mode)) {
+    dirError = ENOTDIR;
+  } else if (access(dataDir.c_str(), X_OK) != 0) {
+    dirError = errno;
   }
-  if (chdir(dataDir.c_str()) != 0) {
-    failRun("cannot use the data directory '" + dataDir.string() + "': " + std::strerror(errno));
+  if (dirError != 0) {
+    failRun("cannot use the data directory '" + dataDir.string() + "': " +
+            std::strerror(dirError));
   }
 
-  // The search, with its messages on standard output (text) or standard error (the rest).
-  const bool machineFormat = options.format != OutputFormat::kText;
-  const int saved = machineFormat ? redirectStdout(2) : -1;
-  if (machineFormat && saved < 0) failRun("cannot redirect the search's messages");
+  kova::DataPaths paths;
+  paths.dataDir = dataDir.string();
+  paths.leapSecondFile = leapDir.string() + "/leapsec.dat";
+  const std::shared_ptr<const kova::Search> search = kova::Search::open(paths);
+
+  // The search's messages on standard output (text) or standard error (the rest).
   SearchResult result;
-  const int status = runOverflightSearch(options, &result);
-  // The search's records are kept, never freed, until the process ends, as in the finder;
-  // held in static storage (volatile, so that the store is not dropped) they stay
-  // reachable to the end, and leak checkers do not count them.
-  [[maybe_unused]] static const OverflightRecord *volatile keptRecords = nullptr;
-  keptRecords = result.head;
-  std::string map;
-  if (status == 0 && !mapPath.empty()) {
-    const MapLand land = readMapLand();
-    MapSettings settings;
-    settings.land = &land;
-    if (isatty(2)) settings.progress = showMapProgress;
-    map = svgMap(options, result, readSwathModel(), &settings);
+  std::string failure;
+  const int status = runOverflightSearch(*search, options, &result, &failure);
+  std::FILE *const messages = options.format == OutputFormat::kText ? stdout : stderr;
+  for (const kova::Message &message : result.search.messages) {
+    std::fputs(message.text.c_str(), messages);
   }
-  if (machineFormat) restoreStdout(saved);
   if (status != 0) {
+    if (!result.search.ok && search->leapSeconds().status() != TIME_OK) {
+      // The dates were checked strictly before, so with an unusable table the search ended
+      // on the dates' conversion.
+      std::fflush(stdout);
+      std::fprintf(stderr,
+                   "%s: the dates cannot be converted to TAI: no usable leap-second table "
+                   "%s\n", kProgram, paths.leapSecondFile.c_str());
+    }
+    if (!failure.empty()) failRun(failure);
     std::fflush(stdout);
     return 1;
   }
-
   if (!mapPath.empty()) {
-    std::FILE *file = std::fopen(mapPath.c_str(), "wb");
-    if (file == nullptr) {
-      failRun("cannot write the map '" + mapPath.string() + "': " + std::strerror(errno));
-    }
-    const bool written = std::fwrite(map.data(), 1, map.size(), file) == map.size();
-    if (std::fclose(file) != 0 || !written) {
-      failRun("cannot write the map '" + mapPath.string() + "': " + std::strerror(errno));
+    const MapLand land = readMapLand(dataDir);
+    MapSettings settings;
+    settings.land = &land;
+    if (isatty(2)) settings.progress = showMapProgress;
+    const std::string map = svgMap(options, result, search->model(), &settings);
+    std::string writeError;
+    if (!writeFileAtomically(mapPath.string(), map, &writeError)) {
+      failRun("cannot write the map '" + mapPath.string() + "': " + writeError);
     }
   }
 
-  switch (options.format) {
-    case OutputFormat::kText:
-      writeTextReport(options, result);
-      break;
-    case OutputFormat::kCsv:
-      writeCsv(result, stdout);
-      break;
-    case OutputFormat::kJson:
-      writeJson(options, result, stdout);
-      break;
-    case OutputFormat::kIcs:
-      writeIcs(options, result, icsTimestamp(), stdout);
-      break;
-    case OutputFormat::kKml:
-      writeKml(options, result, readSwathModel(), stdout);
-      break;
-  }
+  writeOverflights(*search, options, result,
+                   options.format == OutputFormat::kIcs ? icsTimestamp() : std::string(),
+                   stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram,
                  std::strerror(errno));

@@ -9,14 +9,14 @@
 
 MapPass mapPassFrom(const PassRecord &pass) {
   MapPass out;
-  out.orbit = pass.record->orbit;
-  out.rangeKm = pass.record->rangeKm;
+  out.orbit = pass.pass.orbit;
+  out.rangeKm = pass.pass.rangeKm;
   out.ascending = pass.ascending;
   out.direction = pass.direction;
   out.crossingUtc = pass.crossingUtc;
-  out.crossingTai = pass.crossingTai;
+  out.crossingTai = pass.pass.crossingTai;
   out.lmst = pass.lmst;
-  out.reportUt = pass.record->utText;
-  out.lonMaxLat = pass.record->lonMaxLat;
+  out.reportUt = pass.pass.utText;
+  out.lonMaxLat = pass.pass.lonMaxLat;
   return out;
 }

@@ -15,6 +15,7 @@
 //           1997; earlier dates of 1997 start the search at orbit 158, as in the finder),
 //           latitude -90 .. 90, longitude -360 .. 360, radius 0 .. 800 km. They are tested
 //           on the single-precision values the search receives, as the finder tests them.
+// Calls:    parseIsoDate, parseStrictReal, shortestReal.
 #include "planner.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // planner.h: the modules of `overflights`, the planner's front end to the overflight search.
 //
-// The program runs the finder's own search (pointsearch::locatePasses or
-// bandsearch::locatePasses, with findOrbNums, getLonMaxLatA and timeVSRLon) and writes its
-// result as the finder's text report, CSV, JSON or iCalendar, and optionally as an SVG map.
+// The program asks the search library (kova::Search, search/kova_search.h) for the passes of
+// one query and writes them as the finder's text report, CSV, JSON or iCalendar, and
+// optionally as an SVG map.
 #ifndef KOVA_PLANNER_H
 #define KOVA_PLANNER_H
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "finder.h"
+#include "kova_search.h"
 
 // ---- Command line --------------------------------------------------------------------------
 
@@ -56,41 +56,39 @@ void printOverflightsHelp(std::FILE *stream);
 
 // ---- The search ----------------------------------------------------------------------------
 
-// One pass, with the search's record and the fields the finder rounds, at full precision.
+// One pass: the search's value, and the texts the machine formats print, rounded to the
+// second.
 struct PassRecord {
-  const OverflightRecord *record;  // the search's record: orbit, range, words, texts
-  bool ascending;                  // segment: ascending, or descending (also "both")
-  std::string direction;           // "NE", "NW", "SE", "SW", or empty within 20 km
-  double orbitTime;                // T of getLonMaxLatA, TaiSeconds
-  double crossingTai;              // the crossing instant, TaiSeconds
-  std::string crossingUtc;         // YYYY-MM-DDThh:mm:ssZ, rounded to the second
-  std::string lmst;                // hh:mm:ss, local mean solar time, rounded to the second
+  kova::Pass pass;          // orbit, range, segment, direction, L, T, crossing, report texts
+  bool ascending;           // pass.segment is ascending (descending also means "both")
+  std::string direction;    // kova::directionName(pass.direction): empty within 20 km
+  std::string crossingUtc;  // YYYY-MM-DDThh:mm:ssZ, the crossing rounded to the second
+  std::string lmst;         // hh:mm:ss, local mean solar time, rounded to the second
 };
 
 // What one run of the search found.
 struct SearchResult {
+  kova::Query query;        // the query asked
+  kova::Result search;      // the search's answer: messages, status, passes
   int orbitStatus = 0;      // findOrbNums: 0, or 1/2 when dates were clamped to orbit 158
   float radiusUsed = 0.0f;  // the radius searched, 20 * n km
   int firstOrbit = 0;       // the orbit range searched, after the search's clamps
   int lastOrbit = 0;
-  const OverflightRecord *head = nullptr;  // the search's list, kept to the end
-  std::vector<PassRecord> passes;          // one per record, in the list's order
+  std::vector<PassRecord> passes;  // one per pass, ascending orbit order
 };
 
-// Runs the dates' conversion, findOrbNums and the search of the options, in the working
-// directory, writing the finder's notices and the search's messages on standard output
-// exactly as the finder does. Returns 0, or 1 after a message on standard output (a date
-// that does not convert); the search's own failures end the process with status 1.
-int runOverflightSearch(const PlannerOptions &options, SearchResult *result);
+// The query of the options.
+kova::Query plannerQuery(const PlannerOptions &options);
 
-// The crossing instant of a record, recomputed as the search computes it: the orbit time
-// T of getLonMaxLatA plus 60 times timeVSRLon of the point's longitude relative to the
-// record's maximum-latitude longitude.
-double crossingInstant(float longitude, float lonMaxLat, double orbitTime);
+// Runs the query of the options on the search and fills *result. Returns 0, or 1 when the
+// search ended with an error (its message is the last of result->search.messages) or a
+// crossing does not convert (*error says which). Prints nothing.
+int runOverflightSearch(const kova::Search &search, const PlannerOptions &options,
+                        SearchResult *result, std::string *error);
 
-// TaiSeconds to "YYYY-MM-DDThh:mm:ssZ", rounded to the nearest second. Returns the time
-// library's status (TIME_OK or TIME_PREDICTED_LEAPS on success).
-int isoUtcFromTai(double tai, std::string *text);
+// TaiSeconds to "YYYY-MM-DDThh:mm:ssZ", rounded to the nearest second, through the table.
+// Returns the table's status (TIME_OK or TIME_PREDICTED_LEAPS on success).
+int isoUtcFromTai(const kova::LeapSecondTable &table, double tai, std::string *text);
 
 // ---- Output --------------------------------------------------------------------------------
 
@@ -98,8 +96,8 @@ int isoUtcFromTai(double tai, std::string *text);
 std::string shortestReal(double value);
 std::string shortestReal(float value);
 
-// The finder's report (point search) or the band program's lines, on standard output.
-void writeTextReport(const PlannerOptions &options, const SearchResult &result);
+// The finder's report (point search) or the band program's lines (kova::finderReport).
+void writeTextReport(const SearchResult &result, std::FILE *out);
 // CSV (RFC 4180): a header row, then one row per pass, CRLF line ends.
 void writeCsv(const SearchResult &result, std::FILE *out);
 // JSON: one object with the query and the array "passes".
@@ -111,17 +109,18 @@ void writeIcs(const PlannerOptions &options, const SearchResult &result,
 // The instant for DTSTAMP: SOURCE_DATE_EPOCH when set to whole seconds, else the clock.
 std::string icsTimestamp();
 
+// The run's --format output on out (text: the report, without the search's messages, which
+// the caller writes first; csv, json, ics, kml: the data). dtstamp: the calendar's DTSTAMP.
+void writeOverflights(const kova::Search &search, const PlannerOptions &options,
+                      const SearchResult &result, const std::string &dtstamp,
+                      std::FILE *out);
+
 // ---- The map -------------------------------------------------------------------------------
 
-// The swath model's orbit and Earth parameters (BNDgetModParams), degrees, km, seconds.
-struct SwathModel {
-  float inclination;  // degrees
-  float kmPerDeg;     // km per degree of great-circle arc
-  float flattening;
-  float period;       // s
-  float precession;   // degrees per orbit
-  float earthRate;    // degrees per second
-};
+// The swath model's orbit and Earth parameters as the search read them (kova::Search::model:
+// inclination degrees, km per degree of great-circle arc, flattening, period s, precession
+// degrees per orbit, Earth rate degrees per second).
+using SwathModel = kova::Search::Model;
 
 // A point of a drawn curve: geodetic latitude and longitude, degrees.
 struct GeoPoint {
@@ -160,12 +159,5 @@ TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending
 struct MapSettings;
 std::string svgMap(const PlannerOptions &options, const SearchResult &result,
                    const SwathModel &model, const MapSettings *settings = nullptr);
-
-// ---- Process plumbing ----------------------------------------------------------------------
-
-// Points file descriptor 1 at targetFd (after flushing stdout) and returns a duplicate of
-// the previous descriptor 1, or -1 when that fails; restoreStdout undoes it.
-int redirectStdout(int targetFd);
-void restoreStdout(int savedFd);
 
 #endif  // KOVA_PLANNER_H

@@ -10,8 +10,6 @@ void printOverflightsHelp(std::FILE *stream) {
       "Usage: overflights --start YYYY-MM-DD --stop YYYY-MM-DD --lat DEG --lon DEG\n"
       "                   --radius KM [--band] [--data DIR] [--format FORMAT]\n"
       "                   [--map FILE.svg] [--map-figure FIGURE]\n"
-      "       overflights serve [--host ADDRESS] [--port PORT] [--data DIR] ...\n"
-      "                   (the planner in a browser; see overflights serve --help)\n"
       "\n"
       "Lists the KOVA passes over a point between two dates, with the search of\n"
       "locatePasses (or, with --band, of locateBandPasses), as a report, a\n"

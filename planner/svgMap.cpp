@@ -40,8 +40,9 @@
 //           drawn over it as outlines); the subtitle says which. The swaths' shade thins as
 //           they multiply (opacity 1/n, from 0.07 down to 0.02) so that the land stays
 //           visible under them.
-//           Calls: mapPassFrom, groundTrack, trackOffset, svgLandLayer, placeLabels,
+// Calls:    mapPassFrom, groundTrack, trackOffset, svgLandLayer, placeLabels,
 //           labelTextWidth, svgScaleBar, viridisColour.
+#include "mission.h"
 #include "planner.h"
 
 #include <algorithm>
@@ -67,10 +68,11 @@ constexpr double kTop = 64.0;
 constexpr double kFrame = 640.0;
 constexpr double kTableWidth = 250.0;
 
-constexpr double kBandMinLat = 24.0;   // the band search's box, degrees
-constexpr double kBandMaxLat = 37.0;
-constexpr double kBandHalfWidth = 5.0;
-constexpr double kBandCentreLat = 30.5;
+// The band search's box, degrees (mission.h), and its centre's latitude.
+constexpr double kBandMinLat = kova::mission::kBandMinLat;
+constexpr double kBandMaxLat = kova::mission::kBandMaxLat;
+constexpr double kBandHalfWidth = kova::mission::kBandHalfWidth;
+constexpr double kBandCentreLat = (kBandMinLat + kBandMaxLat) / 2.0;
 
 // Samples per frame height along a track: steps of a few pixels.
 constexpr double kSamplesPerFrame = 100.0;

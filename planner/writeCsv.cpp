@@ -19,6 +19,7 @@
 //                        precision value (shortest exact form)
 // Notes:    A field is quoted, with its quotes doubled, only when it holds a comma, a quote or
 //           a line break; none of the values above does, but the rule is kept whole.
+// Calls:    shortestReal.
 #include "planner.h"
 
 namespace {
@@ -43,14 +44,14 @@ void writeCsv(const SearchResult &result, std::FILE *out) {
   std::fputs("orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat\r\n",
              out);
   for (const PassRecord &pass : result.passes) {
-    const std::string row[] = {std::to_string(pass.record->orbit),
-                               std::to_string(pass.record->rangeKm),
+    const std::string row[] = {std::to_string(pass.pass.orbit),
+                               std::to_string(pass.pass.rangeKm),
                                pass.ascending ? "ascending" : "descending",
                                pass.direction,
                                pass.crossingUtc,
-                               shortestReal(pass.crossingTai),
+                               shortestReal(pass.pass.crossingTai),
                                pass.lmst,
-                               shortestReal(pass.record->lonMaxLat)};
+                               shortestReal(pass.pass.lonMaxLat)};
     std::string line;
     for (const std::string &field : row) {
       line += (line.empty() ? "" : ",") + csvField(field);

@@ -22,6 +22,7 @@
 // Notes:    Every line ends with CRLF. A line longer than 75 octets is folded: CRLF and one
 //           space before the 76th octet, and so on, never inside a multi-octet UTF-8
 //           character, nor inside a backslash escape. TEXT values escape backslash, semicolon, comma and line break.
+// Calls:    shortestReal.
 #include "planner.h"
 
 #include <cmath>
@@ -100,7 +101,7 @@ void writeIcs(const PlannerOptions &options, const SearchResult &result,
   if (geoLon <= -180.0) geoLon += 360.0;
 
   for (const PassRecord &pass : result.passes) {
-    const OverflightRecord &r = *pass.record;
+    const kova::Pass &r = pass.pass;
     const std::string segment = pass.ascending ? "ascending" : "descending";
     const std::string range = std::to_string(r.rangeKm) + " km";
     std::string summary = "KOVA orbit " + std::to_string(r.orbit) + ": " + segment + ", ";
@@ -119,7 +120,7 @@ void writeIcs(const PlannerOptions &options, const SearchResult &result,
       description += ", which passes to the " + pass.direction;
     }
     description += ".\nCrossing: " + pass.crossingUtc + " (TAI " +
-                   shortestReal(pass.crossingTai) + " s since 1993-01-01T00:00:00 UTC).";
+                   shortestReal(pass.pass.crossingTai) + " s since 1993-01-01T00:00:00 UTC).";
     description += "\nLocal mean solar time: " + pass.lmst + ".";
     description += "\nMaximum-latitude longitude of the orbit: " +
                    shortestReal(r.lonMaxLat) + " deg.";

@@ -13,6 +13,7 @@
 //           "crossing_tai", "lmst", "lon_max_lat".
 // Notes:    Reals are written in their shortest exact form, so a reader gets the search's
 //           values to the last bit; strings are escaped as JSON requires.
+// Calls:    shortestReal.
 #include "planner.h"
 
 namespace {
@@ -61,10 +62,10 @@ void writeJson(const PlannerOptions &options, const SearchResult &result, std::F
                  "%s    {\"orbit\": %d, \"range_km\": %d, \"segment\": \"%s\", "
                  "\"direction\": %s, \"crossing_utc\": %s, \"crossing_tai\": %s, "
                  "\"lmst\": %s, \"lon_max_lat\": %s}",
-                 separator, pass.record->orbit, pass.record->rangeKm,
+                 separator, pass.pass.orbit, pass.pass.rangeKm,
                  pass.ascending ? "ascending" : "descending", direction.c_str(),
-                 jsonString(pass.crossingUtc).c_str(), shortestReal(pass.crossingTai).c_str(),
-                 jsonString(pass.lmst).c_str(), shortestReal(pass.record->lonMaxLat).c_str());
+                 jsonString(pass.crossingUtc).c_str(), shortestReal(pass.pass.crossingTai).c_str(),
+                 jsonString(pass.lmst).c_str(), shortestReal(pass.pass.lonMaxLat).c_str());
     separator = ",\n";
   }
   std::fprintf(out, "%s]\n}\n", result.passes.empty() ? "" : "\n  ");

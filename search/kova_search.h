@@ -9,7 +9,7 @@
 // radius. The answer is a value: the passes, each with its enumerations and the crossing
 // instant at full precision, and the messages the specified programs would print for the
 // same run, in their order, with their texts. A caller that prints the messages' texts and
-// then the report (writeFinderReport) prints byte for byte what the program prints.
+// then the report (finderReport) prints byte for byte what the program prints.
 #ifndef KOVA_SEARCH_H
 #define KOVA_SEARCH_H
 
@@ -61,7 +61,7 @@ struct Query {
   float radius = 0.0f;  // km, 0 .. 800
 };
 
-// One pass: 48 bytes, kept contiguous in a result.
+// One pass, kept contiguous in a result.
 struct Pass {
   std::int32_t orbit;
   std::int32_t rangeKm;     // 20 * k for the narrowest covering step k
@@ -137,6 +137,12 @@ class Search {
   explicit Search(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+// The instant (TaiSeconds) whose UTC clock reads the local mean solar time at a longitude
+// (degrees, not normalised) when the pass crosses it at crossingTai: the crossing shifted
+// by 240 s per degree east, in the search's precisions (Pass::lmstText is this instant's
+// clock, rounded to the minute).
+double localMeanSolarTai(float longitude, double crossingTai);
 
 // The report of the point search (kind kPoint: heading, one line per pass, the closing
 // lines) or the band program's lines (kind kBand), exactly as the program prints them

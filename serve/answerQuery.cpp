@@ -1,32 +1,29 @@
 // answerQuery: one query of the API, read and answered as the command line would.
 //
-// Given:    context  the server's settings (data directory, limits, this program)
+// Given:    context  the server's settings (the Search, the maps' land, the limits)
 //           route    kPasses (GET /api/passes) or kMap (GET /api/map.svg)
 //           params   the request's query parameters, in their order
 // Returned: the answer: 200 with the bytes overflights writes for the same query (the
-//           --format output, json when no format is asked for; for kMap the --map SVG),
-//           their Content-Type and, for csv and ics, a file name for the download;
+//           --format output, json when no format is asked for, with text the search's
+//           messages first as on standard output; for kMap the --map SVG), their
+//           Content-Type and, for csv, ics and kml, a file name for the download;
 //           400 {"error"} with the command line's own message for a bad query (an unknown
-//           parameter named as such); 422 when the dates span more than --max-days days;
-//           422 with the search's own messages when the search of this query fails (the
-//           command line's exit status 1); 503 when the run takes longer than --time-limit;
-//           500 when the run ends otherwise.
+//           parameter named as such); 422 when the dates span more than --max-days days,
+//           and with the search's own message when the search of this query fails (the
+//           command line's exit status 1); 500 when the answer cannot be written to memory.
 // Notes:    The parameters become the command line's arguments (apiArguments) and are read
 //           by parseOverflightsArgs itself, so every check and every message is the command
 //           line's. Routes know: start, stop, lat, lon, radius, band (a flag), and for
 //           kPasses format. Neither --data nor --map can be asked for: the data are the
-//           server's, and the map goes to a scratch file of the server's own.
-//           The query runs as the planner's command line in a child process with --data
-//           naming the server's data directory, so that a run that fails, or that the time
-//           limit ends, takes nothing of the server with it.
-//           Calls: apiArguments, parseOverflightsArgs, daySpan, runPlannerProcess.
+//           server's, opened once.
+//           The run is the command line's own: runOverflightSearch on the shared Search,
+//           then writeOverflights (or svgMap) into a memory stream.
+// Calls:    apiArguments, parseOverflightsArgs, daySpan, runOverflightSearch,
+//           writeOverflights, svgMap, icsTimestamp.
 #include "serve.h"
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -47,12 +44,12 @@ std::string isoDate(const CalendarDate &d) {
   return text;
 }
 
-// The run's messages as one error text, without the blank lines around them.
-std::string runMessage(const PlannerProcessRun &run) {
-  const std::size_t first = run.err.find_first_not_of("\r\n ");
-  if (first == std::string::npos) return "the search failed";
-  const std::size_t last = run.err.find_last_not_of("\r\n ");
-  return run.err.substr(first, last - first + 1);
+// A message's text without the blank lines around it.
+std::string trimmed(const std::string &text) {
+  const std::size_t first = text.find_first_not_of("\r\n ");
+  if (first == std::string::npos) return "";
+  const std::size_t last = text.find_last_not_of("\r\n ");
+  return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -97,53 +94,47 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
                             " days in one query");
   }
 
-  args.push_back("--data=" + context.dataDir);
-  std::string scratchDir;
-  if (route == QueryRoute::kMap) {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/kova-serve-XXXXXX";
-    if (mkdtemp(&pattern[0]) == nullptr) {
-      return failure(500, "cannot make a scratch directory for the map");
-    }
-    scratchDir = pattern;
-    args.push_back("--map=" + scratchDir + "/map.svg");
-    args.push_back("--format=csv");
-  }
-  const PlannerProcessRun run =
-      runPlannerProcess(context.exe, args, context.options.timeLimit);
-  std::string map;
-  if (!scratchDir.empty()) {
-    std::ifstream in(scratchDir + "/map.svg", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    map = bytes.str();
-    unlink((scratchDir + "/map.svg").c_str());
-    rmdir(scratchDir.c_str());
-  }
-  if (run.timedOut) {
-    return failure(503, "the query took longer than " +
-                            std::to_string(context.options.timeLimit) +
-                            " s, this server's limit; ask for fewer days");
-  }
-  if (run.exitStatus == 1) {
+  SearchResult result;
+  std::string searchError;
+  if (runOverflightSearch(*context.search, options, &result, &searchError) != 0) {
     // The data were checked at start: what fails now is the search of this query (a point
     // the swath bounds cannot place, say), with the search's own message.
-    return failure(422, runMessage(run));
-  }
-  if (run.exitStatus != 0) {
-    return failure(500, "the search ended unexpectedly");
+    if (searchError.empty() && !result.search.messages.empty()) {
+      searchError = trimmed(result.search.messages.back().text);
+    }
+    return failure(422, searchError.empty() ? "the search failed" : searchError);
   }
 
   QueryAnswer reply;
   reply.status = 200;
   const std::string stem = "kova-passes-" + isoDate(options.start) + "-" + isoDate(options.stop);
   if (route == QueryRoute::kMap) {
-    reply.body = map;
+    MapSettings settings;
+    settings.land = context.land;
+    reply.body = svgMap(options, result, context.search->model(), &settings);
     reply.contentType = "image/svg+xml";
     return reply;
   }
-  reply.body = run.out;
+  char *bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE *out = open_memstream(&bytes, &size);
+  if (out == nullptr) {
+    return failure(500, "cannot hold the answer in memory");
+  }
+  if (options.format == OutputFormat::kText) {
+    for (const kova::Message &message : result.search.messages) {
+      std::fputs(message.text.c_str(), out);
+    }
+  }
+  writeOverflights(*context.search, options, result,
+                   options.format == OutputFormat::kIcs ? icsTimestamp() : std::string(), out);
+  const bool written = std::fflush(out) == 0 && !std::ferror(out);
+  std::fclose(out);
+  if (written) reply.body.assign(bytes, size);
+  std::free(bytes);
+  if (!written) {
+    return failure(500, "cannot hold the answer in memory");
+  }
   switch (options.format) {
     case OutputFormat::kText:
       reply.contentType = "text/plain; charset=utf-8";

@@ -3,9 +3,13 @@
 // Given:    argc, argv      the arguments from "serve" on (see printServeHelp)
 //           defaultDataDir  the data directory the command line uses without --data
 // Returned: the exit status: 0 once stopped by SIGINT or SIGTERM; 1 when it cannot start
-//           (data directory, --www not a directory, address in use); 2 on bad usage, after a
-//           message on standard error
-// Notes:    GET /api/health answers {"status": "ok", "version", "page" (whether the page is
+//           (the data cannot be used, --www not a directory, address in use); 2 on bad
+//           usage; after a message on standard error
+// Notes:    Data: one kova::Search, opened at start on the data the command line would use
+//           (--data or the default lookup; leap seconds from NDCFILES or the data directory)
+//           and shared by every request; its load problems, if any, stop the start with
+//           their messages. The maps' land outlines are read once too.
+//           GET /api/health answers {"status": "ok", "version", "page" (whether the page is
 //           built), "model" (the swath model's parameters: inclination, km_per_deg,
 //           flattening, period, precession, earth_rate, for the page's tracks), "limits"}.
 //           On start it prints "overflights: serving on http://HOST:PORT/" on standard
@@ -21,15 +25,14 @@
 //           --max-body answer 413 and are not kept; the request line and the headers are
 //           bounded by httplib (8 KiB each); reads time out after 5 s, writes after 10 s; an
 //           idle kept connection is closed after 2 s and after 100 requests; a query runs
-//           at most --time-limit seconds (then 503).
+//           at most --time-limit seconds (then 503; see runQuery and QueryPool).
 //           Signals: SIGINT and SIGTERM are blocked in every thread and taken by one thread
 //           with sigwait, which stops the server from there (no handler runs in signal
 //           context); requests in progress are finished first. SIGPIPE is ignored: a client
 //           that goes away is httplib's write error, not the end of the server.
-//           Calls: parseServeArgs, answerQuery, resolveStaticFile, contentTypeFor,
-//           jsonErrorBody, fnv1aHex.
+// Calls:    parseServeArgs, kova::Search::open, loadMapLand, answerQuery, QueryPool,
+//           resolveStaticFile, contentTypeFor, jsonErrorBody, fnv1aHex.
 #include <httplib.h>
-#include <fcntl.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <signal.h>
@@ -47,7 +50,6 @@
 #include <sstream>
 #include <thread>
 
-#include "bnd_swath.h"
 #include "serve.h"
 
 namespace fs = std::filesystem;
@@ -171,7 +173,7 @@ QueryAnswer runQuery(const ServeContext &context, QueryRoute route,
 
 std::string healthBody(const ServeContext &context) {
   const ServeOptions &o = context.options;
-  const SwathModel &m = context.model;
+  const SwathModel &m = context.search->model();
   return std::string("{\"status\": \"ok\", \"version\": \"") + KOVA_VERSION +
          "\", \"page\": " + (context.wwwRoot.empty() ? "false" : "true") +
          ", \"model\": {\"inclination\": " + shortestReal(m.inclination) +
@@ -216,24 +218,27 @@ void serveFile(const ServeContext &context, const httplib::Request &req,
   setBody(req, res, bytes.str(), contentTypeFor(file), "no-cache");
 }
 
-// The swath model's parameters from the data directory's spa_model_params.dat (or the
-// built-in defaults, as the search takes them); the reader's warnings are the search's to
-// print, so they go to /dev/null here.
-SwathModel readModel(const fs::path &dataDir) {
-  SwathModel model{};
-  const std::string file = (dataDir / "spa_model_params.dat").string();
-  const int devNull = open("/dev/null", O_WRONLY);
-  const int saved = devNull >= 0 ? redirectStdout(devNull) : -1;
-  BNDgetModParams(file.c_str(), &model.inclination, &model.kmPerDeg, &model.flattening,
-                  &model.period, &model.precession, &model.earthRate);
-  restoreStdout(saved);
-  if (devNull >= 0) close(devNull);
-  return model;
+// The installed data directories: beside the program, then the configured one.
+std::vector<fs::path> installedDataDirs() {
+  std::vector<fs::path> dirs;
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (!error) dirs.push_back(exe.parent_path().parent_path() / KOVA_DATADIR_RELATIVE);
+  dirs.push_back(KOVA_DATADIR_INSTALLED);
+  return dirs;
 }
 
-bool holdsPredictionData(const fs::path &dir) {
-  return access((dir / "long.dat").c_str(), R_OK) == 0 &&
-         access((dir / "pred_fit.dat").c_str(), R_OK) == 0;
+// The problems that stop the server from starting on the opened data: the Search's load
+// problems, one line each without their blank lines.
+std::string loadProblemsText(const kova::Search &search) {
+  std::string text;
+  for (const kova::Message &problem : search.loadProblems()) {
+    const std::size_t first = problem.text.find_first_not_of("\r\n ");
+    if (first == std::string::npos) continue;
+    const std::size_t last = problem.text.find_last_not_of("\r\n ");
+    text += "\n  " + problem.text.substr(first, last - first + 1);
+  }
+  return text;
 }
 
 // The page's directory: --www, else the installation's share/kova/www (beside the program,
@@ -285,27 +290,42 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
   }
   const ServeOptions &options = context.options;
 
+  // The data as the command line finds them: --data or the default lookup, relative to the
+  // working directory; the leap-second table from NDCFILES when it is set and not empty.
   std::error_code pathError;
   const fs::path dataDir =
-      fs::absolute(options.dataDir.empty() ? defaultDataDir : options.dataDir, pathError);
-  if (pathError || !holdsPredictionData(dataDir)) {
-    std::fprintf(stderr,
-                 "%s: serve: the data directory '%s' does not hold readable long.dat and "
-                 "pred_fit.dat\n",
-                 kProgram, dataDir.c_str());
+      fs::absolute(options.dataDir.empty() ? defaultDataDir : options.dataDir, pathError)
+          .lexically_normal();
+  if (pathError || !fs::is_directory(dataDir, pathError)) {
+    std::fprintf(stderr, "%s: serve: cannot use the data directory '%s': %s\n", kProgram,
+                 dataDir.c_str(), pathError ? pathError.message().c_str() : "not a directory");
     return 1;
   }
-  context.dataDir = dataDir.lexically_normal().string();
-  context.model = readModel(dataDir);
+  const char *ndc = std::getenv("NDCFILES");
+  const fs::path leapDir =
+      (ndc == nullptr || *ndc == '\0') ? dataDir : fs::absolute(ndc, pathError);
+  kova::DataPaths paths;
+  paths.dataDir = dataDir.string();
+  paths.leapSecondFile = (leapDir / "leapsec.dat").string();
+  context.dataDir = paths.dataDir;
+  context.search = kova::Search::open(paths);
+  const std::string problems = loadProblemsText(*context.search);
+  if (!problems.empty()) {
+    std::fprintf(stderr, "%s: serve: the data in '%s' (leap seconds from '%s') cannot be "
+                 "used:%s\n", kProgram, paths.dataDir.c_str(), paths.leapSecondFile.c_str(),
+                 problems.c_str());
+    return 1;
+  }
+  std::vector<std::string> landDirs = {paths.dataDir};
+  for (const fs::path &dir : installedDataDirs()) landDirs.push_back(dir.string());
+  std::string landNotice;
+  const MapLand land = loadMapLand(landDirs, &landNotice);
+  context.land = &land;
+  if (!landNotice.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, landNotice.c_str());
+
   context.wwwRoot = findWwwRoot(options, &error);
   if (!error.empty()) {
     std::fprintf(stderr, "%s: serve: %s\n", kProgram, error.c_str());
-    return 1;
-  }
-  std::error_code exeError;
-  context.exe = fs::read_symlink("/proc/self/exe", exeError).string();
-  if (exeError) {
-    std::fprintf(stderr, "%s: serve: cannot find the program's own file\n", kProgram);
     return 1;
   }
 

@@ -9,11 +9,13 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "QueryPool.h"
+#include "maps.h"
 #include "planner.h"
 
 // ---- Options -------------------------------------------------------------------------------
@@ -91,23 +93,13 @@ std::string fnv1aHex(const std::string &bytes);
 
 // ---- Answers -------------------------------------------------------------------------------
 
-// One run of the planner's command line in a child process.
-struct PlannerProcessRun {
-  int exitStatus = -1;    // -1 when it did not exit normally (or did not start)
-  bool timedOut = false;  // ended after timeLimit seconds
-  std::string out;        // standard output: the answer
-  std::string err;        // standard error: its messages
-};
-PlannerProcessRun runPlannerProcess(const std::string &exe, const std::vector<std::string> &args,
-                                    int timeLimit);
-
 // What the server was started with, shared read-only by every request.
 struct ServeContext {
   ServeOptions options;
   std::string dataDir;  // absolute
   std::string wwwRoot;  // the page's directory as a real path; empty: the page is not built
-  std::string exe;      // this program, for the planner's runs
-  SwathModel model{};   // the swath model's parameters as the data directory gives them
+  std::shared_ptr<const kova::Search> search;  // opened once, queried by every request
+  const MapLand *land = nullptr;               // the maps' land outlines (may be empty)
   QueryPool *pool = nullptr;  // where the queries run, each at most options.timeLimit
 };
 
@@ -123,8 +115,8 @@ struct QueryAnswer {
 };
 
 // The answer to GET /api/passes or /api/map.svg with these parameters: 400 with the command
-// line's message for a bad query, 422 above the server's limits, 503 over its time limit,
-// 500 when the run fails; else the command line's output for the same query.
+// line's message for a bad query, 422 above the server's limits or when the search of the
+// query fails (its message); else the command line's output for the same query.
 QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
                         const QueryParams &params);
 

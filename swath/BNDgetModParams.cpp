@@ -38,6 +38,9 @@
 //           open warning and BND_OPEN_FAILED. A null name is treated the same way and printed
 //           as an empty name.
 //
+//           The reading is BNDreadModParams', which the search library also calls;
+//           this routine prints its warning on standard output.
+//
 //           A value text of "nan" converts to a NaN, which no tolerance test accepts: it
 //           gets the tolerance warning (the value printed as nan) like any value out of
 //           tolerance, so a NaN never reaches the swath geometry.
@@ -45,133 +48,50 @@
 //           A line that ends right after its colon (the last line of a file without a final
 //           line break) loses the colon as its last character and has no value text; its
 //           value reads as 0.
+// Calls:    BNDreadModParams, BNDopenWarning.
+#include "swath_model.h"
 
-#include "bnd_swath.h"
-
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-// Name printed after "File:" in the warnings.
-const char kModuleName[] = "BNDgetModParams";
-
-// The lines are held in twelve slots of 100 characters; one read takes at most 84
-// characters (fgets stores at most size - 1 characters plus the NUL).
-constexpr int kLineCount = 12;
-constexpr int kFreeLineCount = 6;
-constexpr int kParamCount = kLineCount - kFreeLineCount;
-constexpr int kSlotSize = 100;
-constexpr int kReadSize = 85;
-// The colon is the 55th character (index 54); the value starts at the 56th (index 55).
-constexpr std::size_t kColonIndex = 54;
-constexpr std::size_t kValueIndex = 55;
-
 constexpr std::size_t kPathBufferSize = 4096;
 constexpr std::size_t kPathPrefixLength = 2;  // "./"
 constexpr std::size_t kMaxFileNameLength = kPathBufferSize - kPathPrefixLength - 1;
-
-// Defaults and tolerances, single precision, in the order of the file's lines 7 to 12.
-// The defaults describe the nominal orbit: 34.968 deg inclination, 111.2 km per degree of
-// arc on a mean Earth sphere, a flattening of about 1/298.25, a 91.3 minute period, a westward
-// nodal precession of 0.431 deg per orbit and the sidereal rotation rate in deg/s.
-struct ParamSpec {
-  float defaultValue;
-  float tolerance;
-  int status;
-  const char *label;  // label text of the tolerance warning
-};
-
-const ParamSpec kParams[kParamCount] = {
-    {34.968f, 2.0f, BND_BAD_INCLINATION, "Out-of-tolerance orbit_inclination value ="},
-    {111.2f, 2.0f, BND_BAD_KM_PER_DEG, "Out-of-tolerance kilometers_per_deg value ="},
-    {0.003353f, 0.01f, BND_BAD_FLATTENING, "Out-of-tolerance flatcoeff value ="},
-    {5478.8f, 30.0f, BND_BAD_PERIOD, "Out-of-tolerance orbit_period value ="},
-    {-0.431f, 1.0f, BND_BAD_PRECESSION, "Out-of-tolerance orbit_precession value ="},
-    {0.004178f, 0.00004f, BND_BAD_EARTH_RATE, "Out-of-tolerance earth_rate value ="},
-};
-
-void printReadWarning(const char *what, const char *fileName, int line) {
-  std::printf("\n\n%s \"%s\" %s.  %s.  %s %s,  %s %d\n\n", what, fileName,
-              "has invalid format or got corrupted", "DEFAULT VALUES WILL BE USED", "File:",
-              kModuleName, "Line #:", line);
-}
-
 }  // namespace
 
 extern "C" int BNDgetModParams(const char *fileName, float *inclination, float *kmPerDeg,
                                float *flattening, float *period, float *precession,
                                float *earthRate) {
-  float *const outputs[kParamCount] = {inclination, kmPerDeg,   flattening,
-                                       period,      precession, earthRate};
-
-  // 1. The defaults go out first, so every return leaves usable values behind.
-  for (int i = 0; i < kParamCount; ++i) {
-    *outputs[i] = kParams[i].defaultValue;
-  }
-
-  // 2. Open "./" + name; a name that cannot fit the path buffer cannot be opened either.
+  // "./" + name; a name that cannot fit the path buffer cannot be opened either.
   const char *const shownName = (fileName != nullptr) ? fileName : "";
-  std::FILE *fp = nullptr;
-  if (fileName != nullptr && std::strlen(fileName) <= kMaxFileNameLength) {
-    char path[kPathBufferSize];
+  char path[kPathBufferSize];
+  const bool named = fileName != nullptr && std::strlen(fileName) <= kMaxFileNameLength;
+  if (named) {
     std::snprintf(path, sizeof path, "./%s", fileName);
-    fp = std::fopen(path, "r");
   }
-  if (fp == nullptr) {
-    std::printf("\n\n%s %s \"%s\".  %s.  %s %s,  %s %d\n\n", "WARNING:",
-                "fopen failed.  Could not open the file", shownName,
-                "DEFAULT VALUES WILL BE USED", "File:", kModuleName, "Line #:", __LINE__);
-    return BND_OPEN_FAILED;
-  }
-
-  // 3. Read the twelve lines; lines 7 to 12 must carry the colon in character 55.
-  char lines[kLineCount][kSlotSize];
-  for (int i = 0; i < kLineCount; ++i) {
-    if (std::fgets(lines[i], kReadSize, fp) == nullptr) {
-      printReadWarning("WARNING: fgets failed.  The file", shownName, __LINE__);
-      std::fclose(fp);
-      return BND_READ_FAILED;
-    }
-    std::size_t length = std::strlen(lines[i]);
-    if (i >= kFreeLineCount && (length <= kColonIndex || lines[i][kColonIndex] != ':')) {
-      printReadWarning("WARNING: Colon missed.  The file", shownName, __LINE__);
-      std::fclose(fp);
-      return BND_COLON_MISSING;
-    }
-    // Drop the last character read (normally the line break).
-    if (length > 0) {
-      --length;
-      lines[i][length] = '\0';
+  if (!named) {
+    // A name that cannot be a path: the open warning, whatever its length.
+    const int length = BNDopenWarning(nullptr, 0, shownName);
+    char *text = length >= 0
+                     ? static_cast<char *>(std::malloc(static_cast<std::size_t>(length) + 1))
+                     : nullptr;
+    if (text != nullptr) {
+      BNDopenWarning(text, static_cast<unsigned long>(length) + 1, shownName);
+      std::fputs(text, stdout);
+      std::free(text);
     }
   }
-
-  // 4. Everything needed is in the slots.
-  std::fclose(fp);
-
-  // 5. Convert each value (double, then single) and check it against its default; the
-  //    difference is formed in single precision and a difference equal to the tolerance
-  //    passes. A value that is not a number ("nan") is never within tolerance. The first
-  //    failing line ends the checking.
-  float values[kParamCount];
-  for (int i = 0; i < kParamCount; ++i) {
-    const char *const line = lines[kFreeLineCount + i];
-    const char *const valueText = (std::strlen(line) > kValueIndex) ? line + kValueIndex : "";
-    values[i] = static_cast<float>(std::strtod(valueText, nullptr));
-    const float difference = values[i] - kParams[i].defaultValue;
-    if (!(std::fabs(difference) <= kParams[i].tolerance)) {
-      std::printf("\n\n%s %s %f.  %s \"%s\".  %s.  %s %s,  %s %d\n\n", "WARNING:",
-                  kParams[i].label, static_cast<double>(values[i]), "Check the file", shownName,
-                  "DEFAULT VALUES WILL BE USED", "File:", kModuleName, "Line #:", __LINE__);
-      return kParams[i].status;
-    }
+  const SwathParamsRead read = BNDreadModParams(named ? path : nullptr, shownName);
+  *inclination = read.params.inclination;
+  *kmPerDeg = read.params.kmPerDeg;
+  *flattening = read.params.flattening;
+  *period = read.params.period;
+  *precession = read.params.precession;
+  *earthRate = read.params.earthRate;
+  if (named && read.warning[0] != '\0') {
+    std::fputs(read.warning, stdout);
   }
-
-  // 6. All six passed: they replace the defaults together.
-  for (int i = 0; i < kParamCount; ++i) {
-    *outputs[i] = values[i];
-  }
-  return BND_OK;
+  return read.status;
 }

@@ -18,12 +18,14 @@
 // TAI-UTC = A + (MJD - B) * C, with A (item 7), B (item 12) and C (item 15). Line ends are
 // white space like any other, so the reader sees successive groups of 17 items.
 //
-// State:    jd, leapseconds, baseDay, slope and the status words hold the entries of the
-//           last file read (A, B and C in single precision, as the table has always held
-//           them; every use widens them to double). jdlast is the date of the last entry
-//           read. cntr, starting at 1 and kept for the life of the process, is the 1-based
-//           number of the entry used last; the search starts there, so successive lookups
-//           of nearby instants are short. Not thread-safe.
+// State:    `table` holds the entries of the last file read (A, B and C in single
+//           precision, as the table has always held them; every use widens them to double).
+//           cntr, starting at 1 and kept for the life of the process, is the 1-based number
+//           of the entry used last; the search starts there, so successive lookups of nearby
+//           instants are short. The answer never depends on where the search starts (see
+//           qtk_td::findLeapEntry). Not thread-safe: threaded callers use a
+//           kova::LeapSecondTable, which reads the file with the same reader and answers
+//           with the same search.
 //           An edited file takes effect at the next lookup. Every lookup reads NDCFILES and
 //           looks at the file's identity and timestamps (one stat), and parses the file
 //           again unless it is the very file last parsed, unchanged: the same path, device,
@@ -53,6 +55,10 @@
 //           position lies beyond the entries now read, the search restarts at the first one.
 //           NDCFILES may be of any length; the path is built on the heap, and a path the
 //           system cannot open is LEAPSEC_NO_FILE like any missing file.
+//           A table whose dates are not in ascending order, and a NaN date, are answered by
+//           the search from the first entry, whatever the cached position.
+// Calls:    qtk_td::readLeapSecFile, qtk_td::findLeapEntry, qtk_td::answerFromEntry (this
+//           file holds them, and qtk_td::processLeapLookup, for the explicit table too).
 #include "qtk_time.h"
 
 #include <cctype>
@@ -64,10 +70,14 @@
 
 #include <sys/stat.h>
 
+#include "qtk_td_leapsec.h"
+
+using qtk_td::kLeapCapacity;
+using qtk_td::kLeapWordSize;
+using qtk_td::LeapEntries;
+
 namespace {
 
-constexpr int kCapacity = 200;       // entries the table holds
-constexpr int kWordSize = 10;        // status word: 9 characters and a zero byte
 constexpr double kMjdOffset = 2400000.5;   // Julian date of MJD 0
 constexpr double kLastEntrySpan = 365.0;   // days assumed to follow the last entry
 
@@ -86,20 +96,15 @@ constexpr time_t kFreshSeconds = 3;
 }  // namespace
 
 // The table: process-wide, private to the lookup.
-static double jd[kCapacity];
-static float leapseconds[kCapacity];
-static float baseDay[kCapacity];
-static float slope[kCapacity];
-static char words[kCapacity][kWordSize];
-static double jdlast;
+static LeapEntries table;
 static uint32_t cntr = 1;
 
 namespace {
 
 // What the table was parsed from: the directory NDCFILES named and the path built from it,
 // and the file's identity and timestamps when it was parsed. `trusted` says that the table
-// holds the complete entries of that file, `count` of them, and that the file was old
-// enough when parsed for an unchanged stat to mean unchanged contents.
+// holds the complete entries of that file and that the file was old enough when parsed for
+// an unchanged stat to mean unchanged contents.
 struct ParsedFile {
   char *dir = nullptr;      // NDCFILES as last read (heap)
   char *path = nullptr;     // dir followed by "/leapsec.dat" (heap)
@@ -109,7 +114,6 @@ struct ParsedFile {
   off_t size = 0;
   struct timespec modified = {0, 0};
   struct timespec changed = {0, 0};
-  int count = 0;
 };
 ParsedFile parsed;
 
@@ -137,23 +141,23 @@ bool moreToRead(FILE *fp)
   return true;
 }
 
-// Read every entry after the header into the table and the status words. Returns the number
-// of entries, or -1 when the file cannot be used as a table.
-int readEntries(FILE *fp, char entryWords[][kWordSize])
+// Read every entry after the header into `entries`. Returns the number of entries, or -1
+// when the file cannot be used as a table.
+int readEntries(FILE *fp, LeapEntries *entries)
 {
   if (!skipLine(fp)) {
     return -1;
   }
   int n = 0;
   while (moreToRead(fp)) {
-    if (n == kCapacity) {
+    if (n == kLeapCapacity) {
       return -1;                          // more entries than the table holds
     }
     double entryJd = 0.0;
     float entryA = 0.0F;
     float entryB = 0.0F;
     float entryC = 0.0F;
-    char word[kWordSize] = {0};
+    char word[kLeapWordSize] = {0};
     const int got = std::fscanf(fp, kEntryFormat, &entryJd, &entryA, &entryB, &entryC, word);
     if (got != kEntryFields) {
       return -1;                          // entry does not match the layout
@@ -162,11 +166,11 @@ int readEntries(FILE *fp, char entryWords[][kWordSize])
     if (after != EOF && !std::isspace(static_cast<unsigned char>(after))) {
       return -1;                          // status word longer than 9 characters
     }
-    jd[n] = entryJd;
-    leapseconds[n] = entryA;
-    baseDay[n] = entryB;
-    slope[n] = entryC;
-    std::memcpy(entryWords[n], word, kWordSize);
+    entries->jd[n] = entryJd;
+    entries->taiMinusUtc[n] = entryA;
+    entries->baseDay[n] = entryB;
+    entries->slope[n] = entryC;
+    std::memcpy(entries->words[n], word, kLeapWordSize);
     n = n + 1;
   }
   if (std::ferror(fp)) {
@@ -236,33 +240,20 @@ bool parsedFileUnchanged()
          sameTime(now.st_ctim, parsed.changed);
 }
 
-// Parses the file at the path into the table. Returns TIME_OK with the entry count in *n,
-// or the lookup's failure status; after a failure nothing is trusted (and after
-// LEAPSEC_CLOSE_FAILED the table holds what was read).
-int parseFile(int *n)
+// Parses the file at the path into the table. Returns TIME_OK or the lookup's failure
+// status; after a failure nothing is trusted (and after LEAPSEC_CLOSE_FAILED the table
+// holds what was read).
+int parseFile()
 {
   parsed.trusted = false;
   struct timespec readAt;
   const bool haveClock = clock_gettime(CLOCK_REALTIME, &readAt) == 0;   // before reading
-  FILE *fp = std::fopen(parsed.path, "r");
-  if (fp == nullptr) {
-    return LEAPSEC_NO_FILE;
-  }
-  // The identity of the file actually read, whatever the path names by now.
   struct stat identity;
-  const bool haveIdentity = fstat(fileno(fp), &identity) == 0;
-
-  const int count = readEntries(fp, words);
-  if (count <= 0) {
-    std::fclose(fp);
-    return LEAPSEC_NO_FILE;
+  bool haveIdentity = false;
+  const int status = qtk_td::readLeapSecFile(parsed.path, &table, &identity, &haveIdentity);
+  if (status != TIME_OK) {
+    return status;
   }
-  jdlast = jd[count - 1];
-
-  if (std::fclose(fp) != 0) {
-    return LEAPSEC_CLOSE_FAILED;
-  }
-  *n = count;
   if (haveClock && haveIdentity && S_ISREG(identity.st_mode) &&
       oldEnough(identity.st_mtim, readAt) && oldEnough(identity.st_ctim, readAt)) {
     parsed.trusted = true;
@@ -271,12 +262,125 @@ int parseFile(int *n)
     parsed.size = identity.st_size;
     parsed.modified = identity.st_mtim;
     parsed.changed = identity.st_ctim;
-    parsed.count = count;
   }
   return TIME_OK;
 }
 
+// The process-wide lookup as a qtk_td::LeapLookup function.
+int processLookup(const void * /*context*/, const JulianDatePair utcDate, double *taiMinusUtc,
+                  double *lastChange, double *nextChange, char *statusWord)
+{
+  return QTK_TD_LeapSec(utcDate, taiMinusUtc, lastChange, nextChange, statusWord);
+}
+
+constexpr qtk_td::LeapLookup kProcessLookup = {&processLookup, nullptr};
+
 }  // namespace
+
+int qtk_td::readLeapSecFile(const char *path, LeapEntries *entries, struct stat *identity,
+                            bool *haveIdentity)
+{
+  entries->count = 0;
+  FILE *fp = std::fopen(path, "r");
+  if (fp == nullptr) {
+    return LEAPSEC_NO_FILE;
+  }
+  // The identity of the file actually read, whatever the path names by now.
+  if (identity != nullptr) {
+    *haveIdentity = fstat(fileno(fp), identity) == 0;
+  }
+
+  const int count = readEntries(fp, entries);
+  if (count <= 0) {
+    std::fclose(fp);
+    return LEAPSEC_NO_FILE;
+  }
+  entries->count = count;
+  bool ascending = true;
+  for (int k = 1; k < count; ++k) {
+    if (!(entries->jd[k] >= entries->jd[k - 1])) {
+      ascending = false;
+    }
+  }
+  entries->ascending = ascending;
+
+  if (std::fclose(fp) != 0) {
+    return LEAPSEC_CLOSE_FAILED;
+  }
+  return TIME_OK;
+}
+
+uint32_t qtk_td::findLeapEntry(const LeapEntries &entries, uint32_t start, double j)
+{
+  const uint32_t count = static_cast<uint32_t>(entries.count);
+  uint32_t e = start;
+  // Walking from anywhere reaches the same entry only in an ordered table and for a date
+  // that compares with the entries' dates; otherwise the walk is always made from the first.
+  if (e < 1 || e > count || !entries.ascending || j != j) {
+    e = 1;
+  }
+  if (entries.jd[e - 1] > j) {
+    while (e > 1 && entries.jd[e - 1] > j) {   // stops at the first entry
+      e = e - 1;
+    }
+  } else {
+    while (e < count && j >= entries.jd[e]) {
+      e = e + 1;
+    }
+  }
+  return e;
+}
+
+uint32_t qtk_td::leapSearchStart(const LeapEntries &entries, double j)
+{
+  // The number of entries dated at most j (for an ordered table), at least 1.
+  uint32_t low = 0;
+  uint32_t high = static_cast<uint32_t>(entries.count);
+  while (low < high) {
+    const uint32_t middle = low + (high - low) / 2;
+    if (j < entries.jd[middle]) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return (low < 1) ? 1 : low;
+}
+
+int qtk_td::answerFromEntry(const LeapEntries &entries, uint32_t entry, double j,
+                            double *taiMinusUtc, double *lastChange, double *nextChange,
+                            char *statusWord)
+{
+  const uint32_t count = static_cast<uint32_t>(entries.count);
+  const uint32_t e = entry - 1;
+  double delta;
+  if (entries.slope[e] == 0.0F) {
+    delta = static_cast<double>(entries.taiMinusUtc[e]);
+  } else {
+    const double mjd = j - kMjdOffset;
+    const double days = mjd - static_cast<double>(entries.baseDay[e]);
+    const double drift = days * static_cast<double>(entries.slope[e]);
+    delta = drift + static_cast<double>(entries.taiMinusUtc[e]);
+  }
+
+  *taiMinusUtc = delta;
+  *lastChange = entries.jd[e];
+  *nextChange = (entry < count) ? entries.jd[entry] : entries.jd[count - 1] + kLastEntrySpan;
+  // The word and then zero bytes, exactly 10 in all.
+  int k = 0;
+  for (; k < kLeapWordSize && entries.words[e][k] != '\0'; ++k) {
+    statusWord[k] = entries.words[e][k];
+  }
+  for (; k < kLeapWordSize; ++k) {
+    statusWord[k] = '\0';
+  }
+  return TIME_OK;
+}
+
+const qtk_td::LeapLookup &qtk_td::processLeapLookup()
+{
+  return kProcessLookup;
+}
 
 int QTK_TD_LeapSec(const JulianDatePair utcDate, double *taiMinusUtc, double *lastChange,
                    double *nextChange, char *statusWord)
@@ -290,11 +394,8 @@ int QTK_TD_LeapSec(const JulianDatePair utcDate, double *taiMinusUtc, double *la
   if (!usePathFor(dir)) {
     return LEAPSEC_NO_FILE;
   }
-  int n = 0;
-  if (parsedFileUnchanged()) {
-    n = parsed.count;
-  } else {
-    const int status = parseFile(&n);
+  if (!parsedFileUnchanged()) {
+    const int status = parseFile();
     if (status != TIME_OK) {
       return status;
     }
@@ -302,41 +403,7 @@ int QTK_TD_LeapSec(const JulianDatePair utcDate, double *taiMinusUtc, double *la
 
   // Search from the entry used last. A file shorter than the previous one restarts the
   // search at its first entry.
-  const uint32_t count = static_cast<uint32_t>(n);
-  if (cntr < 1 || cntr > count) {
-    cntr = 1;
-  }
-  if (jd[cntr - 1] > j) {
-    while (cntr > 1 && jd[cntr - 1] > j) {   // stops at the first entry
-      cntr = cntr - 1;
-    }
-  } else {
-    while (cntr < count && j >= jd[cntr]) {
-      cntr = cntr + 1;
-    }
-  }
-  const uint32_t e = cntr - 1;
-
-  double delta;
-  if (slope[e] == 0.0F) {
-    delta = static_cast<double>(leapseconds[e]);
-  } else {
-    const double mjd = j - kMjdOffset;
-    const double days = mjd - static_cast<double>(baseDay[e]);
-    const double drift = days * static_cast<double>(slope[e]);
-    delta = drift + static_cast<double>(leapseconds[e]);
-  }
-
-  *taiMinusUtc = delta;
-  *lastChange = jd[e];
-  *nextChange = (cntr < count) ? jd[cntr] : jdlast + kLastEntrySpan;
-  // The word and then zero bytes, exactly 10 in all.
-  int k = 0;
-  for (; k < kWordSize && words[e][k] != '\0'; ++k) {
-    statusWord[k] = words[e][k];
-  }
-  for (; k < kWordSize; ++k) {
-    statusWord[k] = '\0';
-  }
-  return TIME_OK;
+  cntr = qtk_td::findLeapEntry(table, cntr, j);
+  return qtk_td::answerFromEntry(table, cntr, j, taiMinusUtc, lastChange, nextChange,
+                                 statusWord);
 }

@@ -18,10 +18,15 @@
 //           second lookup finds the same entry (an estimate just before the first entry
 //           of the table, which serves earlier dates too), nothing was inserted and the
 //           pair is only brought back into normal form.
-// Calls:    QTK_TD_LeapSec.
+// Shared:   the body, qtk_td::TAIjdtoUTCjd in this file, takes TAI-UTC from any lookup
+//           (qtk_td::LeapLookup); kova::LeapSecondTable passes itself.
+// Calls:    the lookup it is given (the routine: QTK_TD_LeapSec, through
+//           qtk_td::processLeapLookup).
 #include "qtk_time.h"
 
 #include <cstring>
+
+#include "qtk_td_leapsec.h"
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
@@ -29,7 +34,8 @@ constexpr double kOneSecond = 1.1574074074074073e-05;   // days, the double near
 constexpr char kPredicted[10] = "PREDICTED";   // compared over all 10 bytes
 }  // namespace
 
-int QTK_TD_TAIjdtoUTCjd(const JulianDatePair taiJd, JulianDatePair utcJd)
+int qtk_td::TAIjdtoUTCjd(const LeapLookup &leaps, const JulianDatePair taiJd,
+                         JulianDatePair utcJd)
 {
   const double t0 = taiJd[0];
   const double t1 = taiJd[1];
@@ -38,7 +44,7 @@ int QTK_TD_TAIjdtoUTCjd(const JulianDatePair taiJd, JulianDatePair utcJd)
   double last = 0.0;
   double next = 0.0;
   char word[10];
-  if (QTK_TD_LeapSec(taiJd, &delta, &last, &next, word) != TIME_OK) {
+  if (leaps.lookup(taiJd, &delta, &last, &next, word) != TIME_OK) {
     return TIME_FAILED;
   }
 
@@ -63,7 +69,7 @@ int QTK_TD_TAIjdtoUTCjd(const JulianDatePair taiJd, JulianDatePair utcJd)
     double delta2 = 0.0;
     double last2 = 0.0;
     double next2 = 0.0;
-    if (QTK_TD_LeapSec(estimate, &delta2, &last2, &next2, word2) != TIME_OK) {
+    if (leaps.lookup(estimate, &delta2, &last2, &next2, word2) != TIME_OK) {
       utcJd[0] = u0;
       utcJd[1] = u1;
       return TIME_FAILED;
@@ -93,4 +99,9 @@ int QTK_TD_TAIjdtoUTCjd(const JulianDatePair taiJd, JulianDatePair utcJd)
   }
   return (std::memcmp(wordInUse, kPredicted, sizeof kPredicted) == 0) ? TIME_PREDICTED_LEAPS
                                                                       : TIME_OK;
+}
+
+int QTK_TD_TAIjdtoUTCjd(const JulianDatePair taiJd, JulianDatePair utcJd)
+{
+  return qtk_td::TAIjdtoUTCjd(qtk_td::processLeapLookup(), taiJd, utcJd);
 }

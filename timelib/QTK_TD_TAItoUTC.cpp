@@ -11,15 +11,20 @@
 //                                            cannot be written as form A text
 // Notes:    An instant inside a leap second comes back as TIME_OK even when the entry in
 //           use is predicted: the leap second is carried by the text itself.
-// Calls:    QTK_TD_TAItoTAIjd, QTK_TD_TAIjdtoUTCjd, QTK_TD_UTCjdtoUTC.
+// Shared:   the body, qtk_td::TAItoUTC in this file, takes TAI-UTC from any lookup
+//           (qtk_td::LeapLookup); kova::LeapSecondTable passes itself.
+// Calls:    QTK_TD_TAItoTAIjd, qtk_td::TAIjdtoUTCjd, qtk_td::UTCjdtoUTC (with the lookup it
+//           is given; the routine: qtk_td::processLeapLookup).
 #include "qtk_time.h"
 
-int QTK_TD_TAItoUTC(TaiSeconds tai, char *utcText)
+#include "qtk_td_leapsec.h"
+
+int qtk_td::TAItoUTC(const LeapLookup &leaps, TaiSeconds tai, char *utcText)
 {
   JulianDatePair taiJd;
   QTK_TD_TAItoTAIjd(tai, taiJd);
   JulianDatePair utcJd;
-  int status = QTK_TD_TAIjdtoUTCjd(taiJd, utcJd);
+  int status = qtk_td::TAIjdtoUTCjd(leaps, taiJd, utcJd);
   int onLeapSecond;
   if (status == TIME_IN_LEAP_SECOND) {
     onLeapSecond = 1;
@@ -30,8 +35,13 @@ int QTK_TD_TAItoUTC(TaiSeconds tai, char *utcText)
     return TIME_FAILED;
   }
 
-  if (QTK_TD_UTCjdtoUTC(utcJd, onLeapSecond, utcText) != TIME_OK) {
+  if (qtk_td::UTCjdtoUTC(leaps, utcJd, onLeapSecond, utcText) != TIME_OK) {
     return TIME_FAILED;
   }
   return status;
+}
+
+int QTK_TD_TAItoUTC(TaiSeconds tai, char *utcText)
+{
+  return qtk_td::TAItoUTC(qtk_td::processLeapLookup(), tai, utcText);
 }

@@ -7,11 +7,21 @@
 //                      utcJd holds the TAI pair.
 //           (function) TIME_OK, TIME_IN_LEAP_SECOND, TIME_PREDICTED_LEAPS or TIME_FAILED,
 //                      as QTK_TD_TAIjdtoUTCjd gives them
-// Calls:    QTK_TD_TAItoTAIjd, QTK_TD_TAIjdtoUTCjd.
+// Shared:   the body, qtk_td::TAItoUTCjd in this file, takes TAI-UTC from any lookup
+//           (qtk_td::LeapLookup); kova::LeapSecondTable passes itself.
+// Calls:    QTK_TD_TAItoTAIjd, qtk_td::TAIjdtoUTCjd (with the lookup it is given; the
+//           routine: qtk_td::processLeapLookup).
 #include "qtk_time.h"
+
+#include "qtk_td_leapsec.h"
+
+int qtk_td::TAItoUTCjd(const LeapLookup &leaps, TaiSeconds tai, JulianDatePair utcJd)
+{
+  QTK_TD_TAItoTAIjd(tai, utcJd);
+  return qtk_td::TAIjdtoUTCjd(leaps, utcJd, utcJd);
+}
 
 int QTK_TD_TAItoUTCjd(TaiSeconds tai, JulianDatePair utcJd)
 {
-  QTK_TD_TAItoTAIjd(tai, utcJd);
-  return QTK_TD_TAIjdtoUTCjd(utcJd, utcJd);
+  return qtk_td::TAItoUTCjd(qtk_td::processLeapLookup(), tai, utcJd);
 }

@@ -17,10 +17,15 @@
 //           at the next midnight, lowers TAI-UTC: the day then ends (1 - 1/86400) early,
 //           which is only tested from the fraction 0.999 on. A failure of the look-ahead
 //           lookup skips its test.
-// Calls:    QTK_TD_LeapSec.
+// Shared:   the body, qtk_td::UTCjdtoTAIjd in this file, takes TAI-UTC from any lookup
+//           (qtk_td::LeapLookup); kova::LeapSecondTable passes itself.
+// Calls:    the lookup it is given (the routine: QTK_TD_LeapSec, through
+//           qtk_td::processLeapLookup).
 #include "qtk_time.h"
 
 #include <cstring>
+
+#include "qtk_td_leapsec.h"
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
@@ -29,7 +34,8 @@ constexpr double kEndOfDay = 0.999;   // from here a second removed at midnight 
 constexpr char kPredicted[10] = "PREDICTED";   // compared over all 10 bytes
 }  // namespace
 
-int QTK_TD_UTCjdtoTAIjd(const JulianDatePair utcJd, int onLeapSecond, JulianDatePair taiJd)
+int qtk_td::UTCjdtoTAIjd(const LeapLookup &leaps, const JulianDatePair utcJd, int onLeapSecond,
+                         JulianDatePair taiJd)
 {
   const double u0 = utcJd[0];
   const double u1 = utcJd[1];
@@ -38,7 +44,7 @@ int QTK_TD_UTCjdtoTAIjd(const JulianDatePair utcJd, int onLeapSecond, JulianDate
   double last = 0.0;
   double next = 0.0;
   char word[10];
-  if (QTK_TD_LeapSec(utcJd, &delta, &last, &next, word) != TIME_OK) {
+  if (leaps.lookup(utcJd, &delta, &last, &next, word) != TIME_OK) {
     return TIME_FAILED;
   }
   int status = (std::memcmp(word, kPredicted, sizeof kPredicted) == 0) ? TIME_PREDICTED_LEAPS
@@ -53,7 +59,7 @@ int QTK_TD_UTCjdtoTAIjd(const JulianDatePair utcJd, int onLeapSecond, JulianDate
   double extra;
   if (onLeapSecond == 1) {
     extra = 1.0;
-    if (QTK_TD_LeapSec(secondLater, &delta2, &last2, &next2, word2) == TIME_OK) {
+    if (leaps.lookup(secondLater, &delta2, &last2, &next2, word2) == TIME_OK) {
       const double dayEnd = 1.0 + (delta2 - delta) / kSecondsPerDay;
       if (ahead > dayEnd || last2 == last) {
         status = TIME_BAD_VALUE;   // no leap second inserted there
@@ -62,7 +68,7 @@ int QTK_TD_UTCjdtoTAIjd(const JulianDatePair utcJd, int onLeapSecond, JulianDate
   } else {
     extra = 0.0;
     if (next == u0 + 1.0 && u1 >= kEndOfDay) {
-      if (QTK_TD_LeapSec(secondLater, &delta2, &last2, &next2, word2) == TIME_OK) {
+      if (leaps.lookup(secondLater, &delta2, &last2, &next2, word2) == TIME_OK) {
         const double dayEnd = 1.0 + (delta2 - delta) / kSecondsPerDay;
         if (u1 >= dayEnd) {
           status = TIME_BAD_VALUE;   // a second the next entry removes
@@ -81,4 +87,9 @@ int QTK_TD_UTCjdtoTAIjd(const JulianDatePair utcJd, int onLeapSecond, JulianDate
   taiJd[0] = day;
   taiJd[1] = fraction;
   return status;
+}
+
+int QTK_TD_UTCjdtoTAIjd(const JulianDatePair utcJd, int onLeapSecond, JulianDatePair taiJd)
+{
+  return qtk_td::UTCjdtoTAIjd(qtk_td::processLeapLookup(), utcJd, onLeapSecond, taiJd);
 }

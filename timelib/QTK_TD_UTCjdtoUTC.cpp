@@ -15,12 +15,17 @@
 // Notes:    Half a microsecond is added before the time is cut to whole microseconds, so
 //           it is rounded to the nearest one; rounding that reaches midnight gives
 //           00:00:00.000000 of the next day. A "PREDICTED" entry is not reported here.
-// Calls:    QTK_TD_JulianDateSplit, QTK_TD_calday, QTK_TD_UTCjdtoTAIjd.
+// Shared:   the body, qtk_td::UTCjdtoUTC in this file, takes TAI-UTC from any lookup
+//           (qtk_td::LeapLookup); kova::LeapSecondTable passes itself.
+// Calls:    QTK_TD_JulianDateSplit, QTK_TD_calday, qtk_td::UTCjdtoTAIjd (with the lookup it
+//           is given; the routine: qtk_td::processLeapLookup).
 #include "qtk_time.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+
+#include "qtk_td_leapsec.h"
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
@@ -33,7 +38,8 @@ constexpr int32_t kLastYear = 9999;
 constexpr std::size_t kTextSize = 28;     // 27 characters and a terminator
 }  // namespace
 
-int QTK_TD_UTCjdtoUTC(const JulianDatePair utcJd, int onLeapSecond, char *utcText)
+int qtk_td::UTCjdtoUTC(const LeapLookup &leaps, const JulianDatePair utcJd, int onLeapSecond,
+                       char *utcText)
 {
   JulianDatePair split;
   QTK_TD_JulianDateSplit(utcJd, split);
@@ -69,7 +75,7 @@ int QTK_TD_UTCjdtoUTC(const JulianDatePair utcJd, int onLeapSecond, char *utcTex
   if (onLeapSecond == 1) {
     JulianDatePair scratch;
     const JulianDatePair normal = {d, f};
-    const int check = QTK_TD_UTCjdtoTAIjd(normal, 1, scratch);
+    const int check = qtk_td::UTCjdtoTAIjd(leaps, normal, 1, scratch);
     if (check == TIME_OK || check == TIME_PREDICTED_LEAPS) {
       if (hour == 23 && minute == 59 && second == 59) {
         second = 60;
@@ -87,4 +93,9 @@ int QTK_TD_UTCjdtoUTC(const JulianDatePair utcJd, int onLeapSecond, char *utcTex
                 static_cast<int>(month), static_cast<int>(day), hour, minute, second,
                 microsecond);
   return status;
+}
+
+int QTK_TD_UTCjdtoUTC(const JulianDatePair utcJd, int onLeapSecond, char *utcText)
+{
+  return qtk_td::UTCjdtoUTC(qtk_td::processLeapLookup(), utcJd, onLeapSecond, utcText);
 }

@@ -11,10 +11,15 @@
 //                                            names a leap second (or a removed second)
 //                                            that the table does not have
 // Notes:    The text is checked before the leap-second file is touched.
-// Calls:    QTK_TD_UTCtoUTCjd, QTK_TD_UTCjdtoTAIjd, QTK_TD_TAIjdtoTAI.
+// Shared:   the body, qtk_td::UTCtoTAI in this file, takes TAI-UTC from any lookup
+//           (qtk_td::LeapLookup); kova::LeapSecondTable passes itself.
+// Calls:    QTK_TD_UTCtoUTCjd, qtk_td::UTCjdtoTAIjd (with the lookup it is given; the
+//           routine: qtk_td::processLeapLookup), QTK_TD_TAIjdtoTAI.
 #include "qtk_time.h"
 
-int QTK_TD_UTCtoTAI(const char *utcText, TaiSeconds *tai)
+#include "qtk_td_leapsec.h"
+
+int qtk_td::UTCtoTAI(const LeapLookup &leaps, const char *utcText, TaiSeconds *tai)
 {
   JulianDatePair utcJd;
   const int textStatus = QTK_TD_UTCtoUTCjd(utcText, utcJd);
@@ -30,10 +35,15 @@ int QTK_TD_UTCtoTAI(const char *utcText, TaiSeconds *tai)
   }
 
   JulianDatePair taiJd;
-  const int status = QTK_TD_UTCjdtoTAIjd(utcJd, onLeapSecond, taiJd);
+  const int status = qtk_td::UTCjdtoTAIjd(leaps, utcJd, onLeapSecond, taiJd);
   if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) {
     return TIME_FAILED;
   }
   *tai = QTK_TD_TAIjdtoTAI(taiJd);
   return status;
+}
+
+int QTK_TD_UTCtoTAI(const char *utcText, TaiSeconds *tai)
+{
+  return qtk_td::UTCtoTAI(qtk_td::processLeapLookup(), utcText, tai);
 }

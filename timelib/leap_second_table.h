@@ -5,7 +5,8 @@
 // at once. A LeapSecondTable is read once from a named file and never changes; any number of
 // threads may convert through one table at once. Its conversions give exactly the results
 // (values, texts and statuses) of the time library's routines of the same names over the
-// same file, and share their code.
+// same file, and share their code (see LeapSecondTable.cpp). A table does not follow later
+// edits of its file: load it again to see them.
 #ifndef KOVA_LEAP_SECOND_TABLE_H
 #define KOVA_LEAP_SECOND_TABLE_H
 
@@ -18,9 +19,11 @@ namespace kova {
 
 class LeapSecondTable {
  public:
-  // Reads the file. status() is TIME_OK, or the lookup's status for an unusable file
-  // (LEAPSEC_NO_FILE); an unusable table answers every conversion with TIME_FAILED, as the
-  // routines do without a table.
+  // Reads the file at `path` (the leapsec.dat itself, e.g. "$NDCFILES/leapsec.dat") once.
+  // status() is TIME_OK, or the lookup's status for an unusable file (LEAPSEC_NO_FILE, for
+  // exactly the files QTK_TD_LeapSec refuses; LEAPSEC_CLOSE_FAILED when it could not be
+  // closed); an unusable table answers every conversion with TIME_FAILED, as the routines
+  // do without a table. Returns nullptr only when memory cannot be allocated.
   static std::shared_ptr<const LeapSecondTable> load(const std::string &path);
   int status() const;
 

@@ -17,6 +17,9 @@
  * TAI-UTC comes from $NDCFILES/leapsec.dat, read by QTK_TD_LeapSec.
  *
  * The library keeps process-wide state in the leap-second lookup; it is not thread-safe.
+ * Threaded callers (C++) convert through a kova::LeapSecondTable (leap_second_table.h):
+ * read once from a named file, immutable, safe from any number of threads, and giving
+ * exactly these routines' results over the same file.
  */
 #ifndef KOVA_QTK_TIME_H
 #define KOVA_QTK_TIME_H

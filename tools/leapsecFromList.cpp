@@ -47,6 +47,7 @@
 //           an entry dated after the list's last update is a leap second scheduled but not
 //           yet in effect when the list was issued, and is marked "ANNOUNCED". Neither is
 //           "PREDICTED": the list holds only leap seconds that the IERS has decided.
+// Calls:    QTK_TD_calday, sha1.
 #include <array>
 #include <cerrno>
 #include <cinttypes>
@@ -67,6 +68,7 @@
 #include <filesystem>
 
 #include "atomic_file.h"
+#include "tool_options.h"
 #include "leapsecFromList_sha1.h"
 
 namespace {
@@ -526,13 +528,8 @@ int main(int argc, char **argv) {
       case 'V':
         std::printf("%s (KOVA) %s\n", kProgram, KOVA_VERSION);
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
-      case ':':
-        return badUsage(std::string("option '") + argv[optind - 1] + "' requires an argument");
-      default:
-        if (optopt != 0 && std::strncmp(argv[optind - 1], "--", 2) != 0) {
-          return badUsage(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
-        }
-        return badUsage(std::string("unrecognized option '") + argv[optind - 1] + "'");
+      default:  // ':' a missing value, '?' an unknown option
+        return badUsage(toolOptionError(c, argv));
     }
   }
   if (optind < argc) {

@@ -51,23 +51,30 @@
 #include <string>
 
 #include "atomic_file.h"
+#include "tool_options.h"
 
 #ifndef KOVA_VERSION
 #define KOVA_VERSION "unknown"
 #endif
+#include "mission.h"
 
 namespace {
 
-constexpr int kFirstOrbit = 158;          // first official orbit of the mission
+// The mission's constants (mission.h).
+constexpr int kFirstOrbit = kova::mission::kFirstOrbit;  // first official orbit
 constexpr int kDefaultLastOrbit = 80000;  // the shipped table ends here; the fit goes on
-constexpr int kMaxLastOrbit = 100000;     // highest orbit the finder searches
-constexpr int kSeamOrbit = 21500;         // above it the second orbit-number relation holds
+constexpr int kMaxLastOrbit = kova::mission::kLastOrbit;  // highest orbit the finder searches
+// Above it the second orbit-number relation holds.
+constexpr int kSeamOrbit = static_cast<int>(kova::mission::kRelationSwitchOrbit);
 
-constexpr double kPeriod1 = 5479.0576;           // s per orbit up to orbit 21500
-constexpr double kOffset1 = 865785.71;           // s, first relation's offset
-constexpr double kPeriod2 = 5543.3398;           // s per orbit after orbit 21500
-constexpr double kOffset2 = 2239310.616;         // s, 119220280 - 116980969.384
-constexpr double kReferenceTai = 155681681.1;    // TaiSeconds of the reference instant
+constexpr double kPeriod1 = kova::mission::kPeriod1;  // s per orbit up to orbit 21500
+constexpr double kOffset1 = kova::mission::kOffset1;  // s, first relation's offset
+constexpr double kPeriod2 = kova::mission::kPeriod2;  // s per orbit after orbit 21500
+// s, the second relation's offset from the reference instant: kOffset2 - kEpoch2 of
+// mission.h (119220280 - 116980969.384), written as the exact decimal so that the double
+// is the nearest to it rather than a difference's rounding.
+constexpr double kOffset2 = 2239310.616;
+constexpr double kReferenceTai = kova::mission::kReferenceTai;  // TaiSeconds, time 0
 
 constexpr double kLongitude158 = 0.0;            // deg, maximum-latitude longitude of 158
 constexpr double kEarthRate = 0.004178;          // deg/s, swath model default earth_rate
@@ -170,13 +177,8 @@ int main(int argc, char **argv) {
       case 'V':
         std::printf("%s (KOVA) %s\n", kProgram, KOVA_VERSION);
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
-      case ':':
-        return badUsage(std::string("option '") + argv[optind - 1] + "' requires an argument");
-      default:
-        if (optopt != 0 && std::strncmp(argv[optind - 1], "--", 2) != 0) {
-          return badUsage(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
-        }
-        return badUsage(std::string("unrecognized option '") + argv[optind - 1] + "'");
+      default:  // ':' a missing value, '?' an unknown option
+        return badUsage(toolOptionError(c, argv));
     }
   }
   if (optind < argc) {

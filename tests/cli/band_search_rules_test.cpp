@@ -24,7 +24,7 @@ std::vector<Found> search(float radius, float lat, float lon) {
   int first = 1000;
   int last = 1000;
   OverflightRecord *head = nullptr;
-  fakes::captureStdout([&] { head = bandsearch::locatePasses(&radius, &first, &last, lat, lon); });
+  fakes::captureStdout([&] { head = locatePasses(&radius, &first, &last, lat, lon); });
   std::vector<Found> found;
   while (head != nullptr) {
     found.push_back({head->rangeKm, head->segment, head->direction});
@@ -59,8 +59,8 @@ TEST_F(BandSearchRules, EveryStepAsksForTheBandAroundTheLongitudeUnnormalised) {
       const fakes::BoundsCall &call = fakes::boundsCalls[k - 1];
       EXPECT_EQ(call.fileName, "spa_model_params.dat");
       EXPECT_EQ(call.width, 40.0f * static_cast<float>(k));
-      EXPECT_EQ(call.minLat, 24.0f);
-      EXPECT_EQ(call.maxLat, 37.0f);
+      EXPECT_EQ(call.minLat, kova::mission::kBandMinLat);
+      EXPECT_EQ(call.maxLat, kova::mission::kBandMaxLat);
       EXPECT_EQ(call.minLon, row.minLon) << row.lon;
       EXPECT_EQ(call.maxLon, row.maxLon) << row.lon;
     }
@@ -127,7 +127,7 @@ TEST_F(BandSearchRules, MessagesNameTheBandSearchAndItsBox) {
       float radius = 20.0f;
       int first = 800;
       int last = 800;
-      bandsearch::locatePasses(&radius, &first, &last, 30.0f, 178.0f);
+      locatePasses(&radius, &first, &last, 30.0f, 178.0f);
     });
     if (row.status == BND_DEFAULT_PARAMS) {
       EXPECT_EQ(result.exitStatus, 0);

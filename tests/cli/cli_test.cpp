@@ -7,93 +7,42 @@
 // reference/expected_report.py, an independent restatement of them (not the programs'
 // code); the messages below are the programs' fixed texts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "kova_test_support.h"
 
-extern char **environ;
+namespace fs = std::filesystem;
 
 namespace {
 
 const char *const kFinder = KOVA_FINDER_EXE;
 const char *const kBand = KOVA_BAND_EXE;
 
-std::string readFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using kovatest::ProgramRun;
+using kovatest::readFile;
 
 // Source line numbers in the programs' and the parameter reader's messages.
-std::string maskLines(const std::string &text) {
-  const std::string programs = std::regex_replace(text, std::regex("line [0-9]+,"), "line #,");
-  return std::regex_replace(programs, std::regex("Line #: [0-9]+"), "Line #: #");
-}
-
-struct ProgramRun {
-  int exitStatus;  // -1 when the program did not exit normally
-  std::string out;
-  std::string err;
-};
+std::string maskLines(const std::string &text) { return kovatest::maskLineNumbers(text); }
 
 enum class Ndc { kScratchDir, kUnset };
 
 // Runs exe with args in dir; NDCFILES names dir or is unset.
 ProgramRun runIn(const fs::path &dir, const char *exe, const std::vector<std::string> &args,
-          Ndc ndc = Ndc::kScratchDir) {
-  const fs::path outPath = dir / "stdout.txt";
-  const fs::path errPath = dir / "stderr.txt";
-  std::vector<std::string> env;
-  for (char **e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "NDCFILES=", 9) != 0) {
-      env.emplace_back(*e);
-    }
-  }
-  if (ndc == Ndc::kScratchDir) {
-    env.push_back("NDCFILES=" + dir.string());
-  }
-  std::vector<char *> argv{const_cast<char *>(exe)};
-  for (const std::string &a : args) {
-    argv.push_back(const_cast<char *>(a.c_str()));
-  }
-  argv.push_back(nullptr);
-  std::vector<char *> envp;
-  for (std::string &e : env) {
-    envp.push_back(e.data());
-  }
-  envp.push_back(nullptr);
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0 || !freopen(outPath.c_str(), "w", stdout) ||
-        !freopen(errPath.c_str(), "w", stderr)) {
-      _exit(127);
-    }
-    execve(exe, argv.data(), envp.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outPath), readFile(errPath)};
-  return run;
+                 Ndc ndc = Ndc::kScratchDir) {
+  kovatest::Env env;
+  if (ndc == Ndc::kScratchDir) env["NDCFILES"] = dir.string();
+  return kovatest::run(dir, exe, args, env);
 }
 
 // A fresh scratch directory for one run, holding copies of the given files.
 fs::path scratch(const std::string &name, const std::vector<fs::path> &files) {
-  const fs::path dir = fs::path(KOVA_SCRATCH_DIR) / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = kovatest::scratch(name);
   for (const fs::path &f : files) {
     fs::copy_file(f, dir / f.filename());
   }

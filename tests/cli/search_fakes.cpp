@@ -1,8 +1,7 @@
 // search_fakes.cpp: the stand-ins declared in search_fakes.h.
 #include "search_fakes.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "kova_test_support.h"
 
 #include <cmath>
 #include <cstdio>
@@ -41,62 +40,12 @@ void reset() {
   failAllocation = false;
 }
 
-namespace {
-std::string readAll(int fd) {
-  std::string out;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(fd, buffer, sizeof buffer)) > 0) {
-    out.append(buffer, static_cast<std::size_t>(got));
-  }
-  return out;
-}
-}  // namespace
-
 ChildResult runInChild(const std::function<void()> &fn) {
-  std::fflush(stdout);
-  int fds[2];
-  if (pipe(fds) != 0) {
-    return {-1, "pipe failed"};
-  }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    dup2(fds[1], 1);
-    close(fds[1]);
-    fn();
-    std::fflush(stdout);
-    _exit(0);
-  }
-  close(fds[1]);
-  ChildResult result{-1, readAll(fds[0])};
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) {
-    result.exitStatus = WEXITSTATUS(status);
-  }
-  return result;
+  const kovatest::ChildRun run = kovatest::runInChild(fn);
+  return {run.exitStatus, run.out};
 }
 
-std::string captureStdout(const std::function<void()> &fn) {
-  std::fflush(stdout);
-  std::FILE *tmp = std::tmpfile();
-  const int saved = dup(1);
-  dup2(fileno(tmp), 1);
-  fn();
-  std::fflush(stdout);
-  dup2(saved, 1);
-  close(saved);
-  std::rewind(tmp);
-  std::string out;
-  int c;
-  while ((c = std::fgetc(tmp)) != EOF) {
-    out.push_back(static_cast<char>(c));
-  }
-  std::fclose(tmp);
-  return out;
-}
+std::string captureStdout(const std::function<void()> &fn) { return kovatest::captureStdout(fn); }
 
 }  // namespace fakes
 
@@ -132,7 +81,7 @@ int getLonMaxLatA(int firstOrbit, int lastOrbit, float *longitudes, double *time
   return 0;
 }
 
-float timeVSRLon(float relativeLongitude) {
+float crossingMinutes(float relativeLongitude, double *) {
   fakes::relativeLongitudes.push_back(relativeLongitude);
   return fakes::minutes;
 }

@@ -33,7 +33,7 @@ extern std::vector<float> longitudes;
 extern std::vector<double> times;
 extern int requestedFirst, requestedLast;
 
-// timeVSRLon returns `minutes` and records each relative longitude it was given.
+// crossingMinutes (the crossing-time polynomial) returns `minutes` and records each relative longitude it was given.
 extern float minutes;
 extern std::vector<float> relativeLongitudes;
 

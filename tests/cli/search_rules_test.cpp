@@ -44,7 +44,7 @@ std::vector<Found> search(float radius, int first, int last, float lat, float lo
                           std::string *out = nullptr, float *radiusBack = nullptr) {
   OverflightRecord *head = nullptr;
   const std::string printed = fakes::captureStdout(
-      [&] { head = pointsearch::locatePasses(&radius, &first, &last, lat, lon); });
+      [&] { head = locatePasses(&radius, &first, &last, lat, lon); });
   if (out != nullptr) {
     *out = printed;
   }
@@ -109,7 +109,7 @@ TEST_F(SearchRules, OrbitRangeIsClampedToTheSearchedOrbits) {
     float radius = 20.0f;
     int first = row.first;
     int last = row.last;
-    fakes::captureStdout([&] { pointsearch::locatePasses(&radius, &first, &last, 0.0f, 0.0f); });
+    fakes::captureStdout([&] { locatePasses(&radius, &first, &last, 0.0f, 0.0f); });
     EXPECT_EQ(first, row.expectedFirst) << row.first << ".." << row.last;
     EXPECT_EQ(last, row.expectedLast) << row.first << ".." << row.last;
     EXPECT_EQ(fakes::requestedFirst, row.expectedFirst);
@@ -373,7 +373,7 @@ TEST_F(SearchRules, BoundsErrorsEndTheRunWithTheirMessages) {
       float radius = 100.0f;
       int first = 800;
       int last = 810;
-      pointsearch::locatePasses(&radius, &first, &last, 12.5f, -80.5f);
+      locatePasses(&radius, &first, &last, 12.5f, -80.5f);
     });
     EXPECT_EQ(result.exitStatus, 1) << row.status;
     EXPECT_EQ(maskLines(result.output), row.message);
@@ -387,7 +387,7 @@ TEST_F(SearchRules, BoundsErrorAtALaterStepComesAfterTheEarlierWarnings) {
     float radius = 100.0f;
     int first = 800;
     int last = 810;
-    pointsearch::locatePasses(&radius, &first, &last, 0.0f, 0.0f);
+    locatePasses(&radius, &first, &last, 0.0f, 0.0f);
   });
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(maskLines(result.output),
@@ -418,7 +418,7 @@ TEST_F(SearchRules, FailedTimeConversionEndsTheRunNamingTheInstant) {
       float radius = 20.0f;
       int first = 900;
       int last = 901;
-      pointsearch::locatePasses(&radius, &first, &last, 0.0f, lon);
+      locatePasses(&radius, &first, &last, 0.0f, lon);
     });
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(maskLines(result.output),
@@ -436,7 +436,7 @@ TEST_F(SearchRules, RecordThatCannotBeAllocatedEndsTheRunWithAMessage) {
     float radius = 20.0f;
     int first = 950;
     int last = 950;
-    pointsearch::locatePasses(&radius, &first, &last, 0.0f, 0.0f);
+    locatePasses(&radius, &first, &last, 0.0f, 0.0f);
   });
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(maskLines(result.output),

@@ -1,5 +1,7 @@
 #include "prediction_files.h"
 
+#include "kova_test_support.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,11 +14,8 @@ void PredictionFilesTest::SetUp() {
   std::vector<char> cwd(4096);
   ASSERT_NE(getcwd(cwd.data(), cwd.size()), nullptr);
   previousDirectory_ = cwd.data();
-  std::string pattern = (std::filesystem::temp_directory_path() / "kova-finder-XXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  ASSERT_NE(mkdtemp(name.data()), nullptr);
-  directory_ = name.data();
+  static int serial = 0;
+  directory_ = kovatest::scratch("finder-" + std::to_string(++serial)).string();
   ASSERT_EQ(chdir(directory_.c_str()), 0);
 }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-// Each test runs in a fresh directory under the system's temporary directory, entered in
+// Each test runs in a fresh directory of the test process's scratch area, entered in
 // SetUp and removed in TearDown, so that the routine's relative file names resolve there.
 class PredictionFilesTest : public ::testing::Test {
  protected:

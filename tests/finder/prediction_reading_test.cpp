@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double kReferenceTai = 155681681.1;
+constexpr double kReferenceTai = kova::mission::kReferenceTai;
 const char kFit[] = "3 5400.5 160000000.25 -24.5 33.25\n";
 constexpr int kFitN0 = 3;
 constexpr double kFitA = 5400.5;

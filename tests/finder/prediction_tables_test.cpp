@@ -18,7 +18,7 @@
 namespace {
 
 // TaiSeconds of the orbits' reference instant, 20:54:37.1 UTC on 7 December 1997.
-constexpr double kReferenceTai = 155681681.1;
+constexpr double kReferenceTai = kova::mission::kReferenceTai;
 
 // The fit used throughout: N0 = 200, A = 6000 s per orbit, B = 160000000 s,
 // C = -25 degrees per orbit, D = 100 degrees.

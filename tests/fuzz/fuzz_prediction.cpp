@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr double kReferenceTai = 155681681.1;
+constexpr double kReferenceTai = kova::mission::kReferenceTai;
 constexpr int kMaxCount = 64;
 constexpr unsigned kChildTimeoutSeconds = 20;
 
@@ -61,12 +61,12 @@ Input parse(const uint8_t *data, size_t size) {
   long first = std::strtol(p, &end, 10);
   long count = std::strtol(end, &end, 10);
   const long flags = std::strtol(end, &end, 10);
-  first = first < kMissionStartOrbit ? kMissionStartOrbit
-                                     : (first > kLastSearchedOrbit ? kLastSearchedOrbit : first);
+  first = first < kova::mission::kFirstOrbit ? kova::mission::kFirstOrbit
+                                     : (first > kova::mission::kLastOrbit ? kova::mission::kLastOrbit : first);
   count = count < 1 ? 1 : (count > kMaxCount ? kMaxCount : count);
   long last = first + count - 1;
-  if (last > kLastSearchedOrbit) {
-    last = kLastSearchedOrbit;
+  if (last > kova::mission::kLastOrbit) {
+    last = kova::mission::kLastOrbit;
   }
 
   Input in;

@@ -37,6 +37,15 @@ grep -q "CONSUMER_DATADIR=\\\\\"$prefix/share/kova\\\\\"" \
   exit 1
 }
 
+# The search library's interface, from C++, on the installed data.
+data="$prefix/share/kova"
+out="$(cd "$data" && "$work/consumer/kova_search_consumer")"
+search_expected="1 75 79741 2011-11-15 02:02"
+if [ "$out" != "$search_expected" ]; then
+  echo "installed package (search): expected '$search_expected', got '$out'"
+  exit 1
+fi
+
 # pkg-config
 if ! command -v pkg-config >/dev/null; then
   echo "installed package: pkg-config is not installed (Debian: pkg-config); its check is skipped"

@@ -81,7 +81,8 @@ TEST(Overflights, TextFormatIsTheFindersOutputByteForByte) {
     const ProgramRun planner = run(scratch("text-run"), kOverflights, overflightsArgs(row.query, data));
     EXPECT_EQ(finder.exitStatus, row.exitStatus);
     EXPECT_EQ(planner.exitStatus, finder.exitStatus);
-    EXPECT_EQ(planner.out, finder.out);
+    // The search's messages name the library's source lines, not the program's.
+    EXPECT_EQ(maskLineNumbers(planner.out), maskLineNumbers(finder.out));
     EXPECT_EQ(planner.err, "");
     EXPECT_GT(planner.out.size(), 0u);
   }
@@ -108,7 +109,7 @@ TEST(Overflights, MachineFormatsKeepTheSearchsMessagesOffStandardOutput) {
     EXPECT_EQ(planner.exitStatus, 0);
     EXPECT_EQ(planner.out.rfind(begins, 0), 0u) << planner.out.substr(0, 80);
     EXPECT_EQ(planner.out.find("WARNING"), std::string::npos);
-    EXPECT_EQ(planner.err, warnings);
+    EXPECT_EQ(maskLineNumbers(planner.err), maskLineNumbers(warnings));
   }
 
   const Query failing{"2011-11-15", "2011-11-16", "30.5", "-80.5", "100"};
@@ -121,7 +122,7 @@ TEST(Overflights, MachineFormatsKeepTheSearchsMessagesOffStandardOutput) {
                             overflightsArgs(failing, noLong, {"--format", format}));
     EXPECT_EQ(planner.exitStatus, 1);
     EXPECT_EQ(planner.out, "");
-    EXPECT_EQ(planner.err, finderFails.out);
+    EXPECT_EQ(maskLineNumbers(planner.err), maskLineNumbers(finderFails.out));
   }
 }
 

@@ -4,34 +4,23 @@
 #define KOVA_TESTS_PLANNER_TEST_SUPPORT_H
 
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "kova_test_support.h"
 
 namespace plannertest {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int exitStatus;  // -1 when the program did not exit normally
-  std::string out;
-  std::string err;
-};
-
-// Environment changes for one run: a value sets the variable, nullopt unsets it. NDCFILES
-// and SOURCE_DATE_EPOCH are always unset unless given here.
-using Env = std::map<std::string, std::optional<std::string>>;
-
-// Runs exe with args in cwd; standard output and error are captured in files there.
-ProgramRun run(const fs::path &cwd, const std::string &exe, const std::vector<std::string> &args,
-        const Env &env = {});
-
-// A fresh, empty scratch directory of that name, within this process's own scratch area.
-fs::path scratch(const std::string &name);
-
-std::string readFile(const fs::path &path);
-void writeFile(const fs::path &path, const std::string &text);
+// The process runner, scratch directories, files and masking of every suite.
+using kovatest::Env;
+using kovatest::maskLineNumbers;
+using kovatest::ProgramRun;
+using kovatest::readFile;
+using kovatest::run;
+using kovatest::scratch;
+using kovatest::writeFile;
 
 // A data directory: "shipped" is the build's data directory itself; the others are made in
 // the scratch area from tests/planner/fixtures/<set>, with the shipped parameter file and

@@ -1,6 +1,6 @@
-// The planner's own rules: strict reading of dates, numbers and options; the crossing
-// instant and its rounding to the second across a leap second; and the ground-track model
-// of the map against the search's own findings.
+// The planner's own rules: strict reading of dates, numbers and options; the rounding of the
+// search's crossing instant to the second across a leap second; and the ground-track model of
+// the map against the search's own findings.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "bnd_swath.h"
 #include "planner.h"
 #include "qtk_time.h"
 
@@ -148,37 +147,18 @@ TEST_F(PlannerTime, IsoTextRoundsToTheNearestSecondAcrossALeapSecond) {
       {"2012-06-30T23:59:60.500000Z", "2012-07-01T00:00:00Z"},
       {"2012-07-01T00:00:00.400000Z", "2012-07-01T00:00:00Z"},
   };
+  const auto table = kova::LeapSecondTable::load(KOVA_SOURCE_DIR "/data/leapsec.dat");
+  ASSERT_EQ(table->status(), TIME_OK);
   for (const Row &row : rows) {
     SCOPED_TRACE(row.utc);
     std::string iso;
-    EXPECT_EQ(isoUtcFromTai(taiOf(row.utc), &iso), TIME_OK);
+    EXPECT_EQ(isoUtcFromTai(*table, taiOf(row.utc), &iso), TIME_OK);
     EXPECT_EQ(iso, row.iso);
   }
-  setenv("NDCFILES", "/nonexistent", 1);
+  const auto missing = kova::LeapSecondTable::load("/nonexistent/leapsec.dat");
   std::string untouched = "x";
-  EXPECT_NE(isoUtcFromTai(600000000.0, &untouched), TIME_OK);
+  EXPECT_NE(isoUtcFromTai(*missing, 600000000.0, &untouched), TIME_OK);
   EXPECT_EQ(untouched, "x");
-}
-
-TEST(PlannerCrossing, RelativeLongitudeFoldsIntoPlusMinus180AsInTheSearch) {
-  struct Row {
-    float longitude, lonMaxLat;
-    float relative;  // the folded relative longitude the search uses
-  };
-  const Row rows[] = {
-      {-80.5f, -49.0666f, -80.5f - -49.0666f},
-      {-300.0f, 100.0f, -40.0f},   // -400 + 360
-      {300.0f, -100.0f, 40.0f},    // 400 - 360
-      {170.0f, -180.0f, -10.0f},   // 350 - 360
-      {-190.0f, 0.0f, 170.0f},     // -190 + 360
-      {180.0f, 0.0f, 180.0f},      // stays
-  };
-  const double orbitTime = 595473402.1;
-  for (const Row &row : rows) {
-    SCOPED_TRACE(std::to_string(row.longitude) + " " + std::to_string(row.lonMaxLat));
-    const double expected = static_cast<double>(timeVSRLon(row.relative)) * 60.0 + orbitTime;
-    EXPECT_EQ(crossingInstant(row.longitude, row.lonMaxLat, orbitTime), expected);
-  }
 }
 
 // The map's ground track against the search: for every pass of real runs on the shipped
@@ -197,15 +177,9 @@ TEST(PlannerGroundTrack, EveryReportedPointLiesWithinItsRangeStepOfTheModelTrack
       {"equator near the antimeridian", {2011, 11, 15}, {2011, 11, 20}, 0.0f, 179.5f, 800.0f},
       {"far south, fixed directions", {2011, 11, 15}, {2011, 11, 25}, -35.2f, 10.0f, 400.0f},
   };
-  const fs::path data = KOVA_DATA_BUILD_DIR;
-  setenv("NDCFILES", data.c_str(), 1);
-  const fs::path back = fs::current_path();
-  ASSERT_EQ(chdir(data.c_str()), 0);
-  SwathModel model{};
-  ASSERT_EQ(BNDgetModParams("spa_model_params.dat", &model.inclination, &model.kmPerDeg,
-                            &model.flattening, &model.period, &model.precession,
-                            &model.earthRate),
-            BND_OK);
+  const auto search = kova::Search::open({KOVA_DATA_BUILD_DIR, ""});
+  ASSERT_TRUE(search->loadProblems().empty());
+  const SwathModel model = search->model();
   constexpr double kSlackKm = 0.5;  // the search's limits are single precision, +-0.0001 deg
   for (const Row &row : rows) {
     SCOPED_TRACE(row.what);
@@ -216,10 +190,11 @@ TEST(PlannerGroundTrack, EveryReportedPointLiesWithinItsRangeStepOfTheModelTrack
     options.longitude = row.lon;
     options.radius = row.radius;
     SearchResult result;
-    ASSERT_EQ(runOverflightSearch(options, &result), 0);
+    std::string error;
+    ASSERT_EQ(runOverflightSearch(*search, options, &result, &error), 0) << error;
     ASSERT_GT(result.passes.size(), 3u);
     for (const PassRecord &pass : result.passes) {
-      const OverflightRecord &r = *pass.record;
+      const kova::Pass &r = pass.pass;
       SCOPED_TRACE("orbit " + std::to_string(r.orbit));
       const TrackOffset offset = trackOffset(model, r.lonMaxLat, pass.ascending, row.lat,
                                              static_cast<double>(row.lon));
@@ -234,13 +209,7 @@ TEST(PlannerGroundTrack, EveryReportedPointLiesWithinItsRangeStepOfTheModelTrack
         EXPECT_EQ(offset.offsetKm > 0.0, trackToTheSouth) << pass.direction;
       }
     }
-    for (const OverflightRecord *r = result.head; r != nullptr;) {  // the list is ours now
-      const OverflightRecord *next = r->next;
-      delete r;
-      r = next;
-    }
   }
-  ASSERT_EQ(chdir(back.c_str()), 0);
 }
 
 // The drawn edges are the swath's: at the foot of the perpendicular from the point, the

@@ -18,11 +18,14 @@
 #include <memory>
 #include <thread>
 
-#include "planner_test_support.h"
+#include "kova_test_support.h"
 
 namespace {
 
-using namespace plannertest;
+using namespace kovatest;
+
+// The build's data directory: the shipped reference-orbit data.
+fs::path shipped() { return KOVA_DATA_BUILD_DIR; }
 
 const char *const kEpoch = "1700000000";  // SOURCE_DATE_EPOCH: the calendars' DTSTAMP
 
@@ -226,7 +229,7 @@ class ServeHttp : public ::testing::Test {
     writeFile(www_->parent_path() / "secret.txt", "SECRET-BESIDE-THE-PAGE\n");
     fs::create_symlink("../secret.txt", *www_ / "leak.txt");
     fs::create_symlink("/etc", *www_ / "etc");
-    server_ = new Server({"--data", dataSet("shipped").string(), "--www", www_->string(),
+    server_ = new Server({"--data", shipped().string(), "--www", www_->string(),
                           "--threads", "8", "--max-days", "400"});
   }
   static void TearDownTestSuite() {
@@ -240,7 +243,7 @@ class ServeHttp : public ::testing::Test {
   // server's.
   static ProgramRun cli(const std::vector<std::string> &args) {
     return run(fs::current_path(), KOVA_OVERFLIGHTS_EXE,
-               with(args, {"--data", dataSet("shipped").string()}),
+               with(args, {"--data", shipped().string()}),
                {{"SOURCE_DATE_EPOCH", kEpoch}});
   }
 };
@@ -571,7 +574,7 @@ TEST_F(ServeHttp, HealthSaysOkAndTheLimits) {
 
 TEST(ServeProcess, StopsWithStatusZeroOnSigtermAndSigint) {
   for (int signalNumber : {SIGTERM, SIGINT}) {
-    Server server({"--data", dataSet("shipped").string()});
+    Server server({"--data", shipped().string()});
     ASSERT_GT(server.port(), 0) << server.err();
     // a request before, so that the pool's threads exist
     auto client = server.client();
@@ -584,7 +587,7 @@ TEST(ServeProcess, StopsWithStatusZeroOnSigtermAndSigint) {
 
 TEST(ServeProcess, WithoutThePageTheRootSaysItIsNotBuilt) {
   const fs::path empty = scratch("empty-www");
-  Server server({"--data", dataSet("shipped").string(), "--www", empty.string()});
+  Server server({"--data", shipped().string(), "--www", empty.string()});
   ASSERT_GT(server.port(), 0) << server.err();
   auto client = server.client();
   const auto root = client->Get("/");
@@ -609,9 +612,9 @@ TEST(ServeProcess, StartingFailuresExitWithAMessage) {
        "overflights: serve: --port: '70000' is not a whole number 0 .. 65535\n"
        "Try 'overflights serve --help' for more information.\n"},
       {{"serve", "--data", "/nonexistent-kova-data"}, 1,
-       "overflights: serve: the data directory '/nonexistent-kova-data' does not hold "
-       "readable long.dat and pred_fit.dat\n"},
-      {{"serve", "--data", dataSet("shipped").string(), "--www", "/nonexistent-kova-www"}, 1,
+       "overflights: serve: cannot use the data directory '/nonexistent-kova-data': No such "
+       "file or directory\n"},
+      {{"serve", "--data", shipped().string(), "--www", "/nonexistent-kova-www"}, 1,
        "overflights: serve: --www: '/nonexistent-kova-www' is not a directory\n"},
   };
   for (const auto &row : rows) {
@@ -620,6 +623,19 @@ TEST(ServeProcess, StartingFailuresExitWithAMessage) {
     EXPECT_EQ(r.err, row.message);
     EXPECT_EQ(r.out, "");
   }
+  // Data the search cannot use stop the start, with the search's own messages.
+  const fs::path noTable = scratch("no-long-dat");
+  for (const char *file : {"pred_fit.dat", "spa_model_params.dat", "leapsec.dat"}) {
+    fs::copy_file(shipped() / file, noTable / file);
+  }
+  const ProgramRun missing = run(here, KOVA_OVERFLIGHTS_EXE, {"serve", "--data", noTable});
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_EQ(maskLineNumbers(missing.err),
+            "overflights: serve: the data in '" + noTable.string() + "' (leap seconds from '" +
+                (noTable / "leapsec.dat").string() + "') cannot be used:\n"
+                "  ERROR in file getLonMaxLatA, line #, when opening file, long.dat\n");
+  EXPECT_EQ(missing.out, "");
+
   const ProgramRun help = run(here, KOVA_OVERFLIGHTS_EXE, {"serve", "--help"});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_EQ(help.out.rfind("Usage: overflights serve", 0), 0u);
@@ -630,9 +646,9 @@ TEST(ServeProcess, StartingFailuresExitWithAMessage) {
 }
 
 TEST(ServeProcess, APortInUseIsAStartingFailure) {
-  Server first({"--data", dataSet("shipped").string()});
+  Server first({"--data", shipped().string()});
   ASSERT_GT(first.port(), 0) << first.err();
-  Server second({"--data", dataSet("shipped").string(), "--port",
+  Server second({"--data", shipped().string(), "--port",
                  std::to_string(first.port())});
   EXPECT_EQ(second.port(), 0) << "a second server shares the port";
   EXPECT_EQ(second.exitStatus(), 1);

@@ -85,17 +85,17 @@ std::string fileWithValue(int param, const std::string &valueText) {
 
 std::string openWarning(const std::string &name) {
   return "\n\nWARNING: fopen failed.  Could not open the file \"" + name +
-         "\".  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: N\n\n";
+         "\".  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: #\n\n";
 }
 std::string readWarning(const std::string &name) {
   return "\n\nWARNING: fgets failed.  The file \"" + name +
          "\" has invalid format or got corrupted.  DEFAULT VALUES WILL BE USED.  "
-         "File: BNDgetModParams,  Line #: N\n\n";
+         "File: BNDgetModParams,  Line #: #\n\n";
 }
 std::string colonWarning(const std::string &name) {
   return "\n\nWARNING: Colon missed.  The file \"" + name +
          "\" has invalid format or got corrupted.  DEFAULT VALUES WILL BE USED.  "
-         "File: BNDgetModParams,  Line #: N\n\n";
+         "File: BNDgetModParams,  Line #: #\n\n";
 }
 
 TEST(BNDgetModParams, ShippedFileReadsCleanAndHoldsTheDefaults) {
@@ -195,7 +195,7 @@ TEST(BNDgetModParams, EachParameterValueIsCheckedAgainstItsDefaultAndTolerance) 
     } else {
       EXPECT_EQ(std::string("\n\nWARNING: ") + row.warningLabel + " " + row.printedValue +
                     ".  Check the file \"p.dat\".  DEFAULT VALUES WILL BE USED.  "
-                    "File: BNDgetModParams,  Line #: N\n\n",
+                    "File: BNDgetModParams,  Line #: #\n\n",
                 call.printed)
           << row.what;
     }
@@ -214,7 +214,7 @@ TEST(BNDgetModParams, FirstOutOfToleranceLineEndsTheCheckingAndNoValueIsKept) {
   const Call call = callReader(kFile);
   EXPECT_EQ(BND_BAD_PERIOD, call.status);
   EXPECT_EQ("\n\nWARNING: Out-of-tolerance orbit_period value = 6000.000000.  Check the file "
-            "\"p.dat\".  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: N\n\n",
+            "\"p.dat\".  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: #\n\n",
             call.printed);
   expectParams(kDefaults, call.out, "defaults only");
 }
@@ -245,7 +245,7 @@ const FileRow kFileRows[] = {
     {"ends_after_colon.dat", BND_BAD_EARTH_RATE,
      [](const std::string &name) {
        return "\n\nWARNING: Out-of-tolerance earth_rate value = 0.000000.  Check the file \"" +
-              name + "\".  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: N\n\n";
+              name + "\".  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: #\n\n";
      },
      kDefaults},
     {"trailing_lines.dat", BND_OK, nullptr, kDefaults},

@@ -135,7 +135,7 @@ TEST(BNDspatialBound, BoundsAreExactToTheLastBit) {
 
 const char kOpenWarning[] =
     "\n\nWARNING: fopen failed.  Could not open the file \"spa_model_params.dat\".  DEFAULT "
-    "VALUES WILL BE USED.  File: BNDgetModParams,  Line #: N\n\n";
+    "VALUES WILL BE USED.  File: BNDgetModParams,  Line #: #\n\n";
 
 struct StatusRow {
   const char *what;
@@ -188,7 +188,7 @@ TEST(BNDspatialBound, FaultyParameterFileWarnsOnEveryCall) {
   dir.copy(std::string(KOVA_FIXTURE_DIR) + "/eleven_lines.dat", kParamFile);
   const std::string warning =
       "\n\nWARNING: fgets failed.  The file \"spa_model_params.dat\" has invalid format or got "
-      "corrupted.  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: N\n\n";
+      "corrupted.  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: #\n\n";
   for (int call = 0; call < 2; ++call) {
     const Bounds b = callBounds(point(40, 30, 0));
     EXPECT_EQ(BND_DEFAULT_PARAMS, b.status);

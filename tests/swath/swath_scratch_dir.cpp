@@ -1,5 +1,7 @@
 #include "swath_scratch_dir.h"
 
+#include "kova_test_support.h"
+
 #include <dirent.h>
 #include <unistd.h>
 
@@ -16,15 +18,8 @@ ScratchDir::ScratchDir() {
     throw std::runtime_error("getcwd failed");
   }
   previous_ = cwd;
-  const char *tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/kova-swath-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp failed for " + pattern);
-  }
-  dir_ = buffer.data();
+  static int serial = 0;
+  dir_ = kovatest::scratch("swath-" + std::to_string(++serial)).string();
   if (chdir(dir_.c_str()) != 0) {
     throw std::runtime_error("chdir failed for " + dir_);
   }
@@ -59,12 +54,7 @@ void ScratchDir::copy(const std::string &sourcePath, const std::string &name) {
   write(name, content.str());
 }
 
-std::string readWholeFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+std::string readWholeFile(const std::string &path) { return kovatest::readFile(path); }
 
 int openDescriptorCount() {
   DIR *dir = opendir("/proc/self/fd");
@@ -79,7 +69,4 @@ int openDescriptorCount() {
   return count;
 }
 
-std::string maskLineNumbers(const std::string &text) {
-  static const std::regex kLine("Line #: [0-9]+");
-  return std::regex_replace(text, kLine, "Line #: N");
-}
+std::string maskLineNumbers(const std::string &text) { return kovatest::maskLineNumbers(text); }

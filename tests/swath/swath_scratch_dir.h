@@ -1,6 +1,6 @@
 // Scratch working directory for tests of routines that open "./" + a file name.
 //
-// The constructor creates a fresh directory under the system's temporary directory and
+// The constructor creates a fresh directory in the test process's scratch area and
 // makes it the working directory; the destructor restores the previous working directory
 // and removes the scratch directory with the files written into it.
 #ifndef KOVA_TESTS_SWATH_SCRATCH_DIR_H
@@ -33,8 +33,8 @@ std::string readWholeFile(const std::string &path);
 // Number of open file descriptors of this process (entries of /proc/self/fd).
 int openDescriptorCount();
 
-// `text` with every "Line #: <digits>" turned into "Line #: N": the source line of a
-// warning is the one thing in the reader's output that may move.
+// `text` with every "Line #: <digits>" turned into "Line #: #" (kovatest::maskLineNumbers):
+// the source line of a warning is the one thing in the reader's output that may move.
 std::string maskLineNumbers(const std::string &text);
 
 #endif

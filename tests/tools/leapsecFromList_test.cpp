@@ -4,6 +4,8 @@
 // shipped data/leapsec.dat entry for entry and through the time library's own lookup.
 #include <gtest/gtest.h>
 
+#include "kova_test_support.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,12 +49,8 @@ void writeFile(const std::string &path, const std::string &text) {
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "kova-leaplist-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) != nullptr) {
-      path_ = buffer.data();
-    }
+    static int serial = 0;
+    path_ = kovatest::scratch("leaplist-" + std::to_string(++serial)).string();
   }
   ~ScratchDir() {
     std::error_code ignored;
@@ -67,24 +65,37 @@ class ScratchDir {
   std::string path_;
 };
 
-struct ToolRun {
-  int exitStatus;
-  std::string out;
-  std::string err;
-};
+using ToolRun = kovatest::ProgramRun;
 
 std::string quoted(const std::string &word) { return "'" + word + "'"; }
 
-// Runs the tool with `args` (already quoted as needed), capturing both output streams.
+// The words of a command line: separated by blanks, a word in single quotes kept whole.
+std::vector<std::string> commandWords(const std::string &args) {
+  std::vector<std::string> out;
+  std::string word;
+  bool inWord = false;
+  bool inQuotes = false;
+  for (const char c : args) {
+    if (c == '\'') {
+      inQuotes = !inQuotes;
+      inWord = true;
+    } else if (c == ' ' && !inQuotes) {
+      if (inWord) out.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word.push_back(c);
+      inWord = true;
+    }
+  }
+  if (inWord) out.push_back(word);
+  return out;
+}
+
+// Runs the tool in the scratch directory with `args` (words in single quotes as needed),
+// capturing both output streams.
 ToolRun runTool(const ScratchDir &dir, const std::string &args) {
-  const std::string command = quoted(kTool) + " " + args + " >" + quoted(dir.file("stdout")) +
-                              " 2>" + quoted(dir.file("stderr"));
-  const int raw = std::system(command.c_str());
-  ToolRun run;
-  run.exitStatus = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = readFile(dir.file("stdout"));
-  run.err = readFile(dir.file("stderr"));
-  return run;
+  return kovatest::run(dir.path(), kTool, commandWords(args));
 }
 
 // One entry as the time library's lookup reads it.

@@ -1,0 +1,231 @@
+// kova::Search: the overflight search of both programs as an object that reads its data once
+// and answers queries with values.
+//
+// Given:    open(paths)   the data directory (long.dat, pred_fit.dat, spa_model_params.dat
+//                         opened by path) and the leap-second table (paths.leapSecondFile,
+//                         or <dataDir>/leapsec.dat)
+//           find(query)   a date range or an orbit range, a point or the band, a radius
+// Returned: open          the object, never null (a file that cannot be read is kept as its
+//                         reader's message); find: a Result (see kova_search.h)
+// Statuses: Result::ok false when a message ended the query: a value out of range, a date
+//           that does not convert (no usable leap-second table), a start after the stop, a
+//           bounds error, a prediction file that cannot be read, an instant that does not
+//           convert. The messages are the programs' texts, in the programs' order.
+// Notes:    A query runs the programs' steps in their order: the values' checks
+//           (searchValuesText), the dates (planSearchDates through the Search's table, with
+//           the mission-start notice), the step table (fillStepTable: each step's bounds from
+//           the parameters read once, with BNDgetModParams' warning and the bounds warning
+//           per step when the file could not be used), the prediction tables (their reader's
+//           message when one could not be read), then the one orbit loop
+//           (forEachCoveredOrbit) with the pass's instants converted through the table.
+//           Module names in messages are the programs' (locatePasses, locateBandPasses,
+//           getLonMaxLatA, BNDgetModParams); line numbers are this library's.
+//           Everything a query reads is immutable after open, and a query keeps its state
+//           on its own stack: any number of threads may query one object at once.
+// Calls:    readPredictionFit, readPredictionTable, BNDreadModParams,
+//           LeapSecondTable::load, searchValuesText, planSearchDates, bandBox, fillStepTable,
+//           BNDcheckBoundArgs, BNDboundsFromParams, boundsStatusText, loadSearchOrbits,
+//           predictOrbits, forEachCoveredOrbit, conversionFailureText.
+#include "kova_search.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "pass_search.h"
+#include "prediction_tables.h"
+#include "swath_model.h"
+
+namespace kova {
+
+struct Search::Impl {
+  DataPaths paths;
+  FitRead fit;
+  TableRead table;
+  SwathParamsRead params;
+  std::shared_ptr<const LeapSecondTable> leapSeconds;
+  Model model;
+  std::vector<Message> problems;
+  int lastTableOrbit = 0;
+};
+
+namespace {
+
+const char *const kParamFileName = "spa_model_params.dat";
+
+bool converted(int status) { return status == TIME_OK || status == TIME_PREDICTED_LEAPS; }
+
+std::string joinPath(const std::string &dir, const char *name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+Direction directionOf(const PassLabel &label, const PassWords &words) {
+  if (label.direction == words.noDirection) return Direction::kNone;
+  const bool north = label.direction[0] == 'N';
+  const bool east = label.direction[1] == 'E';
+  if (north) return east ? Direction::kNE : Direction::kNW;
+  return east ? Direction::kSE : Direction::kSW;
+}
+
+// A Result ended by the message text.
+Result &endWith(Result &result, std::string text) {
+  result.messages.push_back({Severity::kError, std::move(text)});
+  result.ok = false;
+  result.passes.clear();
+  return result;
+}
+
+}  // namespace
+
+Search::Search(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Search::~Search() = default;
+
+std::shared_ptr<const Search> Search::open(const DataPaths &paths) {
+  auto impl = std::make_unique<Impl>();
+  impl->paths = paths;
+  impl->fit = readPredictionFit(joinPath(paths.dataDir, "pred_fit.dat"));
+  impl->table = readPredictionTable(joinPath(paths.dataDir, "long.dat"));
+  const std::string paramPath = joinPath(paths.dataDir, kParamFileName);
+  impl->params = BNDreadModParams(paramPath.c_str(), kParamFileName);
+  const std::string leapPath =
+      paths.leapSecondFile.empty() ? joinPath(paths.dataDir, "leapsec.dat") : paths.leapSecondFile;
+  impl->leapSeconds = LeapSecondTable::load(leapPath);
+  if (impl->leapSeconds == nullptr) throw std::bad_alloc();
+
+  const SwathParams &p = impl->params.params;
+  impl->model = {p.inclination, p.kmPerDeg, p.flattening, p.period, p.precession, p.earthRate};
+  if (impl->table.ok && !impl->table.table.orbit.empty()) {
+    impl->lastTableOrbit = impl->table.table.orbit.back();
+  }
+
+  if (impl->leapSeconds->status() != TIME_OK) {
+    impl->problems.push_back(
+        {Severity::kError, "\nNo usable leap-second table " + leapPath +
+                               ": every date and instant fails to convert\n\n"});
+  }
+  if (impl->params.status != BND_OK) {
+    impl->problems.push_back({Severity::kWarning, impl->params.warning});
+  }
+  if (!impl->fit.ok) impl->problems.push_back({Severity::kError, impl->fit.error});
+  if (!impl->table.ok) impl->problems.push_back({Severity::kError, impl->table.error});
+  return std::shared_ptr<const Search>(new Search(std::move(impl)));
+}
+
+const std::vector<Message> &Search::loadProblems() const { return impl_->problems; }
+const LeapSecondTable &Search::leapSeconds() const { return *impl_->leapSeconds; }
+int Search::lastTableOrbit() const { return impl_->lastTableOrbit; }
+const Search::Model &Search::model() const { return impl_->model; }
+
+Result Search::find(const Query &query) const {
+  const Impl &data = *impl_;
+  const LeapSecondTable &leap = *data.leapSeconds;
+  const bool band = query.kind == SearchKind::kBand;
+  const char *const module = band ? "locateBandPasses" : "locatePasses";
+  const PassWords &words = band ? kBandSearchWords : kPointSearchWords;
+  Result result;
+
+  // The values, and the dates or the orbits given.
+  int firstOrbit = query.firstOrbit;
+  int lastOrbit = query.lastOrbit;
+  if (query.byOrbit) {
+    const int years[2] = {1997, 1997};
+    const int months[2] = {12, 12};
+    const int days[2] = {7, 7};
+    std::string problem =
+        searchValuesText(years, months, days, query.latitude, query.longitude, query.radius);
+    if (!problem.empty()) return endWith(result, std::move(problem));
+  } else {
+    const int years[2] = {query.start.year, query.stop.year};
+    const int months[2] = {query.start.month, query.stop.month};
+    const int days[2] = {query.start.day, query.stop.day};
+    std::string problem =
+        searchValuesText(years, months, days, query.latitude, query.longitude, query.radius);
+    if (!problem.empty()) return endWith(result, std::move(problem));
+    DatePlan plan = planSearchDates(years, months, days, [&](const char *text, TaiSeconds *tai) {
+      return leap.utcToTai(text, tai);
+    });
+    result.orbitStatus = plan.orbitStatus < 0 ? 0 : plan.orbitStatus;
+    if (!plan.ok) return endWith(result, std::move(plan.error));
+    if (!plan.notice.empty()) result.messages.push_back({Severity::kNotice, plan.notice});
+    firstOrbit = plan.firstOrbit;
+    lastOrbit = plan.lastOrbit;
+  }
+
+  // The step table, from the parameters read once.
+  const SearchBox box =
+      band ? bandBox(query.longitude)
+           : SearchBox{query.latitude, query.latitude, query.longitude, query.longitude};
+  const bool defaults = data.params.status != BND_OK;
+  float radius = query.radius;
+  StepTable table;
+  const bool stepsDone = fillStepTable(&radius, &table, [&](float width, StepBounds *b) {
+    int status =
+        BNDcheckBoundArgs(&b->ascLower, &b->ascUpper, &b->descLower, &b->descUpper, &b->ascWrap,
+                          &b->descWrap, width, box.minLat, box.maxLat, box.minLon, box.maxLon);
+    if (status == BND_OK) {
+      if (defaults) result.messages.push_back({Severity::kWarning, data.params.warning});
+      status = BNDboundsFromParams(data.params.params, defaults, &b->ascLower, &b->ascUpper,
+                                   &b->descLower, &b->descUpper, &b->ascWrap, &b->descWrap, width,
+                                   box.minLat, box.maxLat, box.minLon, box.maxLon);
+    }
+    bool isError = false;
+    std::string text = boundsStatusText(module, __LINE__, status, width, box, &isError);
+    if (!text.empty()) {
+      result.messages.push_back({isError ? Severity::kError : Severity::kWarning, text});
+    }
+    return !isError;
+  });
+  result.radiusUsed = radius;
+  if (!stepsDone) {
+    result.ok = false;
+    return result;
+  }
+
+  // The orbits, from the tables read once.
+  if (!data.fit.ok) return endWith(result, data.fit.error);
+  if (!data.table.ok) return endWith(result, data.table.error);
+  SearchOrbits orbits;
+  loadSearchOrbits(&firstOrbit, &lastOrbit, &orbits);
+  predictOrbits(data.fit.fit, data.table.table, orbits.first, orbits.last, orbits.longitudes.data(),
+                orbits.times.data());
+  result.firstOrbit = firstOrbit;
+  result.lastOrbit = lastOrbit;
+
+  // The one orbit loop; each pass's instants through the Search's table.
+  std::string failure;
+  forEachCoveredOrbit(table, orbits, query.latitude, query.longitude, words,
+                      [&](int orbit, float lonMaxLat, double orbitTime, const PassDraft &pass) {
+                        char utc[64] = {};
+                        if (!converted(leap.taiToUtc(pass.utInstant, utc))) {
+                          failure = conversionFailureText(module, __LINE__, pass.utInstant);
+                          return false;
+                        }
+                        char local[64] = {};
+                        if (!converted(leap.taiToUtc(pass.localInstant, local))) {
+                          failure = conversionFailureText(module, __LINE__, pass.localInstant);
+                          return false;
+                        }
+                        Pass p{};
+                        p.orbit = orbit;
+                        p.rangeKm = pass.cover.rangeKm;
+                        p.segment = pass.label.segment == words.ascending ? Segment::kAscending
+                                                                          : Segment::kDescending;
+                        p.direction = directionOf(pass.label, words);
+                        p.lonMaxLat = lonMaxLat;
+                        p.orbitTime = orbitTime;
+                        p.crossingTai = pass.crossing;
+                        std::memcpy(p.utText, utc, 16);
+                        p.utText[10] = ' ';
+                        p.utText[16] = '\0';
+                        std::memcpy(p.lmstText, local + 11, 5);
+                        p.lmstText[5] = '\0';
+                        result.passes.push_back(p);
+                        return true;
+                      });
+  if (!failure.empty()) return endWith(result, std::move(failure));
+  result.ok = true;
+  return result;
+}
+
+}  // namespace kova

@@ -1,0 +1,40 @@
+// mission.h: the KOVA mission's constants, the one place every component, the data tool and
+// the tests take them from.
+#ifndef KOVA_MISSION_H
+#define KOVA_MISSION_H
+
+namespace kova {
+namespace mission {
+
+// First official orbit of the mission (7 December 1997) and the highest orbit searched.
+constexpr int kFirstOrbit = 158;
+constexpr int kLastOrbit = 100000;
+
+// TaiSeconds (seconds since 1993-01-01T00:00:00 UTC) of 20:54:37.1 UTC on 7 December 1997,
+// the reference instant of the orbit numbers and of long.dat's times (time 0).
+constexpr double kReferenceTai = 155681681.1;
+
+// The two orbit-number relations, t seconds after the reference instant:
+//   first (up to orbit 21500):  orbit = (t + 865785.71) / 5479.0576
+//   second (after it):          orbit = ((t - 116980969.384) + 119220280) / 5543.3398
+constexpr double kOffset1 = 865785.71;
+constexpr double kPeriod1 = 5479.0576;
+constexpr double kRelationSwitchOrbit = 21500.0;
+constexpr double kEpoch2 = 116980969.384;
+constexpr double kOffset2 = 119220280.0;
+constexpr double kPeriod2 = 5543.3398;
+
+// The search's steps of swath half-width: 20 km each, at most 40 (800 km).
+constexpr double kStepKm = 20.0;
+constexpr int kMaxSteps = 40;
+
+// The band search's box: latitudes 24 .. 37 degrees, the point's longitude +- 5 degrees
+// (single precision, as the search passes them to the swath bounds).
+constexpr float kBandMinLat = 24.0f;
+constexpr float kBandMaxLat = 37.0f;
+constexpr float kBandHalfWidth = 5.0f;
+
+}  // namespace mission
+}  // namespace kova
+
+#endif  // KOVA_MISSION_H

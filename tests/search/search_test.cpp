@@ -1,0 +1,212 @@
+// kova::Search against the programs: for a set of queries (the point and the band, a
+// dateline crossing, the mission's first days, the fit beyond the table, nothing found) and
+// for the failures (missing and broken files, a bounds failure, values and dates out of
+// range), the messages' texts followed by finderReport are the program's standard output
+// (source line numbers masked), the status is the program's, and every failure comes back
+// as a value while the test process goes on asking.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "mission.h"
+#include "search_data.h"
+
+namespace {
+
+using kova::Query;
+using kova::SearchKind;
+using namespace searchtest;
+
+// One Search per data set, opened once per test process.
+const kova::Search &searchOn(const std::string &set) {
+  static std::map<std::string, std::shared_ptr<const kova::Search>> opened;
+  auto &search = opened[set];
+  if (!search) search = kova::Search::open({dataSet(set).string(), ""});
+  return *search;
+}
+
+Query dates(SearchKind kind, kova::Date start, kova::Date stop, float lat, float lon,
+            float radius) {
+  Query q;
+  q.kind = kind;
+  q.start = start;
+  q.stop = stop;
+  q.latitude = lat;
+  q.longitude = lon;
+  q.radius = radius;
+  return q;
+}
+
+struct Row {
+  const char *what;
+  const char *set;
+  Query query;
+  bool ok;
+};
+
+// The query's answer against the program run on the same data.
+void expectTheProgramsOutput(const Row &row) {
+  SCOPED_TRACE(row.what);
+  const kova::Result result = searchOn(row.set).find(row.query);
+  const kovatest::ProgramRun program = runProgram(row.query, dataSet(row.set));
+  EXPECT_EQ(result.ok, row.ok);
+  EXPECT_EQ(program.exitStatus, row.ok ? 0 : 1);
+  EXPECT_EQ(kovatest::maskLineNumbers(printed(row.query, result)),
+            kovatest::maskLineNumbers(program.out));
+  if (!result.ok) {
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_EQ(result.messages.back().severity, kova::Severity::kError);
+    EXPECT_TRUE(result.passes.empty());
+  }
+}
+
+TEST(SearchInterface, PassesAreThoseOfTheProgramsReports) {
+  const SearchKind P = SearchKind::kPoint;
+  const SearchKind B = SearchKind::kBand;
+  const Row rows[] = {
+      {"usage example", "shipped", dates(P, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780),
+       true},
+      {"usage example, band", "shipped",
+       dates(B, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780), true},
+      {"dateline crossing east", "shipped",
+       dates(P, {2011, 11, 15}, {2011, 11, 20}, -10.0f, 179.9f, 800), true},
+      {"dateline crossing west", "shipped",
+       dates(P, {2011, 11, 15}, {2011, 11, 20}, 10.0f, -179.8f, 400), true},
+      {"band across the dateline", "shipped",
+       dates(B, {2011, 11, 15}, {2011, 11, 20}, 80.0f, 178.0f, 300), true},
+      {"mission's first days", "shipped",
+       dates(P, {1997, 12, 1}, {1997, 12, 12}, 30.5f, -80.5f, 500), true},
+      {"mission's first days, band", "shipped",
+       dates(B, {1997, 12, 1}, {1997, 12, 12}, 30.5f, -80.5f, 500), true},
+      {"both dates before the mission", "shipped",
+       dates(P, {1997, 11, 1}, {1997, 11, 30}, 30.0f, -80.0f, 300), true},
+      {"beyond the table, from the fit", "shipped",
+       dates(P, {2011, 12, 15}, {2012, 1, 10}, -20.0f, 100.0f, 200), true},
+      {"longitude not normalised", "shipped",
+       dates(P, {2011, 11, 15}, {2011, 11, 18}, 20.0f, 300.0f, 250), true},
+      {"far south, fixed directions", "shipped",
+       dates(P, {2011, 11, 15}, {2011, 11, 25}, -35.2f, 10.0f, 400), true},
+      {"the mission's end", "shipped", dates(P, {2015, 12, 20}, {2015, 12, 31}, 0, 0, 800), true},
+      {"nothing found", "nothing", dates(P, {2011, 11, 15}, {2011, 11, 16}, 30.5f, -80.5f, 100),
+       true},
+  };
+  for (const Row &row : rows) expectTheProgramsOutput(row);
+}
+
+// The values the report does not print: the crossing at full precision rounds to the UT
+// text, the orbit's time and L are the tables', and an orbit-range query over the range a
+// date query searched gives the same passes without the notice.
+TEST(SearchInterface, FullPrecisionFieldsAgreeWithTheReportedTexts) {
+  const kova::Search &search = searchOn("shipped");
+  const Query q = dates(SearchKind::kPoint, {1997, 12, 1}, {1997, 12, 20}, 30.5f, -80.5f, 780);
+  const kova::Result byDate = search.find(q);
+  ASSERT_TRUE(byDate.ok);
+  ASSERT_GT(byDate.passes.size(), 10u);
+  EXPECT_EQ(byDate.orbitStatus, 1);
+  EXPECT_EQ(byDate.firstOrbit, kova::mission::kFirstOrbit);
+  EXPECT_EQ(byDate.radiusUsed, 780.0f);
+  for (const kova::Pass &p : byDate.passes) {
+    SCOPED_TRACE(p.orbit);
+    char minute[64] = {};
+    ASSERT_EQ(search.leapSeconds().taiToUtc(p.crossingTai + 30.0, minute), TIME_OK);
+    minute[10] = ' ';
+    EXPECT_EQ(std::string(minute, 16), p.utText);
+    // The crossing lies within one orbit of the orbit's time (the polynomial's minutes).
+    EXPECT_LT(std::fabs(p.crossingTai - p.orbitTime), 100.0 * 60.0);
+    EXPECT_GE(p.lonMaxLat, -180.0f);
+    EXPECT_LE(p.lonMaxLat, 180.0f);
+    EXPECT_EQ(p.rangeKm % 20, 0);
+    EXPECT_EQ(p.direction == kova::Direction::kNone, p.rangeKm == 20);
+  }
+
+  Query byOrbit = q;
+  byOrbit.byOrbit = true;
+  byOrbit.firstOrbit = byDate.firstOrbit;
+  byOrbit.lastOrbit = byDate.lastOrbit;
+  const kova::Result orbits = search.find(byOrbit);
+  ASSERT_TRUE(orbits.ok);
+  EXPECT_TRUE(orbits.messages.empty());
+  ASSERT_EQ(orbits.passes.size(), byDate.passes.size());
+  for (std::size_t i = 0; i < orbits.passes.size(); ++i) {
+    EXPECT_EQ(orbits.passes[i].orbit, byDate.passes[i].orbit);
+    EXPECT_EQ(orbits.passes[i].crossingTai, byDate.passes[i].crossingTai);
+  }
+
+  // A reversed orbit range is searched as the programs search it: 16 orbits on from the first.
+  byOrbit.firstOrbit = 79800;
+  byOrbit.lastOrbit = 5;
+  const kova::Result reversed = search.find(byOrbit);
+  ASSERT_TRUE(reversed.ok);
+  EXPECT_EQ(reversed.firstOrbit, 79800);
+  EXPECT_EQ(reversed.lastOrbit, 79816);
+  EXPECT_EQ(search.lastTableOrbit(), 80000);
+  EXPECT_FLOAT_EQ(search.model().inclination, 34.968f);
+}
+
+TEST(SearchInterface, FailuresComeBackAsValuesWithTheProgramsMessages) {
+  const SearchKind P = SearchKind::kPoint;
+  const SearchKind B = SearchKind::kBand;
+  const kova::Date d0{2011, 11, 15};
+  const kova::Date d1{2011, 11, 16};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Row rows[] = {
+      {"long.dat missing", "no_long", dates(P, d0, d1, 30.5f, -80.5f, 100), false},
+      {"long.dat missing, band", "no_long", dates(B, d0, d1, 30.5f, -80.5f, 100), false},
+      {"pred_fit.dat missing", "no_pred_fit", dates(P, d0, d1, 30.5f, -80.5f, 100), false},
+      {"long.dat broken in row 2", "broken_long", dates(P, d0, d1, 30.5f, -80.5f, 100), false},
+      {"pred_fit.dat short", "broken_pred_fit", dates(P, d0, d1, 30.5f, -80.5f, 100), false},
+      {"no leap-second table", "no_leapsec", dates(P, d0, d1, 30.5f, -80.5f, 100), false},
+      {"parameter file missing: warnings per step", "no_params",
+       dates(P, d0, d1, 30.5f, -80.5f, 60), true},
+      {"parameter file out of tolerance, band", "faulty_params",
+       dates(B, d0, d1, 30.5f, -80.5f, 60), true},
+      {"beyond the swath's reach", "shipped", dates(P, d0, d1, 80.0f, 0, 100), false},
+      {"beyond the reach after default warnings", "no_params", dates(P, d0, d1, 80.0f, 0, 60),
+       false},
+      {"year before the mission", "shipped", dates(P, {1996, 12, 1}, d1, 0, 0, 100), false},
+      {"month 13", "shipped", dates(P, {2011, 13, 1}, d1, 0, 0, 100), false},
+      {"day 32", "shipped", dates(P, d0, {2011, 11, 32}, 0, 0, 100), false},
+      {"start after stop", "shipped", dates(P, d1, d0, 0, 0, 100), false},
+      {"latitude not a number", "shipped", dates(P, d0, d1, nan, 0, 100), false},
+      {"longitude beyond 360", "shipped", dates(P, d0, d1, 0, 361.0f, 100), false},
+      {"radius beyond 800", "shipped", dates(B, d0, d1, 0, 0, 800.5f), false},
+  };
+  for (const Row &row : rows) expectTheProgramsOutput(row);
+
+  // What could not be read is known after open, and the object keeps answering.
+  const kova::Search &noLong = searchOn("no_long");
+  ASSERT_EQ(noLong.loadProblems().size(), 1u);
+  EXPECT_NE(noLong.loadProblems()[0].text.find("when opening file, long.dat"), std::string::npos);
+  EXPECT_EQ(noLong.lastTableOrbit(), 0);
+  EXPECT_FALSE(noLong.find(dates(P, d0, d1, 0, 0, 100)).ok);
+  EXPECT_FALSE(searchOn("no_leapsec").loadProblems().empty());
+  EXPECT_EQ(searchOn("no_leapsec").leapSeconds().status(), LEAPSEC_NO_FILE);
+  EXPECT_TRUE(searchOn("shipped").loadProblems().empty());
+  const kova::Search &noParams = searchOn("no_params");
+  ASSERT_EQ(noParams.loadProblems().size(), 1u);
+  EXPECT_EQ(noParams.loadProblems()[0].severity, kova::Severity::kWarning);
+
+  // A data directory that does not exist: every file is a problem, nothing crashes.
+  const auto nowhere = kova::Search::open({(kovatest::scratchRoot() / "absent").string(), ""});
+  EXPECT_EQ(nowhere->loadProblems().size(), 4u);
+  const kova::Result answer = nowhere->find(dates(P, d0, d1, 0, 0, 100));
+  EXPECT_FALSE(answer.ok);
+  ASSERT_EQ(answer.messages.size(), 1u);
+  EXPECT_EQ(answer.messages[0].text.rfind("\nStart date UTCA to TAI conversion failed", 0), 0u);
+}
+
+TEST(SearchInterface, NamesOfTheEnumerations) {
+  EXPECT_STREQ(kova::directionName(kova::Direction::kNE), "NE");
+  EXPECT_STREQ(kova::directionName(kova::Direction::kNW), "NW");
+  EXPECT_STREQ(kova::directionName(kova::Direction::kSE), "SE");
+  EXPECT_STREQ(kova::directionName(kova::Direction::kSW), "SW");
+  EXPECT_STREQ(kova::directionName(kova::Direction::kNone), "");
+  EXPECT_STREQ(kova::segmentName(kova::Segment::kAscending), "ascending");
+  EXPECT_STREQ(kova::segmentName(kova::Segment::kDescending), "descending");
+}
+
+}  // namespace
