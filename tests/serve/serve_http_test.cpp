@@ -47,8 +47,14 @@ class Server {
     // A small environment of its own: the calendars' DTSTAMP fixed, and the sanitizers'
     // settings of the test run passed on.
     std::vector<std::string> envText = {std::string("SOURCE_DATE_EPOCH=") + kEpoch};
-    for (const char *name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+    for (const char *name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
       if (const char *value = getenv(name)) envText.push_back(std::string(name) + "=" + value);
+    }
+    // Under ThreadSanitizer, the reports from inside the uninstrumented httplib are
+    // suppressed (see tsan.supp); everything else halts the server.
+    if (const char *value = getenv("TSAN_OPTIONS")) {
+      envText.push_back(std::string("TSAN_OPTIONS=") + value +
+                        ":suppressions=" KOVA_SERVE_TSAN_SUPPRESSIONS);
     }
     std::vector<char *> envp;
     for (std::string &e : envText) envp.push_back(e.data());
@@ -554,7 +560,7 @@ TEST_F(ServeHttp, TwoHundredConcurrentRequestsAllAnswerRight) {
     });
   }
   for (std::thread &t : clients) t.join();
-  EXPECT_EQ(right.load(), kClients * kEach);
+  EXPECT_EQ(right.load(), kClients * kEach) << server_->err();
   EXPECT_EQ(wrong.load(), 0);
   // And the server is still there.
   const auto health = server_->client()->Get("/api/health");
