@@ -431,6 +431,14 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
   });
 
   const bool ipv6 = options.host.find(':') != std::string::npos;
+  const bool loopback = options.host == "localhost" || options.host == "::1" ||
+                        options.host.compare(0, 4, "127.") == 0;
+  if (!loopback) {
+    std::fprintf(stderr,
+                 "%s: warning: listening on %s, not on this machine's loopback address: the "
+                 "planner can be reached from the network\n",
+                 kProgram, options.host.c_str());
+  }
   std::fprintf(stderr, "%s: data from %s\n", kProgram, context.dataDir.c_str());
   if (context.wwwRoot.empty()) {
     std::fprintf(stderr, "%s: the page is not built; / says so (the API answers)\n", kProgram);
