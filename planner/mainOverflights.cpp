@@ -1,13 +1,15 @@
 // main (overflights): the planner's front end to the overflight search.
 //
 // Given:    the options of printOverflightsHelp (--start, --stop, --lat, --lon, --radius,
-//           --band, --data, --format, --map, --help, --version); the environment variable
-//           NDCFILES (optional); or "serve" and its options, handed to runServe
+//           --band, --data, --format, --map, --map-figure, --tz, --help, --version); the
+//           environment variable NDCFILES (optional); or "serve" and its options, handed to
+//           runServe
 // Returned: on standard output the run in the chosen format; with --map, the SVG map in
 //           the named file.
 // Statuses: exit 0 on success (no pass found included); 1 when the run fails (data
 //           directory, data files, leap-second table, map or output not written); 2 on bad
-//           usage, after a message on standard error.
+//           usage, after a message on standard error: an unknown --tz zone, and a latitude
+//           the narrowest step's swath (40 km) does not reach, are bad usage too.
 // Notes:    Data: the directory of --data, else the installed data directory (beside the
 //           program, ../share/kova, then the configured install location) when it holds
 //           long.dat and pred_fit.dat, else the working directory. The search library opens
@@ -20,10 +22,17 @@
 //           parameter file's warnings, an error that ends the run) and the report. With csv,
 //           json and ics the messages go to standard error, so that standard output carries
 //           only the data.
+//           Checks before the search: the --tz zone in the system's database; for the point
+//           search, the latitude within the reach of the narrowest step's swath as the
+//           bounds routine gives it with the parameters read (the band search's box is
+//           24 .. 37 degrees whatever --lat, so it is not refused). After it, a range that
+//           reaches past the prediction table's last orbit or the mission's last is warned
+//           about on standard error (rangeCoverageWarnings); the exit status is unchanged.
 //           The program's own messages always go to standard error. The map is written
 //           before standard output, so that a map that cannot be written leaves the output
 //           empty and the exit status 1.
-// Calls:    runServe, parseOverflightsArgs, kova::Search::open, runOverflightSearch,
+// Calls:    runServe, parseOverflightsArgs, findTimeZone, kova::Search::open,
+//           latitudeRefusal, runOverflightSearch, rangeCoverageWarnings, localTimeText,
 //           loadMapLand, svgMap, writeFileAtomically, writeOverflights.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,6 +137,12 @@ int main(int argc, char **argv) {
       break;
   }
 
+  const date::time_zone *zone = nullptr;
+  if (!options.timeZone.empty()) {
+    zone = findTimeZone(options.timeZone, &error);
+    if (zone == nullptr) badUsage(error);
+  }
+
   std::error_code cwdError;
   const fs::path startDir = fs::current_path(cwdError);
   if (cwdError) failRun("cannot determine the working directory: " + cwdError.message());
@@ -160,6 +175,11 @@ int main(int argc, char **argv) {
   paths.leapSecondFile = leapDir.string() + "/leapsec.dat";
   const std::shared_ptr<const kova::Search> search = kova::Search::open(paths);
 
+  // A point the narrowest swath cannot reach would only end the search with the bounds
+  // routine's error: say what the reach is instead.
+  const std::string refusal = latitudeRefusal(search->model(), options);
+  if (!refusal.empty()) badUsage(refusal);
+
   // The search's messages on standard output (text) or standard error (the rest).
   SearchResult result;
   std::string failure;
@@ -180,6 +200,13 @@ int main(int argc, char **argv) {
     if (!failure.empty()) failRun(failure);
     std::fflush(stdout);
     return 1;
+  }
+  for (const std::string &warning : rangeCoverageWarnings(*search, options, result)) {
+    std::fprintf(stderr, "%s: warning: %s", kProgram, warning.c_str());
+  }
+  if (zone != nullptr) {
+    result.localTimes = true;
+    for (PassRecord &pass : result.passes) pass.localTime = localTimeText(*zone, pass.crossingUtc);
   }
   if (!mapPath.empty()) {
     const MapLand land = readMapLand(dataDir);

@@ -15,6 +15,8 @@
 //           1997; earlier dates of 1997 start the search at orbit 158, as in the finder),
 //           latitude -90 .. 90, longitude -360 .. 360, radius 0 .. 800 km. They are tested
 //           on the single-precision values the search receives, as the finder tests them.
+//           --tz takes the zone's name as given; the program looks it up in the system's
+//           database (findTimeZone), so an unknown zone is refused there.
 // Calls:    parseIsoDate, parseStrictReal, shortestReal.
 #include "planner.h"
 
@@ -24,7 +26,7 @@
 namespace {
 
 enum class Opt { kStart, kStop, kLat, kLon, kRadius, kBand, kData, kFormat, kMap, kMapFigure,
-                 kHelp, kVersion };
+                 kTz, kHelp, kVersion };
 
 struct OptionSpec {
   const char *name;
@@ -38,7 +40,7 @@ const OptionSpec kOptions[] = {
     {"radius", Opt::kRadius, true}, {"band", Opt::kBand, false},
     {"data", Opt::kData, true},     {"format", Opt::kFormat, true},
     {"map", Opt::kMap, true},       {"map-figure", Opt::kMapFigure, true},
-    {"help", Opt::kHelp, false},
+    {"tz", Opt::kTz, true},         {"help", Opt::kHelp, false},
     {"version", Opt::kVersion, false},
 };
 constexpr int kOptionCount = static_cast<int>(sizeof kOptions / sizeof kOptions[0]);
@@ -183,6 +185,13 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
           return ArgsOutcome::kBadUsage;
         }
         options->mapFigure = valueText;
+        break;
+      case Opt::kTz:
+        if (valueText.empty()) {
+          *error = "--tz: the zone name is empty (an IANA name such as America/New_York)";
+          return ArgsOutcome::kBadUsage;
+        }
+        options->timeZone = valueText;
         break;
       case Opt::kFormat:
         if (valueText == "text") {

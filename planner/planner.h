@@ -12,6 +12,10 @@
 
 #include "kova_search.h"
 
+namespace date {
+class time_zone;  // a zone of the system's time-zone database (date/tz.h)
+}
+
 // ---- Command line --------------------------------------------------------------------------
 
 // A calendar date, month 1..12, day 1..the month's length.
@@ -36,6 +40,7 @@ struct PlannerOptions {
   OutputFormat format = OutputFormat::kText;
   std::string mapFile;     // --map FILE as given; empty: no map
   std::string mapFigure = "passes";  // --map-figure: passes, day_passes, max_gap_h, mean_gap_h
+  std::string timeZone;    // --tz ZONE as given (an IANA name); empty: no local civil time
 };
 
 enum class ArgsOutcome { kRun, kHelp, kVersion, kBadUsage };
@@ -64,6 +69,8 @@ struct PassRecord {
   std::string direction;    // kova::directionName(pass.direction): empty within 20 km
   std::string crossingUtc;  // YYYY-MM-DDThh:mm:ssZ, the crossing rounded to the second
   std::string lmst;         // hh:mm:ss, local mean solar time, rounded to the second
+  std::string localTime;    // with --tz: the crossing in the zone's civil time with its
+                            // offset (localTimeText); empty without --tz
 };
 
 // What one run of the search found.
@@ -75,6 +82,7 @@ struct SearchResult {
   int firstOrbit = 0;       // the orbit range searched, after the search's clamps
   int lastOrbit = 0;
   std::vector<PassRecord> passes;  // one per pass, ascending orbit order
+  bool localTimes = false;  // --tz given: csv and json carry local_time
 };
 
 // The query of the options.
@@ -89,6 +97,23 @@ int runOverflightSearch(const kova::Search &search, const PlannerOptions &option
 // TaiSeconds to "YYYY-MM-DDThh:mm:ssZ", rounded to the nearest second, through the table.
 // Returns the table's status (TIME_OK or TIME_PREDICTED_LEAPS on success).
 int isoUtcFromTai(const kova::LeapSecondTable &table, double tai, std::string *text);
+
+// The warnings for a range that reaches past the prediction table's last orbit or the
+// mission's last orbit, each naming that orbit and its UTC date (one line each, ending in a
+// line break); empty when the range lies within both.
+std::vector<std::string> rangeCoverageWarnings(const kova::Search &search,
+                                               const PlannerOptions &options,
+                                               const SearchResult &result);
+
+// ---- Local civil time ----------------------------------------------------------------------
+
+// The zone of an IANA name in the system's time-zone database; null (and *error naming it)
+// when there is none.
+const date::time_zone *findTimeZone(const std::string &name, std::string *error);
+
+// "YYYY-MM-DDThh:mm:ssZ" as the zone's civil time with its offset at that instant,
+// "YYYY-MM-DDThh:mm:ss-05:00"; empty when the text is not of that form.
+std::string localTimeText(const date::time_zone &zone, const std::string &utc);
 
 // ---- Output --------------------------------------------------------------------------------
 
@@ -106,6 +131,11 @@ void writeJson(const PlannerOptions &options, const SearchResult &result, std::F
 void writeIcs(const PlannerOptions &options, const SearchResult &result,
               const std::string &dtstamp, std::FILE *out);
 
+// The UID of a pass's event: orbit, search kind, point (and site name), radius searched:
+// "79741-point-30.5_-80.5-780km@kova".
+std::string icsEventUid(int orbit, bool band, float latitude, float longitude,
+                        const std::string &siteName, float radiusKm);
+
 // The instant for DTSTAMP: SOURCE_DATE_EPOCH when set to whole seconds, else the clock.
 std::string icsTimestamp();
 
@@ -114,6 +144,20 @@ std::string icsTimestamp();
 void writeOverflights(const kova::Search &search, const PlannerOptions &options,
                       const SearchResult &result, const std::string &dtstamp,
                       std::FILE *out);
+
+// ---- The swath's reach --------------------------------------------------------------------
+
+// Whether the swath bounds of the given width (km) accept a point at this latitude (the
+// search's own bounds call, with the parameters it read).
+bool latitudeWithinSwath(const kova::Search::Model &model, float width, float latitude);
+
+// The largest latitude, to 0.1 degree, up to which the swath of the given width reaches,
+// north and south.
+double swathReach(const kova::Search::Model &model, float width);
+
+// Empty when the query's point search may run; else the message refusing its latitude,
+// which the narrowest step's swath does not reach (never for the band search).
+std::string latitudeRefusal(const kova::Search::Model &model, const PlannerOptions &options);
 
 // ---- The map -------------------------------------------------------------------------------
 

@@ -17,6 +17,8 @@
 //           lmst         local mean solar time at the point, hh:mm:ss, nearest second
 //           lon_max_lat  the orbit's maximum-latitude longitude, degrees, the search's single
 //                        precision value (shortest exact form)
+//           local_time   only with --tz (result.localTimes), the last column: the crossing
+//                        in the zone's civil time with its offset, YYYY-MM-DDThh:mm:ss-05:00
 // Notes:    A field is quoted, with its quotes doubled, only when it holds a comma, a quote or
 //           a line break; none of the values above does, but the rule is kept whole.
 // Calls:    shortestReal.
@@ -41,8 +43,8 @@ std::string csvField(const std::string &value) {
 }  // namespace
 
 void writeCsv(const SearchResult &result, std::FILE *out) {
-  std::fputs("orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat\r\n",
-             out);
+  std::fputs("orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat", out);
+  std::fputs(result.localTimes ? ",local_time\r\n" : "\r\n", out);
   for (const PassRecord &pass : result.passes) {
     const std::string row[] = {std::to_string(pass.pass.orbit),
                                std::to_string(pass.pass.rangeKm),
@@ -56,6 +58,7 @@ void writeCsv(const SearchResult &result, std::FILE *out) {
     for (const std::string &field : row) {
       line += (line.empty() ? "" : ",") + csvField(field);
     }
+    if (result.localTimes) line += "," + csvField(pass.localTime);
     std::fprintf(out, "%s\r\n", line.c_str());
   }
 }

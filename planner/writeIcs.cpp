@@ -7,9 +7,11 @@
 // Returned: nothing. One VCALENDAR (VERSION 2.0, PRODID, CALSCALE GREGORIAN and a calendar
 //           name; no METHOD, which would make it a scheduling message that needs an
 //           organiser) holding one VEVENT per pass with:
-//             UID       <orbit>-<crossing>@kova (…-band@kova for the band search): the same
-//                       pass of the same data gets the same UID on every run, so importing
-//                       a newer file updates the events instead of doubling them;
+//             UID       icsEventUid: orbit, search kind, point and radius searched
+//                       ("79741-point-30.5_-80.5-780km@kova"): the same pass of the same
+//                       query gets the same UID on every run, and no other point, kind or
+//                       radius shares it, so importing a newer file updates the events
+//                       instead of doubling them, and two points' calendars never collide;
 //             DTSTAMP   dtstamp;
 //             DTSTART   the crossing, UTC, to the second (YYYYMMDDTHHMMSSZ);
 //             DURATION  PT1M: the report's resolution, so that calendars show a slot;
@@ -22,7 +24,7 @@
 // Notes:    Every line ends with CRLF. A line longer than 75 octets is folded: CRLF and one
 //           space before the 76th octet, and so on, never inside a multi-octet UTF-8
 //           character, nor inside a backslash escape. TEXT values escape backslash, semicolon, comma and line break.
-// Calls:    shortestReal.
+// Calls:    shortestReal, icsEventUid.
 #include "planner.h"
 
 #include <cmath>
@@ -127,8 +129,8 @@ void writeIcs(const PlannerOptions &options, const SearchResult &result,
 
     const std::string start = basicUtc(pass.crossingUtc);
     writeLine(out, "BEGIN:VEVENT");
-    writeLine(out, "UID:" + std::to_string(r.orbit) + "-" + start +
-                       (options.band ? "-band" : "") + "@kova");
+    writeLine(out, "UID:" + icsEventUid(r.orbit, options.band, options.latitude,
+                                        options.longitude, "", result.radiusUsed));
     writeLine(out, "DTSTAMP:" + dtstamp);
     writeLine(out, "DTSTART:" + start);
     writeLine(out, "DURATION:PT1M");

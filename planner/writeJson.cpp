@@ -10,7 +10,8 @@
 //              "last_orbit" (the range searched), "passes": [ {...}, ... ]}
 //           and each pass with the members of the CSV columns (see writeCsv): "orbit",
 //           "range_km", "segment", "direction" (null within 20 km), "crossing_utc",
-//           "crossing_tai", "lmst", "lon_max_lat".
+//           "crossing_tai", "lmst", "lon_max_lat", and with --tz (result.localTimes) last
+//           "local_time"; the query then also names the zone, "time_zone", before "passes".
 // Notes:    Reals are written in their shortest exact form, so a reader gets the search's
 //           values to the last bit; strings are escaped as JSON requires.
 // Calls:    shortestReal.
@@ -53,6 +54,9 @@ void writeJson(const PlannerOptions &options, const SearchResult &result, std::F
   std::fprintf(out, "  \"radius_km\": %d,\n", static_cast<int>(result.radiusUsed));
   std::fprintf(out, "  \"first_orbit\": %d,\n", result.firstOrbit);
   std::fprintf(out, "  \"last_orbit\": %d,\n", result.lastOrbit);
+  if (result.localTimes) {
+    std::fprintf(out, "  \"time_zone\": %s,\n", jsonString(options.timeZone).c_str());
+  }
   std::fprintf(out, "  \"passes\": [");
   const char *separator = "\n";
   for (const PassRecord &pass : result.passes) {
@@ -61,11 +65,13 @@ void writeJson(const PlannerOptions &options, const SearchResult &result, std::F
     std::fprintf(out,
                  "%s    {\"orbit\": %d, \"range_km\": %d, \"segment\": \"%s\", "
                  "\"direction\": %s, \"crossing_utc\": %s, \"crossing_tai\": %s, "
-                 "\"lmst\": %s, \"lon_max_lat\": %s}",
+                 "\"lmst\": %s, \"lon_max_lat\": %s%s}",
                  separator, pass.pass.orbit, pass.pass.rangeKm,
                  pass.ascending ? "ascending" : "descending", direction.c_str(),
                  jsonString(pass.crossingUtc).c_str(), shortestReal(pass.pass.crossingTai).c_str(),
-                 jsonString(pass.lmst).c_str(), shortestReal(pass.pass.lonMaxLat).c_str());
+                 jsonString(pass.lmst).c_str(), shortestReal(pass.pass.lonMaxLat).c_str(),
+                 result.localTimes ? (", \"local_time\": " + jsonString(pass.localTime)).c_str()
+                                   : "");
     separator = ",\n";
   }
   std::fprintf(out, "%s]\n}\n", result.passes.empty() ? "" : "\n  ");

@@ -5,8 +5,10 @@
 //                         opened by path) and the leap-second table (paths.leapSecondFile,
 //                         or <dataDir>/leapsec.dat)
 //           find(query)   a date range or an orbit range, a point or the band, a radius
+//           orbitTime(n)  an orbit number
 // Returned: open          the object, never null (a file that cannot be read is kept as its
-//                         reader's message); find: a Result (see kova_search.h)
+//                         reader's message); find: a Result (see kova_search.h);
+//                         orbitTime: the orbit's time from the tables (predictOrbits)
 // Statuses: Result::ok false when a message ended the query: a value out of range, a date
 //           that does not convert (no usable leap-second table), a start after the stop, a
 //           bounds error, a prediction file that cannot be read, an instant that does not
@@ -29,6 +31,7 @@
 #include "kova_search.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -116,6 +119,14 @@ const std::vector<Message> &Search::loadProblems() const { return impl_->problem
 const LeapSecondTable &Search::leapSeconds() const { return *impl_->leapSeconds; }
 int Search::lastTableOrbit() const { return impl_->lastTableOrbit; }
 const Search::Model &Search::model() const { return impl_->model; }
+
+double Search::orbitTime(int orbit) const {
+  if (!impl_->fit.ok || !impl_->table.ok) return std::numeric_limits<double>::quiet_NaN();
+  float longitude = 0.0f;
+  double time = 0.0;
+  predictOrbits(impl_->fit.fit, impl_->table.table, orbit, orbit, &longitude, &time);
+  return time;
+}
 
 Result Search::find(const Query &query) const {
   const Impl &data = *impl_;

@@ -120,6 +120,11 @@ class Search {
   // last orbit any search covers (the mission's last, 100000).
   int lastTableOrbit() const;
 
+  // The time of an orbit (TaiSeconds) as the searches take it: the table's row, or the fit
+  // beyond the table (or for an orbit the table lacks). NaN when the prediction files could
+  // not be read.
+  double orbitTime(int orbit) const;
+
   // The swath model's parameters as read (degrees, km per degree, flattening, seconds,
   // degrees per orbit, degrees per second).
   struct Model {

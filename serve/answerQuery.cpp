@@ -13,13 +13,14 @@
 //           command line's exit status 1); 500 when the answer cannot be written to memory.
 // Notes:    The parameters become the command line's arguments (apiArguments) and are read
 //           by parseOverflightsArgs itself, so every check and every message is the command
-//           line's. Routes know: start, stop, lat, lon, radius, band (a flag), and for
-//           kPasses format. Neither --data nor --map can be asked for: the data are the
+//           line's, and so are the checks it makes next: the --tz zone, the latitude within
+//           the swath's reach (latitudeRefusal), both 400 here. Routes know: start, stop,
+//           lat, lon, radius, band (a flag), and for kPasses format and tz. Neither --data nor --map can be asked for: the data are the
 //           server's, opened once.
 //           The run is the command line's own: runOverflightSearch on the shared Search,
 //           then writeOverflights (or svgMap) into a memory stream.
-// Calls:    apiArguments, parseOverflightsArgs, daySpan, runOverflightSearch,
-//           writeOverflights, svgMap, icsTimestamp.
+// Calls:    apiArguments, parseOverflightsArgs, daySpan, findTimeZone, latitudeRefusal,
+//           runOverflightSearch, localTimeText, writeOverflights, svgMap, icsTimestamp.
 #include "serve.h"
 
 #include <cstdio>
@@ -27,8 +28,8 @@
 
 namespace {
 
-const RouteParams kPassesParams = {{"start", "stop", "lat", "lon", "radius", "band", "format"},
-                                   {"band"}};
+const RouteParams kPassesParams = {
+    {"start", "stop", "lat", "lon", "radius", "band", "format", "tz"}, {"band"}};
 const RouteParams kMapParams = {{"start", "stop", "lat", "lon", "radius", "band"}, {"band"}};
 
 QueryAnswer failure(int status, const std::string &message) {
@@ -94,6 +95,16 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
                             " days in one query");
   }
 
+  // The command line's checks after its options: the --tz zone, and a latitude the swath
+  // cannot reach (both bad usage there).
+  const date::time_zone *zone = nullptr;
+  if (!options.timeZone.empty()) {
+    zone = findTimeZone(options.timeZone, &error);
+    if (zone == nullptr) return failure(400, error);
+  }
+  const std::string refusal = latitudeRefusal(context.search->model(), options);
+  if (!refusal.empty()) return failure(400, refusal);
+
   SearchResult result;
   std::string searchError;
   if (runOverflightSearch(*context.search, options, &result, &searchError) != 0) {
@@ -103,6 +114,11 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
       searchError = trimmed(result.search.messages.back().text);
     }
     return failure(422, searchError.empty() ? "the search failed" : searchError);
+  }
+
+  if (zone != nullptr) {
+    result.localTimes = true;
+    for (PassRecord &pass : result.passes) pass.localTime = localTimeText(*zone, pass.crossingUtc);
   }
 
   QueryAnswer reply;

@@ -104,7 +104,7 @@ TEST(OverflightsMaps, KmlPlacemarksAreTheCsvPassesOfTheSameQuery) {
     const fs::path dir = scratch("kml");
     const ProgramRun kml = run(dir, kOverflights, overflightsArgs(c.query, data, {"--format", "kml"}));
     ASSERT_EQ(kml.exitStatus, 0) << kml.err;
-    EXPECT_EQ(kml.err, "");
+    EXPECT_EQ(withoutRangeWarnings(kml.err), "");
     const ProgramRun csv = run(dir, kOverflights, overflightsArgs(c.query, data, {"--format", "csv"}));
     ASSERT_EQ(csv.exitStatus, 0);
     writeFile(dir / "passes.kml", kml.out);
@@ -124,13 +124,13 @@ TEST(OverflightsMaps, WithoutLandFilesTheMapIsDrawnAndStandardErrorSaysSoOnce) {
   EXPECT_EQ(r.exitStatus, 0);
   const std::string notice = "overflights: land outlines: land-110m.rings not found; "
                              "land-50m.rings not found; maps are drawn without land\n";
-  EXPECT_EQ(r.err, notice);
+  EXPECT_EQ(withoutRangeWarnings(r.err), notice);
   const std::string svg = readFile(dir / "map.svg");
   EXPECT_EQ(svg.find("id=\"land\""), std::string::npos);
   EXPECT_NE(svg.find("No passes found"), std::string::npos);
   // Without --map the land is not looked for.
   const ProgramRun plain = run(dir, kOverflights, overflightsArgs(q, data, {"--format", "csv"}));
-  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(withoutRangeWarnings(plain.err), "");
 }
 
 // A heat map and the site and cell KML from constructed data, as the region and site runs

@@ -51,6 +51,19 @@ std::vector<std::string> overflightsArgs(const Query &q, const fs::path &data,
   return args;
 }
 
+std::string withoutRangeWarnings(const std::string &err) {
+  const std::string warning = "overflights: warning: the range reaches past ";
+  std::string kept;
+  std::size_t pos = 0;
+  while (pos < err.size()) {
+    std::size_t end = err.find('\n', pos);
+    end = end == std::string::npos ? err.size() : end + 1;
+    if (err.compare(pos, warning.size(), warning) != 0) kept += err.substr(pos, end - pos);
+    pos = end;
+  }
+  return kept;
+}
+
 ProgramRun finderRun(const Query &q, const fs::path &data) {
   return run(data, q.band ? KOVA_BAND_EXE : KOVA_FINDER_EXE, finderArgs(q),
              {{"NDCFILES", data.string()}});

@@ -43,6 +43,11 @@ std::vector<std::string> overflightsArgs(const Query &q, const fs::path &data,
 // naming it: the reference the planner's output is checked against.
 ProgramRun finderRun(const Query &q, const fs::path &data);
 
+// Standard error without overflights' warnings of a range reaching past the prediction
+// table's last orbit or the mission's ("overflights: warning: the range reaches past ..."
+// lines), for the checks of everything else it says.
+std::string withoutRangeWarnings(const std::string &err);
+
 }  // namespace plannertest
 
 #endif  // KOVA_TESTS_PLANNER_TEST_SUPPORT_H

@@ -144,6 +144,10 @@ TEST(SearchInterface, FullPrecisionFieldsAgreeWithTheReportedTexts) {
   EXPECT_EQ(reversed.firstOrbit, 79800);
   EXPECT_EQ(reversed.lastOrbit, 79816);
   EXPECT_EQ(search.lastTableOrbit(), 80000);
+  // Orbit times: the table's last row (seconds after the reference instant), then the fit.
+  EXPECT_DOUBLE_EQ(search.orbitTime(80000), 441227873.0 + 155681681.1);
+  EXPECT_DOUBLE_EQ(search.orbitTime(80001), 596909554.4840 + 5543.3398);
+  EXPECT_DOUBLE_EQ(search.orbitTime(100000), 596909554.4840 + 20000 * 5543.3398);
   EXPECT_FLOAT_EQ(search.model().inclination, 34.968f);
 }
 
@@ -182,6 +186,7 @@ TEST(SearchInterface, FailuresComeBackAsValuesWithTheProgramsMessages) {
   ASSERT_EQ(noLong.loadProblems().size(), 1u);
   EXPECT_NE(noLong.loadProblems()[0].text.find("when opening file, long.dat"), std::string::npos);
   EXPECT_EQ(noLong.lastTableOrbit(), 0);
+  EXPECT_TRUE(std::isnan(noLong.orbitTime(80000)));
   EXPECT_FALSE(noLong.find(dates(P, d0, d1, 0, 0, 100)).ok);
   EXPECT_FALSE(searchOn("no_leapsec").loadProblems().empty());
   EXPECT_EQ(searchOn("no_leapsec").leapSeconds().status(), LEAPSEC_NO_FILE);

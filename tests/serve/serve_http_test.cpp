@@ -206,6 +206,12 @@ std::vector<ApiCase> apiCases() {
        "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.ics\""},
       {"text", "/api/passes?" + kPoint + "&format=text", with(kPointArgs, {"--format", "text"}),
        "text/plain; charset=utf-8", ""},
+      {"kml", "/api/passes?" + kPoint + "&format=kml", with(kPointArgs, {"--format", "kml"}),
+       "application/vnd.google-earth.kml+xml",
+       "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.kml\""},
+      {"local times", "/api/passes?" + kPoint + "&format=csv&tz=Europe/Paris",
+       with(kPointArgs, {"--format", "csv", "--tz", "Europe/Paris"}), "text/csv; charset=utf-8",
+       "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.csv\""},
       {"band, parameters in another order, encoded",
        "/api/passes?band=1&radius=780&lon=%2D80.5&lat=30.5&stop=2011-11-30&start=2011-11-15",
        {"--start", "2011-11-15", "--stop", "2011-11-30", "--lat", "30.5", "--lon", "-80.5",
@@ -360,6 +366,12 @@ TEST_F(ServeHttp, BadParametersAnswerTheCommandLinesMessage) {
       {point + "&radius=300&format=xml", {"--start=2011-11-15", "--stop=2011-11-17",
                                           "--lat=30.5", "--lon=-80.5", "--radius=300",
                                           "--format=xml"}},
+      // the checks after the options: a latitude the swath never reaches, an unknown zone
+      {"start=2011-11-15&stop=2011-11-15&lat=89&lon=0&radius=0",
+       {"--start=2011-11-15", "--stop=2011-11-15", "--lat=89", "--lon=0", "--radius=0"}},
+      {point + "&radius=300&tz=Mars/Olympus_Mons", {"--start=2011-11-15", "--stop=2011-11-17",
+                                                    "--lat=30.5", "--lon=-80.5",
+                                                    "--radius=300", "--tz=Mars/Olympus_Mons"}},
   };
   auto client = server_->client();
   for (const auto &row : rows) {
@@ -381,7 +393,7 @@ TEST_F(ServeHttp, BadParametersAnswerTheCommandLinesMessage) {
 
 TEST_F(ServeHttp, ParametersTheCommandLineWouldNotTakeFromAUserAreRefused) {
   ASSERT_GT(server_->port(), 0) << server_->err();
-  const std::string known = " (known: start, stop, lat, lon, radius, band, format)";
+  const std::string known = " (known: start, stop, lat, lon, radius, band, format, tz)";
   const struct {
     std::string target;
     std::string message;
@@ -663,28 +675,6 @@ TEST(ServeProcess, APortInUseIsAStartingFailure) {
             std::string::npos)
       << second.err();
   EXPECT_EQ(first.stop(SIGTERM), 0);
-}
-
-TEST_F(ServeHttp, AFailingSearchAnswers422WithItsMessageAndTheServerStaysUp) {
-  ASSERT_GT(server_->port(), 0) << server_->err();
-  const std::vector<std::string> args = {"--start", "2011-11-15", "--stop", "2011-11-15",
-                                         "--lat", "89", "--lon", "0", "--radius", "0",
-                                         "--format", "json"};
-  const ProgramRun line = cli(args);
-  ASSERT_EQ(line.exitStatus, 1);
-  const std::size_t first = line.err.find_first_not_of("\n");
-  const std::size_t last = line.err.find_last_not_of("\n");
-  std::string message = line.err.substr(first, last - first + 1);
-  std::string escaped;
-  for (char c : message) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
-  auto client = server_->client();
-  const auto res = client->Get("/api/passes?start=2011-11-15&stop=2011-11-15&lat=89&lon=0&radius=0");
-  ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 422);
-  EXPECT_EQ(res->body, "{\"error\": \"" + escaped + "\"}\n");
-  const auto after = client->Get("/api/health");
-  ASSERT_TRUE(after);
-  EXPECT_EQ(after->status, 200);
 }
 
 }  // namespace
