@@ -3,9 +3,13 @@
 //   each full-mission search / the floor          (goal: at most 2)
 //   each time conversion / ERFA doing the same    (goal: at most 3)
 //   each leap-second table conversion / ERFA      (goal: at most 1, no slower than ERFA)
+//   (a) 200 sites in one run / 200 locatePasses runs          (goal: at most 1/20)
+//   (b) a 1-degree grid cell, one thread / a locatePasses run (goal: at most 1/2000)
+//   (c) the 1-degree grid, one thread / all cores             (goal: at least 0.7 x cores)
 // A ratio whose benchmarks were filtered out or skipped is not printed; with
 // --benchmark_repetitions the mean of the repetitions is used.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <map>
@@ -44,6 +48,38 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("  %-44s %8.2f   (goal <= %.0f%s)\n", what.c_str(), ratio, goal,
                 ratio <= goal ? "" : ", MISSED");
     return ratio <= goal;
+  }
+
+  // As printRatio for numerator / (scale * denominator), written as 1/x against a goal of
+  // at most 1/goalInverse.
+  bool printFraction(const std::string &what, const std::string &numerator,
+                     const std::string &denominator, double scale, double goalInverse,
+                     int *measured) const {
+    const auto n = perIteration_.find(numerator);
+    const auto d = perIteration_.find(denominator);
+    if (n == perIteration_.end() || d == perIteration_.end() || n->second.value() <= 0.0) {
+      return true;
+    }
+    const double inverse = scale * d->second.value() / n->second.value();
+    *measured += 1;
+    std::printf("  %-44s   1/%-8.0f (goal <= 1/%.0f%s)\n", what.c_str(), inverse, goalInverse,
+                inverse >= goalInverse ? "" : ", MISSED");
+    return inverse >= goalInverse;
+  }
+
+  // numerator / denominator against a goal of at least `goal`.
+  bool printSpeedUp(const std::string &what, const std::string &numerator,
+                    const std::string &denominator, double goal, int *measured) const {
+    const auto n = perIteration_.find(numerator);
+    const auto d = perIteration_.find(denominator);
+    if (n == perIteration_.end() || d == perIteration_.end() || d->second.value() <= 0.0) {
+      return true;
+    }
+    const double ratio = n->second.value() / d->second.value();
+    *measured += 1;
+    std::printf("  %-44s %8.2f   (goal >= %.1f%s)\n", what.c_str(), ratio, goal,
+                ratio >= goal ? "" : ", MISSED");
+    return ratio >= goal;
   }
 
  private:
@@ -91,6 +127,24 @@ int main(int argc, char **argv) {
   met &= reporter.printRatio("LeapSecondTable::taiToUtc / ERFA",
                              "TimeConversion/TAItoUTC/table", "TimeConversion/TAItoUTC/erfa",
                              1.0, &measured);
+  // The many-point runs: (a) one run of 200 sites against 200 runs of the finder (the
+  // finder's benchmark times one run per iteration); (b) the 1-degree grid's time per cell
+  // (64800 cells) against one whole-mission finder run; (c) the grid on one thread against
+  // the grid on every core this process may use.
+  met &= reporter.printFraction("(a) 200 sites, one run / 200 locatePasses",
+                                "ManyPoints/sites200/overflights",
+                                "ManyPoints/sites200/locatePasses", 200.0, 20.0, &measured);
+  met &= reporter.printFraction("(b) 1-degree cell, 1 thread / locatePasses",
+                                "ManyPoints/grid1/threads1",
+                                "FullMission/locatePasses/30.5,-80.5", 64800.0, 2000.0,
+                                &measured);
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+  met &= reporter.printSpeedUp("(c) 1-degree grid, 1 thread / " + std::to_string(cores) +
+                                   " cores",
+                               "ManyPoints/grid1/threads1", "ManyPoints/grid1/allCores",
+                               0.7 * cores, &measured);
   if (measured == 0) {
     std::printf("  (none: a ratio needs both of its benchmarks in the run)\n");
   } else {

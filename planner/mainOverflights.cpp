@@ -1,15 +1,16 @@
 // main (overflights): the planner's front end to the overflight search.
 //
 // Given:    the options of printOverflightsHelp (--start, --stop, --lat, --lon, --radius,
-//           --band, --data, --format, --map, --map-figure, --tz, --help, --version); the
-//           environment variable NDCFILES (optional); or "serve" and its options, handed to
-//           runServe
+//           --band, --data, --format, --map, --map-figure, --tz, --sites, --stats, --region,
+//           --cell, --threads, --shard, --help, --version); the environment variable
+//           NDCFILES (optional); or "serve" and its options, handed to runServe
 // Returned: on standard output the run in the chosen format; with --map, the SVG map in
 //           the named file.
 // Statuses: exit 0 on success (no pass found included); 1 when the run fails (data
 //           directory, data files, leap-second table, map or output not written); 2 on bad
-//           usage, after a message on standard error: an unknown --tz zone, and a latitude
-//           the narrowest step's swath (40 km) does not reach, are bad usage too.
+//           usage, after a message on standard error: an unknown --tz zone, a latitude
+//           the narrowest step's swath (40 km) does not reach, and a sites file that cannot
+//           be read or has a fault (named by line and column) are bad usage too.
 // Notes:    Data: the directory of --data, else the installed data directory (beside the
 //           program, ../share/kova, then the configured install location) when it holds
 //           long.dat and pred_fit.dat, else the working directory. The search library opens
@@ -31,9 +32,12 @@
 //           The program's own messages always go to standard error. The map is written
 //           before standard output, so that a map that cannot be written leaves the output
 //           empty and the exit status 1.
-// Calls:    runServe, parseOverflightsArgs, findTimeZone, kova::Search::open,
-//           latitudeRefusal, runOverflightSearch, rangeCoverageWarnings, localTimeText,
-//           loadMapLand, svgMap, writeFileAtomically, writeOverflights.
+//           Many points (--sites, --region): the sites file is read and checked first, then
+//           the search opened as for one point, and runManyPoints writes the run.
+// Calls:    runServe, parseOverflightsArgs, findTimeZone, readSitesFile, parseSitesCsv,
+//           runManyPoints, kova::Search::open, latitudeRefusal, runOverflightSearch,
+//           rangeCoverageWarnings, localTimeText, loadMapLand, svgMap, writeFileAtomically,
+//           writeOverflights.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +52,7 @@
 #include "maps.h"
 #include "planner.h"
 #include "serve.h"
+#include "sites.h"
 
 namespace fs = std::filesystem;
 
@@ -143,6 +148,18 @@ int main(int argc, char **argv) {
     if (zone == nullptr) badUsage(error);
   }
 
+  // A sites file is read before anything else: a fault in it is bad input (exit 2).
+  std::vector<Site> sites;
+  if (!options.sitesFile.empty()) {
+    std::string bytes;
+    if (!readSitesFile(options.sitesFile, &bytes, &error) ||
+        !parseSitesCsv(bytes, options.radiusGiven, options.radius, &sites, &error)) {
+      std::fprintf(stderr, "%s: --sites %s: %s\n", kProgram, options.sitesFile.c_str(),
+                   error.c_str());
+      return 2;
+    }
+  }
+
   std::error_code cwdError;
   const fs::path startDir = fs::current_path(cwdError);
   if (cwdError) failRun("cannot determine the working directory: " + cwdError.message());
@@ -174,6 +191,19 @@ int main(int argc, char **argv) {
   paths.dataDir = dataDir.string();
   paths.leapSecondFile = leapDir.string() + "/leapsec.dat";
   const std::shared_ptr<const kova::Search> search = kova::Search::open(paths);
+
+  if (!options.sitesFile.empty() || options.region) {
+    MapLand land;
+    if (options.region && !mapPath.empty()) land = readMapLand(dataDir);
+    const int ranStatus = runManyPoints(options, sites, search, mapPath.string(), &land,
+                                        stdout, stderr);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram,
+                   std::strerror(errno));
+      return 1;
+    }
+    return ranStatus;
+  }
 
   // A point the narrowest swath cannot reach would only end the search with the bounds
   // routine's error: say what the reach is instead.

@@ -7,6 +7,7 @@
 #ifndef KOVA_PLANNER_MAPS_H
 #define KOVA_PLANNER_MAPS_H
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -107,10 +108,13 @@ std::string progressBarText(std::size_t done, std::size_t total, int width);
 
 // ---- The heat map --------------------------------------------------------------------------
 
-// One cell of a region: its centre, degrees, and the figure's value (NaN: no value).
+// One cell of a region: its centre, degrees, and the figure's value (NaN: no value); its
+// edges, degrees, when they are not the cell-size square round the centre (a region's last
+// row and column, clipped at its edge), else NaN.
 struct HeatCell {
   double lat, lon;
   double value;
+  double south = NAN, west = NAN, north = NAN, east = NAN;
 };
 
 struct HeatMapInput {

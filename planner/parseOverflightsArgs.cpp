@@ -17,8 +17,23 @@
 //           on the single-precision values the search receives, as the finder tests them.
 //           --tz takes the zone's name as given; the program looks it up in the system's
 //           database (findTimeZone), so an unknown zone is refused there.
-// Calls:    parseIsoDate, parseStrictReal, shortestReal.
+//           Many points: --sites FILE (each site searched as a point; --radius is then the
+//           radius of the sites without their own, and may be left out when every site has
+//           one), or --region S,W,N,E with --cell DEG (makeRegionGrid checks them and the
+//           grid's size); --lat, --lon and --band belong to the single-point search and
+//           are refused with either, as are --sites with --region, --stats, --shard and
+//           --format geojson without them, and --cell without --region. --stats and
+//           --region write csv (the default there) or json, --region also geojson and kml.
+//           Maps: --map draws one point's passes or, with --region, the heat map of the
+//           cells; with --sites it is refused (the sites' passes go to --format kml).
+//           --map-figure needs --region. A region's heat map or KML colours every cell
+//           against the whole grid's range, so neither is drawn for a shard, nor for more
+//           than kMaxMapCells cells.
+//           --threads N: 1 .. kMaxThreads; --shard K/N: 1 <= K <= N <= kMaxShards.
+// Calls:    parseIsoDate, parseStrictReal, shortestReal, makeRegionGrid.
 #include "planner.h"
+#include "region_maps.h"
+#include "sites.h"
 
 #include <cmath>
 #include <cstring>
@@ -26,7 +41,7 @@
 namespace {
 
 enum class Opt { kStart, kStop, kLat, kLon, kRadius, kBand, kData, kFormat, kMap, kMapFigure,
-                 kTz, kHelp, kVersion };
+                 kTz, kHelp, kVersion, kSites, kStats, kRegion, kCell, kThreads, kShard };
 
 struct OptionSpec {
   const char *name;
@@ -42,6 +57,9 @@ const OptionSpec kOptions[] = {
     {"map", Opt::kMap, true},       {"map-figure", Opt::kMapFigure, true},
     {"tz", Opt::kTz, true},         {"help", Opt::kHelp, false},
     {"version", Opt::kVersion, false},
+    {"sites", Opt::kSites, true},   {"stats", Opt::kStats, false},
+    {"region", Opt::kRegion, true}, {"cell", Opt::kCell, true},
+    {"threads", Opt::kThreads, true}, {"shard", Opt::kShard, true},
 };
 constexpr int kOptionCount = static_cast<int>(sizeof kOptions / sizeof kOptions[0]);
 
@@ -77,6 +95,36 @@ bool readReal(const std::string &name, const char *value, float lo, float hi, fl
   }
   *out = v;
   return true;
+}
+
+constexpr int kMaxThreads = 4096;
+
+// A whole number lo .. hi in decimal digits only; false on anything else.
+bool readCount(const std::string &text, long lo, long hi, int *out) {
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const long v = std::stol(text);
+  if (v < lo || v > hi) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+// --region S,W,N,E: four strict numbers.
+bool readRegion(const std::string &text, double bounds[4], std::string *error) {
+  std::size_t start = 0;
+  for (int k = 0; k < 4; ++k) {
+    const std::size_t comma = text.find(',', start);
+    if ((k < 3) == (comma == std::string::npos)) break;
+    const std::string part = text.substr(start, k < 3 ? comma - start : std::string::npos);
+    if (!parseStrictReal(part.c_str(), &bounds[k])) break;
+    if (k == 3) return true;
+    start = comma + 1;
+  }
+  *error = "--region: '" + text +
+           "' is not SOUTH,WEST,NORTH,EAST (four numbers of degrees, such as 20,-90,40,-70)";
+  return false;
 }
 
 bool dateAfter(const CalendarDate &a, const CalendarDate &b) {
@@ -204,18 +252,139 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
           options->format = OutputFormat::kIcs;
         } else if (valueText == "kml") {
           options->format = OutputFormat::kKml;
+        } else if (valueText == "geojson") {
+          options->format = OutputFormat::kGeojson;
         } else {
-          *error = "--format: '" + valueText + "' is not one of text, csv, json, ics, kml";
+          *error = "--format: '" + valueText +
+                   "' is not one of text, csv, json, ics, kml, geojson";
+          return ArgsOutcome::kBadUsage;
+        }
+        options->formatGiven = true;
+        break;
+      case Opt::kSites:
+        if (valueText.empty()) {
+          *error = "--sites: the file name is empty";
+          return ArgsOutcome::kBadUsage;
+        }
+        options->sitesFile = valueText;
+        break;
+      case Opt::kStats:
+        options->stats = true;
+        break;
+      case Opt::kRegion:
+        if (!readRegion(valueText, options->regionBounds, error)) return ArgsOutcome::kBadUsage;
+        options->region = true;
+        break;
+      case Opt::kCell:
+        if (!parseStrictReal(value, &options->cellDeg)) {
+          *error = "--cell: '" + valueText + "' is not a number of degrees";
           return ArgsOutcome::kBadUsage;
         }
         break;
+      case Opt::kThreads:
+        if (!readCount(valueText, 1, kMaxThreads, &options->threads)) {
+          *error = "--threads: '" + valueText + "' is not a whole number from 1 to " +
+                   std::to_string(kMaxThreads);
+          return ArgsOutcome::kBadUsage;
+        }
+        break;
+      case Opt::kShard: {
+        const std::size_t slash = valueText.find('/');
+        if (slash == std::string::npos ||
+            !readCount(valueText.substr(0, slash), 1, kMaxShards, &options->shardIndex) ||
+            !readCount(valueText.substr(slash + 1), 1, kMaxShards, &options->shardCount) ||
+            options->shardIndex > options->shardCount) {
+          *error = "--shard: '" + valueText + "' is not K/N with 1 <= K <= N <= " +
+                   std::to_string(kMaxShards) + " (such as 2/8)";
+          return ArgsOutcome::kBadUsage;
+        }
+        break;
+      }
     }
   }
-
-  std::string missing;
-  for (Opt required : {Opt::kStart, Opt::kStop, Opt::kLat, Opt::kLon, Opt::kRadius}) {
+  const auto given = [&](Opt id) {
     for (int k = 0; k < kOptionCount; ++k) {
-      if (kOptions[k].id == required && !seen[k]) {
+      if (kOptions[k].id == id) return seen[k];
+    }
+    return false;
+  };
+  options->radiusGiven = given(Opt::kRadius);
+  const bool sites = given(Opt::kSites);
+  const bool region = given(Opt::kRegion);
+  const char *many = sites ? "--sites" : "--region";
+  if (sites && region) {
+    *error = "--sites and --region cannot be combined (run them separately)";
+    return ArgsOutcome::kBadUsage;
+  }
+  if (sites || region) {
+    const Opt pointOnly[] = {Opt::kBand, Opt::kLat, Opt::kLon};
+    for (Opt id : pointOnly) {
+      if (!given(id)) continue;
+      const char *name = id == Opt::kBand  ? "--band"
+                         : id == Opt::kLat ? "--lat"
+                                           : "--lon";
+      const std::string why =
+          id == Opt::kBand ? " (each site or cell is searched as a point)"
+          : sites ? " (the sites file gives the points)" : " (the grid gives the points)";
+      *error = std::string(name) + " cannot be used with " + many + why;
+      return ArgsOutcome::kBadUsage;
+    }
+    if (sites && given(Opt::kMap)) {
+      *error = "--map cannot be used with --sites (a map shows the passes over one point "
+               "or a region's cells; --format kml gives every site's passes for a globe "
+               "viewer)";
+      return ArgsOutcome::kBadUsage;
+    }
+  } else {
+    const struct {
+      Opt id;
+      const char *text;
+    } needMany[] = {{Opt::kStats, "--stats needs --sites or --region"},
+                    {Opt::kShard, "--shard needs --sites or --region"},
+                    {Opt::kCell, "--cell needs --region"}};
+    for (const auto &need : needMany) {
+      if (given(need.id)) {
+        *error = need.text;
+        return ArgsOutcome::kBadUsage;
+      }
+    }
+  }
+  if (given(Opt::kMapFigure) && !region) {
+    *error = "--map-figure needs --region (it chooses the figure a region's cells are "
+             "coloured by, on the --map heat map and in --format kml)";
+    return ArgsOutcome::kBadUsage;
+  }
+  if (options->format == OutputFormat::kGeojson && !region) {
+    *error = "--format geojson needs --region (it writes the grid's cells)";
+    return ArgsOutcome::kBadUsage;
+  }
+  if (region && !given(Opt::kCell)) {
+    *error = "--region needs --cell DEG, the size of the grid's cells";
+    return ArgsOutcome::kBadUsage;
+  }
+  if ((region || options->stats) && !options->formatGiven) {
+    options->format = OutputFormat::kCsv;
+  }
+  const bool textOrIcs =
+      options->format == OutputFormat::kText || options->format == OutputFormat::kIcs;
+  if ((region && textOrIcs) || (!region && options->stats &&
+                                (textOrIcs || options->format == OutputFormat::kKml))) {
+    const char *format = options->format == OutputFormat::kText  ? "text"
+                         : options->format == OutputFormat::kIcs ? "ics"
+                                                                 : "kml";
+    *error = std::string("--format ") + format + " cannot be used with " +
+             (region ? "--region" : "--stats") + " (the figures are written as csv, json" +
+             (region ? ", geojson, kml)" : ")");
+    return ArgsOutcome::kBadUsage;
+  }
+
+  std::vector<Opt> required = {Opt::kStart, Opt::kStop};
+  if (!sites) required.push_back(Opt::kRadius);
+  if (!sites && !region) required.insert(required.begin() + 2, {Opt::kLat, Opt::kLon});
+  std::string missing;
+  for (Opt need : required) {
+    for (int k = 0; k < kOptionCount; ++k) {
+      if (kOptions[k].id == need && !seen[k]) {
         missing += (missing.empty() ? "--" : ", --") + std::string(kOptions[k].name);
       }
     }
@@ -227,6 +396,27 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
   if (dateAfter(options->start, options->stop)) {
     *error = "the start date follows the stop date";
     return ArgsOutcome::kBadUsage;
+  }
+  if (region) {
+    RegionGrid grid;
+    const double *b = options->regionBounds;
+    if (!makeRegionGrid(b[0], b[1], b[2], b[3], options->cellDeg, &grid, error)) {
+      return ArgsOutcome::kBadUsage;
+    }
+    const bool drawn = given(Opt::kMap) || options->format == OutputFormat::kKml;
+    const char *what = given(Opt::kMap) ? "--map" : "--format kml";
+    if (drawn && given(Opt::kShard)) {
+      *error = std::string(what) + " cannot be used with --shard (a region's cells are "
+               "coloured against the whole grid's range; draw the whole region in one run)";
+      return ArgsOutcome::kBadUsage;
+    }
+    if (drawn && grid.cells() > kMaxMapCells) {
+      *error = std::string(what) + ": --region with --cell " + shortestReal(grid.cellDeg) +
+               " makes " + std::to_string(grid.cells()) + " cells; at most " +
+               std::to_string(kMaxMapCells) +
+               " are drawn (use a larger cell or a smaller region)";
+      return ArgsOutcome::kBadUsage;
+    }
   }
   return ArgsOutcome::kRun;
 }

@@ -25,7 +25,7 @@ struct CalendarDate {
   int day;
 };
 
-enum class OutputFormat { kText, kCsv, kJson, kIcs, kKml };
+enum class OutputFormat { kText, kCsv, kJson, kIcs, kKml, kGeojson };
 
 // Everything the command line sets. Latitude, longitude and radius are held in single
 // precision, as the finder holds them, so that both run the same search.
@@ -41,6 +41,17 @@ struct PlannerOptions {
   std::string mapFile;     // --map FILE as given; empty: no map
   std::string mapFigure = "passes";  // --map-figure: passes, day_passes, max_gap_h, mean_gap_h
   std::string timeZone;    // --tz ZONE as given (an IANA name); empty: no local civil time
+  bool formatGiven = false;  // --format was given
+  bool radiusGiven = false;  // --radius was given (optional with --sites)
+  // Many points (sites.h): a sites file or a region's grid, each searched as a point.
+  std::string sitesFile;   // --sites FILE as given; empty: no sites run
+  bool stats = false;      // --stats: the revisit figures instead of the passes
+  bool region = false;     // --region S,W,N,E given, with --cell
+  double regionBounds[4] = {0.0, 0.0, 0.0, 0.0};  // south, west, north, east, degrees
+  double cellDeg = 0.0;    // --cell, degrees
+  int threads = 0;         // --threads; 0: all cores
+  int shardIndex = 1;      // --shard K/N: part K (1-based) of N
+  int shardCount = 1;
 };
 
 enum class ArgsOutcome { kRun, kHelp, kVersion, kBadUsage };

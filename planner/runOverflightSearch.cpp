@@ -12,15 +12,9 @@
 //           enumerations, the crossing at full precision (Pass::crossingTai). The local mean
 //           solar time is the search's own shift of it (kova::localMeanSolarTai); both
 //           instants are rounded to the second through the Search's table.
-// Calls:    plannerQuery, kova::Search::find, kova::localMeanSolarTai, isoUtcFromTai,
-//           kova::directionName.
+// Calls:    plannerQuery, kova::Search::find, sitePassRecord.
 #include "planner.h"
-
-namespace {
-
-bool conversionOk(int status) { return status == TIME_OK || status == TIME_PREDICTED_LEAPS; }
-
-}  // namespace
+#include "sites.h"
 
 int runOverflightSearch(const kova::Search &search, const PlannerOptions &options,
                         SearchResult *result, std::string *error) {
@@ -39,17 +33,10 @@ int runOverflightSearch(const kova::Search &search, const PlannerOptions &option
   const kova::LeapSecondTable &table = search.leapSeconds();
   for (const kova::Pass &p : found.passes) {
     PassRecord pass;
-    pass.pass = p;
-    pass.ascending = p.segment == kova::Segment::kAscending;
-    pass.direction = kova::directionName(p.direction);
-    std::string local;
-    const double localInstant = kova::localMeanSolarTai(options.longitude, p.crossingTai);
-    if (!conversionOk(isoUtcFromTai(table, p.crossingTai, &pass.crossingUtc)) ||
-        !conversionOk(isoUtcFromTai(table, localInstant, &local))) {
+    if (!sitePassRecord(table, options.longitude, p, &pass)) {
       *error = "cannot convert the crossing of orbit " + std::to_string(p.orbit) + " to UTC";
       return 1;
     }
-    pass.lmst = local.substr(11, 8);
     result->passes.push_back(pass);
   }
   return 0;

@@ -6,8 +6,10 @@
 //               the land (may be null)
 // Returned: the SVG document, UTF-8: the heading and the figure's name; the region in a plate
 //           carree frame (longitudes scaled by the cosine of the region's middle latitude,
-//           fitted into 640 x 640 px), each cell a rect (group "cells"; data-lat, data-lon
-//           and data-value, empty for no value) filled on the viridis scale from the
+//           fitted into 640 x 640 px), each cell a rect over its edges (group "cells",
+//           data-figure and data-min/data-max, the smallest and largest value; per cell
+//           data-lat, data-lon and data-value, empty for no value; the values in their
+//           shortest exact form) filled on the viridis scale from the
 //           smallest to the largest value, cells without a value light grey and hatched;
 //           the land drawn over the cells as outlines (svgLandLayer, group id="land"); a
 //           graticule; a scale bar in km; and a legend: the colour scale with its smallest,
@@ -101,22 +103,24 @@ std::string svgHeatMap(const HeatMapInput &in) {
   }
   svg += format("<clipPath id=\"region\"><rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" "
                 "height=\"%.1f\"/></clipPath>\n", kLeft, kTop, w, h);
-  svg += format("<g class=\"cells\" clip-path=\"url(#region)\" data-figure=\"%s\" "
-                "data-min=\"%s\" data-max=\"%s\">\n", xmlText(in.figure).c_str(),
-                anyValue ? format("%g", lo).c_str() : "", anyValue ? format("%g", hi).c_str() : "");
+  // crispEdges: neighbouring cells meet without the light seams antialiasing leaves.
+  svg += format("<g class=\"cells\" clip-path=\"url(#region)\" shape-rendering=\"crispEdges\" "
+                "data-figure=\"%s\" data-min=\"%s\" data-max=\"%s\">\n", xmlText(in.figure).c_str(),
+                anyValue ? shortestReal(lo).c_str() : "", anyValue ? shortestReal(hi).c_str() : "");
   svg += format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
                 "fill=\"url(#novalue)\"/>\n", kLeft, kTop, w, h);
   for (const HeatCell &c : in.cells) {
-    const double x0 = frame.x(c.lon - in.cellDeg / 2.0);
-    const double y0 = frame.y(c.lat + in.cellDeg / 2.0);
-    const double cw = in.cellDeg * frame.pxPerDegLon;
-    const double ch = in.cellDeg * frame.pxPerDegLat;
+    const double half = in.cellDeg / 2.0;
+    const double x0 = frame.x(std::isnan(c.west) ? c.lon - half : c.west);
+    const double y0 = frame.y(std::isnan(c.north) ? c.lat + half : c.north);
+    const double cw = frame.x(std::isnan(c.east) ? c.lon + half : c.east) - x0;
+    const double ch = frame.y(std::isnan(c.south) ? c.lat - half : c.south) - y0;
     const bool has = std::isfinite(c.value);
     const double t = has && hi > lo ? (c.value - lo) / (hi - lo) : 1.0;
     svg += format("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\" "
                   "data-lat=\"%g\" data-lon=\"%g\" data-value=\"%s\"/>\n",
                   x0, y0, cw + 0.05, ch + 0.05, has ? viridisColour(t).c_str() : "url(#novalue)",
-                  c.lat, c.lon, has ? format("%g", c.value).c_str() : "");
+                  c.lat, c.lon, has ? shortestReal(c.value).c_str() : "");
   }
   svg += "</g>\n";
   if (in.land != nullptr) svg += svgLandLayer(*in.land, frame, false, "region");

@@ -7,7 +7,8 @@
 //           dtstamp  the calendar's DTSTAMP, "YYYYMMDDTHHMMSSZ" (icsTimestamp)
 //           out      the stream to write to
 // Returned: nothing; on out the --format output: text the finder's report (writeTextReport),
-//           csv, json, ics or kml the data.
+//           csv, json, ics or kml the data (geojson is a region's, of runManyPoints:
+//           nothing here).
 // Notes:    The search's messages are not written here: with text they come first, on the
 //           same stream, and the caller writes them (the command line before its map, the
 //           server into the answer); with the other formats they are not part of the output.
@@ -33,6 +34,8 @@ void writeOverflights(const kova::Search &search, const PlannerOptions &options,
       break;
     case OutputFormat::kKml:
       writeKml(options, result, search.model(), out);
+      break;
+    case OutputFormat::kGeojson:  // a region's cells only (runManyPoints)
       break;
   }
 }

@@ -27,7 +27,7 @@
 // Calls:    readPredictionFit, readPredictionTable, BNDreadModParams,
 //           LeapSecondTable::load, searchValuesText, planSearchDates, bandBox, fillStepTable,
 //           BNDcheckBoundArgs, BNDboundsFromParams, boundsStatusText, loadSearchOrbits,
-//           predictOrbits, forEachCoveredOrbit, conversionFailureText.
+//           predictOrbits, forEachCoveredOrbit, conversionFailureText, passFromDraft.
 #include "kova_search.h"
 
 #include <cstring>
@@ -37,20 +37,10 @@
 
 #include "pass_search.h"
 #include "prediction_tables.h"
+#include "search_impl.h"
 #include "swath_model.h"
 
 namespace kova {
-
-struct Search::Impl {
-  DataPaths paths;
-  FitRead fit;
-  TableRead table;
-  SwathParamsRead params;
-  std::shared_ptr<const LeapSecondTable> leapSeconds;
-  Model model;
-  std::vector<Message> problems;
-  int lastTableOrbit = 0;
-};
 
 namespace {
 
@@ -61,14 +51,6 @@ bool converted(int status) { return status == TIME_OK || status == TIME_PREDICTE
 std::string joinPath(const std::string &dir, const char *name) {
   if (dir.empty()) return name;
   return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-Direction directionOf(const PassLabel &label, const PassWords &words) {
-  if (label.direction == words.noDirection) return Direction::kNone;
-  const bool north = label.direction[0] == 'N';
-  const bool east = label.direction[1] == 'E';
-  if (north) return east ? Direction::kNE : Direction::kNW;
-  return east ? Direction::kSE : Direction::kSW;
 }
 
 // A Result ended by the message text.
@@ -217,21 +199,8 @@ Result Search::find(const Query &query) const {
                           failure = conversionFailureText(module, __LINE__, pass.localInstant);
                           return false;
                         }
-                        Pass p{};
-                        p.orbit = orbit;
-                        p.rangeKm = pass.cover.rangeKm;
-                        p.segment = pass.label.segment == words.ascending ? Segment::kAscending
-                                                                          : Segment::kDescending;
-                        p.direction = directionOf(pass.label, words);
-                        p.lonMaxLat = lonMaxLat;
-                        p.orbitTime = orbitTime;
-                        p.crossingTai = pass.crossing;
-                        std::memcpy(p.utText, utc, 16);
-                        p.utText[10] = ' ';
-                        p.utText[16] = '\0';
-                        std::memcpy(p.lmstText, local + 11, 5);
-                        p.lmstText[5] = '\0';
-                        result.passes.push_back(p);
+                        result.passes.push_back(
+                            passFromDraft(orbit, lonMaxLat, orbitTime, pass, words, utc, local));
                         return true;
                       });
   if (!failure.empty()) return endWith(result, std::move(failure));

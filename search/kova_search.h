@@ -139,8 +139,44 @@ class Search {
   struct Impl;  // the loaded data; defined in the library
 
  private:
+  friend class PointSearcher;
   explicit Search(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+};
+
+// One pass reduced to what revisit figures need.
+struct Crossing {
+  std::int32_t orbit;
+  Segment segment;
+  double crossingTai;  // TaiSeconds, full precision
+};
+
+// Point searches of one thread on one Search, for a caller with many points (a list of
+// sites, the cells of a grid): find() gives exactly Search::find's Result for any query, and
+// findCrossings() the same Result without the passes' texts. The searcher keeps the step
+// table's offsets of each latitude and radius it has met, and finds the orbits that can cover
+// a point through the Search's orbits sorted by maximum-latitude longitude (built once per
+// Search, on first use, whichever thread comes first), instead of testing every orbit. Not
+// for use by two threads at once; any number of searchers may share one Search.
+class PointSearcher {
+ public:
+  explicit PointSearcher(std::shared_ptr<const Search> search);
+  ~PointSearcher();
+  PointSearcher(const PointSearcher &) = delete;
+  PointSearcher &operator=(const PointSearcher &) = delete;
+
+  Result find(const Query &query);
+  // As find(query), but the passes are left out of the Result and *crossings receives, in
+  // orbit order, each pass's orbit, segment and crossing instant; the passes' UT and local
+  // time are not converted. *crossings is empty when the Result is not ok.
+  Result findCrossings(const Query &query, std::vector<Crossing> *crossings);
+
+  struct State;  // the kept step tables and the scratch; defined in the library
+
+ private:
+  Result run(const Query &query, std::vector<Crossing> *crossings);
+  std::shared_ptr<const Search> search_;
+  std::unique_ptr<State> state_;
 };
 
 // The instant (TaiSeconds) whose UTC clock reads the local mean solar time at a longitude

@@ -11,15 +11,15 @@
 //           parameter named as such); 422 when the dates span more than --max-days days,
 //           and with the search's own message when the search of this query fails (the
 //           command line's exit status 1); 500 when the answer cannot be written to memory.
-// Notes:    The parameters become the command line's arguments (apiArguments) and are read
-//           by parseOverflightsArgs itself, so every check and every message is the command
+// Notes:    The parameters become the command line's arguments and are read by
+//           parseOverflightsArgs itself (readApiOptions), so every check and every message is the command
 //           line's, and so are the checks it makes next: the --tz zone, the latitude within
 //           the swath's reach (latitudeRefusal), both 400 here. Routes know: start, stop,
 //           lat, lon, radius, band (a flag), and for kPasses format and tz. Neither --data nor --map can be asked for: the data are the
 //           server's, opened once.
 //           The run is the command line's own: runOverflightSearch on the shared Search,
 //           then writeOverflights (or svgMap) into a memory stream.
-// Calls:    apiArguments, parseOverflightsArgs, daySpan, findTimeZone, latitudeRefusal,
+// Calls:    readApiOptions, findTimeZone, latitudeRefusal,
 //           runOverflightSearch, localTimeText, writeOverflights, svgMap, icsTimestamp.
 #include "serve.h"
 
@@ -29,8 +29,12 @@
 namespace {
 
 const RouteParams kPassesParams = {
-    {"start", "stop", "lat", "lon", "radius", "band", "format", "tz"}, {"band"}};
-const RouteParams kMapParams = {{"start", "stop", "lat", "lon", "radius", "band"}, {"band"}};
+    {"start", "stop", "lat", "lon", "radius", "band", "format", "tz"}, {"band"}, {}};
+// figure and cell belong to a region's heat map (answerManyPoints); here the command line
+// says so itself ("--map-figure needs --region").
+const RouteParams kMapParams = {{"start", "stop", "lat", "lon", "radius", "band", "figure", "cell"},
+                                {"band"},
+                                {{"figure", "map-figure"}}};
 
 QueryAnswer failure(int status, const std::string &message) {
   QueryAnswer reply;
@@ -58,41 +62,11 @@ std::string trimmed(const std::string &text) {
 QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
                         const QueryParams &params) {
   const RouteParams &known = route == QueryRoute::kPasses ? kPassesParams : kMapParams;
-  std::vector<std::string> args;
-  std::string error;
-  if (!apiArguments(params, known, &args, &error)) {
-    return failure(400, error);
-  }
-  bool formatGiven = false;
-  for (const auto &param : params) {
-    formatGiven = formatGiven || param.first == "format";
-  }
-  if (route == QueryRoute::kPasses && !formatGiven) {
-    args.push_back("--format=json");
-  }
-
-  std::vector<char *> argv;
-  for (std::string &arg : args) {
-    argv.push_back(&arg[0]);
-  }
-  argv.push_back(nullptr);
   PlannerOptions options;
-  switch (parseOverflightsArgs(static_cast<int>(args.size()), argv.data(), &options, &error)) {
-    case ArgsOutcome::kRun:
-      break;
-    case ArgsOutcome::kBadUsage:
-      return failure(400, error);
-    case ArgsOutcome::kHelp:
-    case ArgsOutcome::kVersion:
-      return failure(400, "not a query");  // no route knows --help or --version
-  }
-
-  const long days = daySpan(options.start, options.stop);
-  if (days > context.options.maxDays) {
-    return failure(422, "the dates " + isoDate(options.start) + " .. " + isoDate(options.stop) +
-                            " span " + std::to_string(days) + " days; this server answers at "
-                            "most " + std::to_string(context.options.maxDays) +
-                            " days in one query");
+  std::string error;
+  int status = 400;
+  if (!readApiOptions(params, known, {}, context.options.maxDays, &options, &status, &error)) {
+    return failure(status, error);
   }
 
   // The command line's checks after its options: the --tz zone, and a latitude the swath
@@ -169,6 +143,8 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
     case OutputFormat::kKml:
       reply.contentType = "application/vnd.google-earth.kml+xml";
       reply.filename = stem + ".kml";
+      break;
+    case OutputFormat::kGeojson:  // refused by the parser without --region
       break;
   }
   return reply;

@@ -2,8 +2,9 @@
 //
 // Given:    params  the request's query parameters (or form fields), in their order
 //           route   the parameter names the route knows, and which of them are flags
-// Returned: *args   "overflights", then "--name=value" for each parameter in the request's
-//                   order, or "--name" for a flag that is set (none for one that is not)
+// Returned: *args   "overflights", then "--option=value" for each parameter in the
+//                   request's order, or "--option" for a flag that is set (none for one that
+//                   is not); the option is the parameter's name unless the route renames it
 //           *error  when the function is false: which parameters are unknown (all of them,
 //                   with the names the route knows), or which value is wrong
 //           (function) true when every parameter was taken
@@ -58,9 +59,13 @@ bool apiArguments(const QueryParams &params, const RouteParams &route,
       *error = "parameter '" + name + "': the value holds a NUL byte";
       return false;
     }
+    std::string option = name;
+    for (const auto &rename : route.renamed) {
+      if (rename.first == name) option = rename.second;
+    }
     if (contains(route.flags, name)) {
       if (value.empty() || value == "1" || value == "true" || value == "on" || value == "yes") {
-        args->push_back("--" + name);
+        args->push_back("--" + option);
       } else if (!(value == "0" || value == "false" || value == "off" || value == "no")) {
         *error = "parameter '" + name + "': '" + value +
                  "' is not one of 1, true, on, yes (set) or 0, false, off, no (not set)";
@@ -68,7 +73,7 @@ bool apiArguments(const QueryParams &params, const RouteParams &route,
       }
       continue;
     }
-    args->push_back("--" + name + "=" + value);
+    args->push_back("--" + option + "=" + value);
   }
   return true;
 }

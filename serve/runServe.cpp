@@ -15,10 +15,11 @@
 //           On start it prints "overflights: serving on http://HOST:PORT/" on standard
 //           output (flushed, the port the system chose for --port 0), and on standard error
 //           where the data and the page come from.
-//           Routes: GET /api/health; GET /api/passes and GET /api/map.svg, whose parameters
-//           are the command line's options, read by parseOverflightsArgs itself (see
-//           answerQuery); GET of any other path under /api/ answers 404; every other GET
-//           path is a file of the page (resolveStaticFile), or 404. Every error answer is
+//           Routes: GET /api/health; GET /api/passes, GET /api/map.svg, GET /api/coverage
+//           and POST /api/sites, whose parameters are the command line's options, read by
+//           parseOverflightsArgs itself (see answerQuery, answerManyPoints); the other
+//           method on those paths answers 405; any other path under /api/ 404; every other
+//           GET path is a file of the page (resolveStaticFile), or 404. Every error answer is
 //           JSON, {"error": "..."}, with Cache-Control: no-store; the page's "/" when the page
 //           is not built answers 503 with a short HTML text saying so.
 //           Bounds: requests are answered by a pool of --threads threads; bodies above
@@ -137,21 +138,31 @@ void answer(const httplib::Request &req, httplib::Response &res, const QueryAnsw
   }
   // An answer depends only on the query and on the data, which the server reads at start;
   // httplib compresses it for a client that accepts gzip or brotli, so caches must keep
-  // the encodings apart.
+  // the encodings apart. A posted list is not the URL's: its answer is not kept.
   res.set_header("Vary", "Accept-Encoding");
-  setBody(req, res, reply.body, reply.contentType, "public, max-age=3600");
+  setBody(req, res, reply.body, reply.contentType,
+          req.method == "POST" ? "no-store" : "public, max-age=3600");
 }
 
-// Runs the query on the query pool, waiting for it at most the time limit.
+// Runs the query on the query pool, waiting for it at most the time limit: the passes and
+// the map of a point (answerQuery), the many-point runs and a region's heat map
+// (answerManyPoints).
 QueryAnswer runQuery(const ServeContext &context, QueryRoute route,
                      const httplib::Request &req) {
   auto reply = std::make_shared<QueryAnswer>();
   reply->status = 500;
   reply->body = "internal error: the query ended without an answer";
   const QueryParams params = parseQueryString(req.target);
+  bool region = false;
+  for (const auto &param : params) region = region || param.first == "region";
+  const bool manyPoints = route == QueryRoute::kCoverage || route == QueryRoute::kSites ||
+                          (route == QueryRoute::kMap && region);
+  auto body = std::make_shared<std::string>(req.body);
   const int limit = context.options.timeLimit;
-  switch (context.pool->run([&context, route, params, reply] {
-                              *reply = answerQuery(context, route, params);
+  switch (context.pool->run([&context, route, params, reply, manyPoints, body] {
+                              *reply = manyPoints
+                                           ? answerManyPoints(context, route, params, *body)
+                                           : answerQuery(context, route, params);
                             },
                             std::chrono::seconds(limit))) {
     case QueryPool::Outcome::kDone:
@@ -371,6 +382,23 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
              [&context](const httplib::Request &req, httplib::Response &res) {
                answer(req, res, runQuery(context, QueryRoute::kMap, req));
              });
+  server.Get("/api/coverage",
+             [&context](const httplib::Request &req, httplib::Response &res) {
+               answer(req, res, runQuery(context, QueryRoute::kCoverage, req));
+             });
+  server.Post("/api/sites", [&context](const httplib::Request &req, httplib::Response &res) {
+    answer(req, res, runQuery(context, QueryRoute::kSites, req));
+  });
+  // The API's paths asked with the other method.
+  server.Get("/api/sites", [](const httplib::Request &, httplib::Response &res) {
+    res.set_header("Allow", "POST");
+    setError(res, 405, "POST the sites CSV as the request's body to /api/sites");
+  });
+  server.Post("/api/(passes|map\\.svg|coverage|health)",
+              [](const httplib::Request &req, httplib::Response &res) {
+                res.set_header("Allow", "GET, HEAD");
+                setError(res, 405, req.path + " answers GET");
+              });
   server.Get("/api/.*", [](const httplib::Request &req, httplib::Response &res) {
     setError(res, 404, "not found: " + req.path);
   });

@@ -59,11 +59,12 @@ using QueryParams = std::vector<std::pair<std::string, std::string>>;
 QueryParams parseQueryString(const std::string &target);
 
 // How one route reads its parameters: the names it knows, each the command line's option of
-// the same name, and which of them are flags (present, "", 1, true, on, yes: the option
-// given; 0, false, off, no: not given).
+// the same name unless renamed, and which of them are flags (present, "", 1, true, on, yes:
+// the option given; 0, false, off, no: not given).
 struct RouteParams {
   std::vector<std::string> names;
   std::vector<std::string> flags;
+  std::vector<std::pair<std::string, std::string>> renamed;  // {parameter, option}
 };
 
 // The parameters as the command line's arguments: "overflights", then "--name=value" per
@@ -72,6 +73,15 @@ struct RouteParams {
 // holding a NUL byte (the parser reads C strings).
 bool apiArguments(const QueryParams &params, const RouteParams &route,
                   std::vector<std::string> *args, std::string *error);
+
+// The parameters read as the command line reads its options: apiArguments, "--format=json"
+// when the route knows format and none is given, then extra (options of the server's own,
+// such as --sites=... for a posted list), all read by parseOverflightsArgs; then the days
+// of the query against maxDays. False with *status 400 (*error the command line's message,
+// or apiArguments') or 422 (*error naming the limit).
+bool readApiOptions(const QueryParams &params, const RouteParams &route,
+                    const std::vector<std::string> &extra, int maxDays,
+                    PlannerOptions *options, int *status, std::string *error);
 
 // Days from start to stop, both included (1 for one day; 0 or less when stop precedes start).
 long daySpan(const CalendarDate &start, const CalendarDate &stop);
@@ -103,7 +113,7 @@ struct ServeContext {
   QueryPool *pool = nullptr;  // where the queries run, each at most options.timeLimit
 };
 
-enum class QueryRoute { kPasses, kMap };
+enum class QueryRoute { kPasses, kMap, kCoverage, kSites };
 
 // One answer of the API: status 200 with the bytes, their type and (for downloads) a file
 // name; or an error status with the message in body.
@@ -119,5 +129,12 @@ struct QueryAnswer {
 // query fails (its message); else the command line's output for the same query.
 QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
                         const QueryParams &params);
+
+// The answer to the many-point routes, the command line's --sites and --region runs:
+// GET /api/coverage (kCoverage), POST /api/sites (kSites, the sites CSV as body), and
+// GET /api/map.svg with region= (kMap: the region's heat map). 400 and 422 as answerQuery,
+// and 422 above --max-sites or --max-cells.
+QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
+                             const QueryParams &params, const std::string &body);
 
 #endif  // KOVA_SERVE_H

@@ -53,4 +53,14 @@ int BNDboundsFromParams(const SwathParams &params, bool usedDefaults, float *asc
                         float *descWrap, float swathWidth, float minLat, float maxLat, float minLon,
                         float maxLon);
 
+// The two halves of BNDboundsFromParams' geometry: the offsets r1, r2 that depend only on
+// the width and the latitudes (BND_OK, or BND_BOX_OUTSIDE_SWATH), and the six limits that
+// follow from them for the longitudes. A caller keeping the offsets of one latitude and width
+// gets BNDspatialBound's limits for any longitude, bit for bit.
+int BNDswathOffsets(const SwathParams &params, float swathWidth, float minLat, float maxLat,
+                    float *r1, float *r2);
+void BNDlimitsFromOffsets(float r1, float r2, float minLon, float maxLon, float *ascLower,
+                          float *ascUpper, float *descLower, float *descUpper, float *ascWrap,
+                          float *descWrap);
+
 #endif  // KOVA_SWATH_MODEL_H

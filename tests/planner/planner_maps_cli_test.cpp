@@ -3,7 +3,8 @@
 // map from constructed cells) read back by Python's XML parser (parse_back.py and
 // check_maps.py) against the finder's passes of the same query, rendered to PNG where
 // rsvg-convert is present, the KML checked against the CSV of the same query, and a map
-// drawn without its land files.
+// drawn without its land files; the heat maps and KML of region runs against the region's
+// CSV of the same run, and the KML of a sites run against its CSV.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -204,6 +205,119 @@ TEST(OverflightsMaps, HeatMapAndSiteAndCellKmlFromConstructedData) {
             std::string::npos);
 }
 
+// Region runs: the heat map (--map) written by the same run as the region's CSV, and the
+// region's KML of each figure. Florida's coast in whole cells; a region given across 180
+// degrees (170 .. 191 in 2-degree cells, so the last column is clipped) over Fiji.
+struct RegionCase {
+  const char *file;
+  const char *region;
+  const char *cell;
+  const char *figure;
+};
+
+const RegionCase kRegionCases[] = {
+    {"florida-passes", "24,-88,32,-76", "1", "passes"},
+    {"florida-day", "24,-88,32,-76", "1", "day_passes"},
+    {"fiji-maxgap", "-25,170,-10,191", "2", "max_gap_h"},
+    {"fiji-meangap", "-25,170,-10,191", "2", "mean_gap_h"},
+};
+
+std::vector<std::string> regionArgs(const RegionCase &c, const std::vector<std::string> &more) {
+  std::vector<std::string> args = {"--start", "2011-11-01", "--stop", "2011-11-10", "--radius",
+                                   "300", "--data", dataSet("shipped").string(), "--region",
+                                   c.region, "--cell", c.cell, "--map-figure", c.figure};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+const fs::path &regionDir() {
+  static const fs::path dir = [] {
+    const fs::path d = scratch("region-maps");
+    for (const RegionCase &c : kRegionCases) {
+      const std::string file = c.file;
+      const ProgramRun csv =
+          run(d, kOverflights, regionArgs(c, {"--format", "csv", "--map", file + ".svg"}));
+      writeFile(d / (file + ".csv"), csv.out);
+      writeFile(d / (file + ".err"), csv.err);
+      writeFile(d / (file + ".status"), std::to_string(csv.exitStatus));
+      const ProgramRun kml = run(d, kOverflights, regionArgs(c, {"--format", "kml"}));
+      writeFile(d / (file + ".kml"), kml.out);
+      writeFile(d / (file + ".kml.err"), kml.err);
+      writeFile(d / (file + ".kml.status"), std::to_string(kml.exitStatus));
+    }
+    return d;
+  }();
+  return dir;
+}
+
+TEST(OverflightsMaps, RegionHeatMapAndKmlAreTheRegionCsvOfTheSameRun) {
+  if (kPython.empty()) GTEST_SKIP() << "python3 was not found at configure time";
+  const fs::path &dir = regionDir();
+  for (const RegionCase &c : kRegionCases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = c.file;
+    ASSERT_EQ(readFile(dir / (file + ".status")), "0") << readFile(dir / (file + ".err"));
+    ASSERT_EQ(readFile(dir / (file + ".kml.status")), "0")
+        << readFile(dir / (file + ".kml.err"));
+    for (const std::string &err : {readFile(dir / (file + ".err")),
+                                  readFile(dir / (file + ".kml.err"))}) {
+      EXPECT_EQ(err.find("land outlines"), std::string::npos) << err;
+    }
+    const ProgramRun heat = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "heatrun",
+                                               file + ".svg", file + ".csv", c.figure});
+    EXPECT_EQ(heat.exitStatus, 0) << heat.out << heat.err;
+    const ProgramRun kml = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py",
+                                              "regionkml", file + ".kml", file + ".csv",
+                                              c.figure});
+    EXPECT_EQ(kml.exitStatus, 0) << kml.out << kml.err;
+  }
+  // The heat map's subtitle names the figure; Fiji's land lies in its frame.
+  const std::string fiji = readFile(dir / "fiji-maxgap.svg");
+  EXPECT_NE(fiji.find("longest gap between passes (h) per 2\u00B0 cell"), std::string::npos);
+  const std::size_t land = fiji.find("<g id=\"land\"");
+  ASSERT_NE(land, std::string::npos);
+  EXPECT_LT(fiji.find("<path", land), fiji.find("</g>", land)) << "no land drawn over Fiji";
+}
+
+TEST(OverflightsMaps, SitesKmlHoldsAFolderPerSiteWithTheCsvPasses) {
+  if (kPython.empty()) GTEST_SKIP() << "python3 was not found at configure time";
+  const fs::path dir = scratch("sites-kml");
+  // A name that needs escaping in XML and quoting in CSV, a site across 180 degrees, one the
+  // swath never reaches (no passes, still a folder) and one with a radius of its own.
+  writeFile(dir / "sites.csv",
+            "name,lat,lon,radius_km\r\n"
+            "\"Cape <Canaveral> & \"\"pad\"\"\",30.5,-80.5,\r\n"
+            "Fiji,-17,179.9,\r\n"
+            "North pole,90,0,\r\n"
+            "Quito,-0.2,-78.5,100\r\n");
+  const std::vector<std::string> args = {"--start", "2011-11-15", "--stop", "2011-11-20",
+                                         "--radius", "300", "--data",
+                                         dataSet("shipped").string(), "--sites", "sites.csv"};
+  std::vector<std::string> kmlArgs = args, csvArgs = args;
+  kmlArgs.insert(kmlArgs.end(), {"--format", "kml"});
+  csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+  const ProgramRun kml = run(dir, kOverflights, kmlArgs);
+  ASSERT_EQ(kml.exitStatus, 0) << kml.err;
+  const ProgramRun csv = run(dir, kOverflights, csvArgs);
+  ASSERT_EQ(csv.exitStatus, 0) << csv.err;
+  EXPECT_EQ(kml.err, csv.err);
+  writeFile(dir / "sites.kml", kml.out);
+  writeFile(dir / "passes.csv", csv.out);
+  const ProgramRun check = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "siteskml",
+                                              "sites.kml", "passes.csv", "sites.csv"});
+  EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+}
+
+TEST(OverflightsMaps, RegionMapThatCannotBeWrittenFailsTheRun) {
+  const fs::path dir = scratch("region-map-fails");
+  fs::create_directories(dir / "taken.svg");
+  const RegionCase c{"", "24,-82,26,-80", "1", "passes"};
+  const ProgramRun r = run(dir, kOverflights, regionArgs(c, {"--map", "taken.svg"}));
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.err.find("overflights: cannot write the map '"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_directory(dir / "taken.svg"));
+}
+
 TEST(OverflightsMaps, EveryKindOfMapRendersToPng) {
   if (kRsvgConvert.empty()) {
     GTEST_SKIP() << "rsvg-convert (Debian librsvg2-bin) was not found at configure time: "
@@ -212,6 +326,9 @@ TEST(OverflightsMaps, EveryKindOfMapRendersToPng) {
   std::vector<fs::path> maps;
   for (const MapCase &c : kMapCases) maps.push_back(mapsDir() / (std::string(c.file) + ".svg"));
   maps.push_back(samples().dir / "heat.svg");
+  for (const RegionCase &c : kRegionCases) {
+    maps.push_back(regionDir() / (std::string(c.file) + ".svg"));
+  }
   for (const fs::path &svg : maps) {
     SCOPED_TRACE(svg.string());
     fs::path png = svg;

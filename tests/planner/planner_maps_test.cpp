@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "maps.h"
+#include "region_maps.h"
 
 #ifndef KOVA_DATA_BUILD_DIR
 #error "KOVA_DATA_BUILD_DIR names the build's data directory"
@@ -272,6 +273,71 @@ TEST(Kml, CellColourFollowsTheScaleAndNoValueIsGrey) {
   const std::string none = kmlCellPlacemark({10.5, 20.5, NAN}, 1.0, "day_passes", 2.0, 8.0);
   EXPECT_NE(none.find("<color>b3c8c8c8</color>"), std::string::npos);
   EXPECT_NE(none.find("passes in daylight no value"), std::string::npos);
+}
+
+TEST(RegionMaps, FigureValuesAndClippedCellsAsTheGridHasThem) {
+  RevisitFigures two;
+  two.passes = 2;
+  two.dayPasses = 1;
+  two.hasGaps = true;
+  two.maxGapH = 30.25;
+  two.meanGapH = 30.25;
+  RevisitFigures none;  // a cell never seen: 0 passes, no gaps
+  const struct {
+    const char *figure;
+    double withTwo;
+    double withNone;  // NaN: no value
+  } rows[] = {{"passes", 2, 0}, {"day_passes", 1, 0}, {"max_gap_h", 30.25, NAN},
+              {"mean_gap_h", 30.25, NAN}, {"median_gap_h", NAN, NAN}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.figure);
+    const double a = heatFigureValue(two, row.figure);
+    const double b = heatFigureValue(none, row.figure);
+    EXPECT_TRUE(std::isnan(row.withTwo) ? std::isnan(a) : a == row.withTwo) << a;
+    EXPECT_TRUE(std::isnan(row.withNone) ? std::isnan(b) : b == row.withNone) << b;
+  }
+
+  // 10 x 2.5 degrees in 1-degree cells across 180: the last row is half a cell.
+  RegionGrid grid;
+  std::string error;
+  ASSERT_TRUE(makeRegionGrid(10, 178, 12.5, 180.5 + 0.5, 1, &grid, &error)) << error;
+  ASSERT_EQ(grid.rows, 3);
+  ASSERT_EQ(grid.columns, 3);
+  const std::vector<HeatCell> cells = regionHeatCells(grid, 0, std::vector<double>(9, 1.0));
+  ASSERT_EQ(cells.size(), 9u);
+  EXPECT_EQ(cells[8].south, 12.0);
+  EXPECT_EQ(cells[8].north, 12.5);
+  EXPECT_EQ(cells[8].west, 180.0);
+  EXPECT_EQ(cells[8].east, 181.0);
+  EXPECT_EQ(cells[8].lat, 12.25);
+  EXPECT_EQ(cells[3].north, cells[6].south);  // neighbours share their edge
+
+  // Drawn from their edges: the clipped row is half as tall and does not cover the one
+  // below; in KML the corners are folded into -180 .. 180.
+  HeatMapInput in;
+  in.south = grid.south;
+  in.west = grid.west;
+  in.north = grid.north;
+  in.east = grid.east;
+  in.cellDeg = 1;
+  in.cells = cells;
+  const std::string svg = svgHeatMap(in);
+  const std::regex rect("<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([-0-9.]+)\" "
+                        "height=\"([-0-9.]+)\" fill=\"#[0-9a-f]{6}\" data-lat");
+  std::vector<double> tops, heights;
+  for (auto m = std::sregex_iterator(svg.begin(), svg.end(), rect); m != std::sregex_iterator();
+       ++m) {
+    tops.push_back(std::stod((*m)[2]));
+    heights.push_back(std::stod((*m)[4]));
+  }
+  ASSERT_EQ(tops.size(), 9u);
+  EXPECT_NEAR(heights[8], heights[0] / 2 + 0.025, 0.02);
+  EXPECT_NEAR(tops[8] + heights[8] - 0.05, tops[5], 0.02);
+  const std::string kml = kmlRegionDocument("r", cells, 1, "passes");
+  EXPECT_NE(kml.find("<coordinates>180.000000,12.000000,0 -179.000000,12.000000,0 "
+                     "-179.000000,12.500000,0 180.000000,12.500000,0"),
+            std::string::npos)
+      << kml;
 }
 
 }  // namespace

@@ -303,6 +303,162 @@ TEST_F(ServeHttp, MapIsTheCommandLinesMapByteForByte) {
   EXPECT_EQ(res->body, map);
 }
 
+// The JSON string of a message, for the expected bodies (only quotes and backslashes occur).
+std::string jsonError(const std::string &message) {
+  std::string body = "{\"error\": \"";
+  for (char c : message) {
+    if (c == '"' || c == '\\') body += '\\';
+    body += c;
+  }
+  return body + "\"}\n";
+}
+
+const char *const kSitesCsv =
+    "name,latitude,longitude,radius_km\r\nCape,28.4,-80.6,\r\n\"Lima, Peru\",-12.05,-77.04,500\r\n"
+    "3,30.5,-80.5,\r\n";
+const std::string kRegion = "region=15,-100,45,-60&cell=2&start=2011-11-14&stop=2011-11-30"
+                            "&radius=300";
+const std::vector<std::string> kRegionArgs = {"--region", "15,-100,45,-60", "--cell", "2",
+                                              "--start", "2011-11-14", "--stop",
+                                              "2011-11-30", "--radius", "300"};
+const std::vector<std::string> kSitesArgs = {"--start", "2011-11-14", "--stop", "2011-11-30",
+                                             "--radius", "300"};
+
+TEST_F(ServeHttp, ManyPointAnswersAreTheCommandLinesByteForByte) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const fs::path dir = scratch("many-points");
+  const fs::path sitesFile = dir / "sites.csv";
+  writeFile(sitesFile, kSitesCsv);
+  const std::string sitesQuery = "start=2011-11-14&stop=2011-11-30&radius=300";
+  const struct {
+    const char *name;
+    bool post;  // POST /api/sites with the sites CSV
+    std::string target;
+    std::vector<std::string> cliArgs;
+    const char *contentType;
+    const char *disposition;
+  } rows[] = {
+      {"coverage, json by default", false, "/api/coverage?" + kRegion,
+       with(kRegionArgs, {"--format", "json"}), "application/json", ""},
+      {"coverage geojson", false, "/api/coverage?" + kRegion + "&format=geojson",
+       with(kRegionArgs, {"--format", "geojson"}), "application/geo+json", ""},
+      {"coverage csv", false, "/api/coverage?" + kRegion + "&format=csv",
+       with(kRegionArgs, {"--format", "csv"}), "text/csv; charset=utf-8",
+       "attachment; filename=\"kova-coverage-2011-11-14-2011-11-30.csv\""},
+      {"coverage kml by a figure", false,
+       "/api/coverage?" + kRegion + "&format=kml&figure=max_gap_h",
+       with(kRegionArgs, {"--format", "kml", "--map-figure", "max_gap_h"}),
+       "application/vnd.google-earth.kml+xml",
+       "attachment; filename=\"kova-coverage-2011-11-14-2011-11-30.kml\""},
+      {"sites, json by default", true, "/api/sites?" + sitesQuery,
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "json"}),
+       "application/json", ""},
+      {"sites csv", true, "/api/sites?" + sitesQuery + "&format=csv",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "csv"}),
+       "text/csv; charset=utf-8",
+       "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.csv\""},
+      {"sites ics", true, "/api/sites?" + sitesQuery + "&format=ics",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "ics"}),
+       "text/calendar; charset=utf-8",
+       "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.ics\""},
+      {"sites kml", true, "/api/sites?" + sitesQuery + "&format=kml",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "kml"}),
+       "application/vnd.google-earth.kml+xml",
+       "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.kml\""},
+      {"sites text", true, "/api/sites?" + sitesQuery + "&format=text",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "text"}),
+       "text/plain; charset=utf-8", ""},
+      {"sites stats", true, "/api/sites?" + sitesQuery + "&stats=1&format=csv",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--stats", "--format", "csv"}),
+       "text/csv; charset=utf-8",
+       "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.csv\""},
+  };
+  auto client = server_->client();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun expected = cli(row.cliArgs);
+    ASSERT_EQ(expected.exitStatus, 0) << expected.err;
+    ASSERT_FALSE(expected.out.empty());
+    const auto res = row.post ? client->Post(row.target, kSitesCsv, "text/csv")
+                              : client->Get(row.target);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+    EXPECT_EQ(res->body, expected.out);
+    EXPECT_EQ(res->get_header_value("Content-Type"), row.contentType);
+    EXPECT_EQ(res->get_header_value("Content-Disposition"), row.disposition);
+    EXPECT_EQ(res->get_header_value("Cache-Control"),
+              row.post ? "no-store" : "public, max-age=3600");
+  }
+
+  // A region's heat map: the --map file of the same run.
+  const ProgramRun heat = cli(with(kRegionArgs, {"--format", "csv", "--map-figure",
+                                                 "day_passes", "--map",
+                                                 (dir / "heat.svg").string()}));
+  ASSERT_EQ(heat.exitStatus, 0) << heat.err;
+  const auto map = client->Get("/api/map.svg?" + kRegion + "&figure=day_passes");
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->status, 200) << map->body;
+  EXPECT_EQ(map->get_header_value("Content-Type"), "image/svg+xml");
+  EXPECT_EQ(map->body, readFile(dir / "heat.svg"));
+}
+
+TEST_F(ServeHttp, BadManyPointQueriesAnswerTheirMessages) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  std::string manySites = "lat,lon\n";
+  for (int k = 0; k < 1001; ++k) manySites += "10,10\n";
+  const std::string sitesQuery = "start=2011-11-14&stop=2011-11-30&radius=300";
+  const struct {
+    bool post;
+    std::string target;
+    std::string body;
+    int status;
+    std::string message;
+  } rows[] = {
+      {false, "/api/coverage?cell=2&start=2011-11-14&stop=2011-11-30&radius=300", "", 400,
+       "missing --region"},
+      {false, "/api/coverage?" + kRegion + "&format=text", "", 400,
+       "--format text cannot be used with --region (the figures are written as csv, json, "
+       "geojson, kml)"},
+      {false, "/api/coverage?region=15,-100,45,-60&start=2011-11-14&stop=2011-11-30&radius=300",
+       "", 400, "--region needs --cell DEG, the size of the grid's cells"},
+      {false, "/api/coverage?" + kRegion + "&lat=1", "", 400,
+       "unknown parameter 'lat' (known: region, cell, start, stop, radius, format, figure)"},
+      {false, "/api/coverage?region=-90,-180,90,180&cell=1&start=2011-11-14&stop=2011-11-30"
+              "&radius=300",
+       "", 422, "the region with --cell 1 makes 64800 cells; this server answers at most "
+                "20000 in one query"},
+      {false, "/api/map.svg?start=2011-11-14&stop=2011-11-30&lat=1&lon=1&radius=300"
+              "&figure=passes",
+       "", 400, "--map-figure needs --region (it chooses the figure a region's cells are "
+                "coloured by, on the --map heat map and in --format kml)"},
+      {true, "/api/sites?" + sitesQuery, "name,latitude\nX,abc\n", 400,
+       "--sites (the request body): line 1: the header row has no column lon (or "
+       "longitude); it must name at least lat and lon"},
+      {true, "/api/sites?" + sitesQuery + "&sites=/etc/passwd", kSitesCsv, 400,
+       "unknown parameter 'sites' (known: start, stop, radius, stats, format)"},
+      {true, "/api/sites?" + sitesQuery, manySites, 422,
+       "the list holds 1001 sites; this server answers at most 1000 in one query"},
+  };
+  auto client = server_->client();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.target);
+    const auto res = row.post ? client->Post(row.target, row.body, "text/csv")
+                              : client->Get(row.target);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, row.status);
+    EXPECT_EQ(res->body, jsonError(row.message));
+  }
+  // The other method on the API's paths.
+  const auto get = client->Get("/api/sites?" + sitesQuery);
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 405);
+  EXPECT_EQ(get->get_header_value("Allow"), "POST");
+  const auto post = client->Post("/api/passes?" + kPoint, "x", "text/plain");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->status, 405);
+  EXPECT_EQ(post->get_header_value("Allow"), "GET, HEAD");
+}
+
 TEST_F(ServeHttp, AnEntityTagThatMatchesAnswersNotModified) {
   ASSERT_GT(server_->port(), 0) << server_->err();
   auto client = server_->client();
@@ -317,16 +473,6 @@ TEST_F(ServeHttp, AnEntityTagThatMatchesAnswersNotModified) {
   const auto other = client->Get("/api/passes?" + kPoint, {{"If-None-Match", "\"0\""}});
   ASSERT_TRUE(other);
   EXPECT_EQ(other->status, 200);
-}
-
-// The JSON string of a message, for the expected bodies (only quotes and backslashes occur).
-std::string jsonError(const std::string &message) {
-  std::string body = "{\"error\": \"";
-  for (char c : message) {
-    if (c == '"' || c == '\\') body += '\\';
-    body += c;
-  }
-  return body + "\"}\n";
 }
 
 TEST_F(ServeHttp, BadParametersAnswerTheCommandLinesMessage) {
@@ -407,7 +553,8 @@ TEST_F(ServeHttp, ParametersTheCommandLineWouldNotTakeFromAUserAreRefused) {
       {"/api/passes?start=2011-11-15&stop=2011-11-17&lat=30.5%00x&lon=1&radius=1",
        "parameter 'lat': the value holds a NUL byte"},
       {"/api/map.svg?" + kPoint + "&format=csv",
-       "unknown parameter 'format' (known: start, stop, lat, lon, radius, band)"},
+       "unknown parameter 'format' (known: start, stop, lat, lon, radius, band, figure, "
+       "cell)"},
   };
   auto client = server_->client();
   for (const auto &row : rows) {

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const RouteParams kPasses = {{"start", "stop", "lat", "lon", "radius", "band", "format"},
-                             {"band"}};
+                             {"band"},
+                             {}};
+const RouteParams kRenaming = {{"region", "figure"}, {}, {{"figure", "map-figure"}}};
 
 TEST(ServeQuery, QueryStringKeepsTheOrderAndDecodes) {
   const struct {
@@ -69,6 +71,13 @@ TEST(ServeQuery, ParametersBecomeTheCommandLinesOptions) {
     EXPECT_TRUE(apiArguments(row.params, kPasses, &args, &error)) << error;
     EXPECT_EQ(args, row.expected);
   }
+  // A parameter the route renames becomes the option of the other name.
+  std::vector<std::string> args;
+  std::string error;
+  EXPECT_TRUE(apiArguments({{"figure", "max_gap_h"}, {"region", "1,2,3,4"}}, kRenaming, &args,
+                           &error));
+  EXPECT_EQ(args, (std::vector<std::string>{"overflights", "--map-figure=max_gap_h",
+                                            "--region=1,2,3,4"}));
 }
 
 TEST(ServeQuery, ParametersTheRouteDoesNotTakeAreRefused) {

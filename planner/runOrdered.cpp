@@ -1,0 +1,105 @@
+// runOrdered: work spread over threads, its results taken in order.
+//
+// Given:    begin, end  the items [begin, end)
+//           threads     the number of worker threads, at least 1
+//           produce     the work of one item, returning its text; called on the workers,
+//                       any number at once, with the item and the worker's number (0 ..
+//                       threads - 1), so that each worker can keep state of its own
+//           consume     called on the calling thread with each item's text, strictly in
+//                       order of the items, whatever order they finished in
+// Returned: nothing; every item was produced and consumed, or an exception thrown by
+//           produce or consume was caught, the run stopped (workers finish the item in
+//           hand and take no more), and the first such exception is thrown again here
+//           once every worker has ended.
+// Notes:    Workers take the next item from a shared counter, so that fast and slow items
+//           balance out. They may run at most a window of items ahead of the item being
+//           consumed (64 per thread), so that the results waiting to be consumed stay few
+//           however long the run: a region of millions of cells is written as it goes.
+//           The output is the same for every number of threads because only the order of
+//           consumption is observable, and it is fixed. With one thread the work runs on a
+//           single worker; the calling thread only consumes.
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "sites.h"
+
+namespace {
+constexpr std::int64_t kWindowPerThread = 64;
+}  // namespace
+
+void runOrdered(std::int64_t begin, std::int64_t end, int threads,
+                const std::function<std::string(std::int64_t, int)> &produce,
+                const std::function<void(std::int64_t, std::string &)> &consume) {
+  if (begin >= end) return;
+  const int workers = threads < 1 ? 1 : threads;
+  const std::int64_t window = kWindowPerThread * workers;
+
+  std::mutex mutex;
+  std::condition_variable readyForWorkers;   // the window moved, or the run stopped
+  std::condition_variable readyForConsumer;  // a result arrived, or the run stopped
+  std::int64_t nextItem = begin;             // the next item a worker takes
+  std::int64_t nextConsumed = begin;         // the next item to consume
+  std::map<std::int64_t, std::string> done;  // results waiting to be consumed
+  std::exception_ptr failure;
+  bool stop = false;
+
+  auto work = [&](int worker) {
+    for (;;) {
+      std::int64_t item = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        readyForWorkers.wait(lock, [&] {
+          return stop || nextItem >= end || nextItem < nextConsumed + window;
+        });
+        if (stop || nextItem >= end) return;
+        item = nextItem++;
+      }
+      std::string text;
+      try {
+        text = produce(item, worker);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!failure) failure = std::current_exception();
+        stop = true;
+        readyForWorkers.notify_all();
+        readyForConsumer.notify_all();
+        return;
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      done.emplace(item, std::move(text));
+      if (item == nextConsumed) readyForConsumer.notify_one();
+    }
+  };
+
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<std::size_t>(workers));
+  for (int t = 0; t < workers; ++t) pool.emplace_back(work, t);
+
+  try {
+    while (nextConsumed < end) {
+      std::string text;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        readyForConsumer.wait(lock, [&] { return stop || done.count(nextConsumed) != 0; });
+        if (stop) break;
+        auto found = done.find(nextConsumed);
+        text = std::move(found->second);
+        done.erase(found);
+      }
+      consume(nextConsumed, text);
+      std::lock_guard<std::mutex> lock(mutex);
+      ++nextConsumed;
+      readyForWorkers.notify_all();
+    }
+  } catch (...) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!failure) failure = std::current_exception();
+    stop = true;
+    readyForWorkers.notify_all();
+  }
+  for (std::thread &t : pool) t.join();
+  if (failure) std::rethrow_exception(failure);
+}

@@ -1,0 +1,143 @@
+// siteOutputChunk: what a sites run writes for one site.
+//
+// Given:    run      the run's format and --stats
+//           site     the site: name, point
+//           outcome  its search: the radius searched, its passes, and for text its report
+//           first    whether this is the first site this part writes (json separators)
+// Returned: (value)  csv: one row per pass, the site's name (quoted as RFC 4180 needs) then
+//                    the single-point columns; with --stats one row: site, latitude,
+//                    longitude, radius_km (as searched), the figures; CRLF line ends.
+//                    json: the site's member of "sites" on its own lines, {"name",
+//                    "latitude", "longitude", "radius_km", "passes": [...], "stats": {...}}
+//                    (with --stats, siteFiguresChunk); after the first, a comma before it.
+//                    ics: one event per pass; UID <orbit>-<crossing>-<site>@kova, the site's
+//                    name percent-encoded to the letters, digits and "-._~" that any UID
+//                    reader keeps, so that the same pass over two sites gets two events and
+//                    an event keeps its UID from run to run; SUMMARY "KOVA orbit N over
+//                    <site>: ...", DTSTART the crossing to the second, DURATION PT1M, GEO
+//                    the site (longitude folded into -180 .. 180).
+//                    text: a heading line "Site <name>: latitude <lat>, longitude <lon>"
+//                    (control characters of the name as spaces, so that it stays one line),
+//                    then the finder's output for the site as the outcome holds it.
+// Notes:    The latitude and longitude written are the single-precision values searched,
+//           in their shortest exact form.
+#include <cmath>
+
+#include "sites.h"
+
+namespace {
+
+std::string percentEncoded(const std::string &name) {
+  std::string out;
+  const char *hex = "0123456789ABCDEF";
+  for (unsigned char c : name) {
+    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                      (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+    if (keep) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string basicUtc(const std::string &iso) {
+  std::string basic;
+  for (char c : iso) {
+    if (c != '-' && c != ':') basic += c;
+  }
+  return basic;
+}
+
+std::string icsEvents(const SitesRun &run, const Site &site, const PointOutcome &outcome) {
+  const std::string where = shortestReal(site.latitude) + ", " + shortestReal(site.longitude);
+  double geoLon = std::fmod(static_cast<double>(site.longitude), 360.0);
+  if (geoLon > 180.0) geoLon -= 360.0;
+  if (geoLon <= -180.0) geoLon += 360.0;
+  std::string out;
+  for (const PassRecord &pass : outcome.passes) {
+    const kova::Pass &p = pass.pass;
+    const std::string segment =
+        p.segment == kova::Segment::kAscending ? "ascending" : "descending";
+    const std::string direction = std::string(kova::directionName(p.direction));
+    const std::string range = std::to_string(p.rangeKm) + " km";
+    std::string summary = "KOVA orbit " + std::to_string(p.orbit) + " over " + site.name +
+                          ": " + segment + ", ";
+    summary += direction.empty() ? "within " + range : range + ", track to the " + direction;
+    std::string description = "Orbit " + std::to_string(p.orbit) + ", " + segment +
+                              " pass over " + site.name + " (" + where +
+                              "): the site lies within " + range +
+                              " of the ground track (20 km steps)";
+    if (!direction.empty()) description += ", which passes to the " + direction;
+    description += ".\nCrossing: " + pass.crossingUtc + " (TAI " +
+                   shortestReal(p.crossingTai) + " s since 1993-01-01T00:00:00 UTC).";
+    description += "\nLocal mean solar time: " + pass.lmst + ".";
+    description += "\nMaximum-latitude longitude of the orbit: " + shortestReal(p.lonMaxLat) +
+                   " deg.";
+    const std::string start = basicUtc(pass.crossingUtc);
+    out += icsContentLine("BEGIN:VEVENT");
+    out += icsContentLine("UID:" + std::to_string(p.orbit) + "-" + start + "-" +
+                          percentEncoded(site.name) + "@kova");
+    out += icsContentLine("DTSTAMP:" + run.dtstamp);
+    out += icsContentLine("DTSTART:" + start);
+    out += icsContentLine("DURATION:PT1M");
+    out += icsContentLine("SUMMARY:" + icsEscaped(summary));
+    out += icsContentLine("DESCRIPTION:" + icsEscaped(description));
+    out += icsContentLine("GEO:" + shortestReal(site.latitude) + ";" + shortestReal(geoLon));
+    out += icsContentLine("TRANSP:TRANSPARENT");
+    out += icsContentLine("END:VEVENT");
+  }
+  return out;
+}
+
+std::string oneLine(const std::string &text) {
+  std::string line = text;
+  for (char &c : line) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOutcome &outcome,
+                            bool first) {
+  if (run.stats && (run.format == OutputFormat::kCsv || run.format == OutputFormat::kJson)) {
+    return siteFiguresChunk(run, site, outcome.radiusUsed, revisitFigures(outcome.passes), first);
+  }
+  const std::string lat = shortestReal(site.latitude);
+  const std::string lon = shortestReal(site.longitude);
+  const std::string radius = std::to_string(static_cast<int>(outcome.radiusUsed));
+  switch (run.format) {
+    case OutputFormat::kCsv: {
+      const std::string name = csvQuoted(site.name);
+      std::string rows;
+      for (const PassRecord &pass : outcome.passes) {
+        rows += name + "," + passCsvFields(pass) + "\r\n";
+      }
+      return rows;
+    }
+    case OutputFormat::kJson: {
+      std::string member = std::string(first ? "" : ",") + "\n    {\"name\": " +
+                           jsonQuoted(site.name) + ", \"latitude\": " + lat +
+                           ", \"longitude\": " + lon + ", \"radius_km\": " + radius;
+      const RevisitFigures figures = revisitFigures(outcome.passes);
+      member += ", \"passes\": [";
+      const char *separator = "\n      ";
+      for (const PassRecord &pass : outcome.passes) {
+        member += separator + passJsonObject(pass);
+        separator = ",\n      ";
+      }
+      member += outcome.passes.empty() ? "]" : "\n    ]";
+      return member + ", \"stats\": {" + figuresJsonMembers(figures) + "}}";
+    }
+    case OutputFormat::kIcs:
+      return icsEvents(run, site, outcome);
+    default:
+      return "Site " + oneLine(site.name) + ": latitude " + lat + ", longitude " + lon + "\n" +
+             outcome.report;
+  }
+}

@@ -1,0 +1,924 @@
+// The many-point runs' own parts on constructed data: the sites file reader, the grid of a
+// region, the shard split, the revisit figures, the ordered thread pool, the writers and the
+// options of those runs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "planner.h"
+#include "sites.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- The sites file ------------------------------------------------------------------------
+
+struct ExpectedSite {
+  const char *name;
+  float lat, lon, radius;
+  int line;
+};
+
+TEST(SitesFile, AcceptsTheFormsOfRfc4180AndTheUsualHeaders) {
+  struct Row {
+    const char *what;
+    std::string bytes;
+    std::vector<ExpectedSite> sites;
+  };
+  const Row rows[] = {
+      {"LF, no name column: row numbers", "lat,lon\n30.5,-80.5\n-10,200\n",
+       {{"1", 30.5f, -80.5f, 300, 2}, {"2", -10, 200, 300, 3}}},
+      {"CRLF, last line end missing, byte-order mark",
+       "\xEF\xBB\xBFname,lat,lon\r\nA,1,2\r\nB,3,4",
+       {{"A", 1, 2, 300, 2}, {"B", 3, 4, 300, 3}}},
+      {"long names, any case, blanks around names and numbers, other columns ignored",
+       " Latitude ,NOTE,LONGITUDE\t,Name\n 1.5 ,x, -2.5\t,Here\n",
+       {{"Here", 1.5f, -2.5f, 300, 2}}},
+      {"quoted fields: commas, doubled quotes, a line break inside; lines counted",
+       "name,lat,lon,comment\n\"Cape, \"\"North\"\"\",10,20,\"two\nlines\"\nnext,11,21,\n",
+       {{"Cape, \"North\"", 10, 20, 300, 2}, {"next", 11, 21, 300, 4}}},
+      {"own radius; an empty one takes --radius", "lat,lon,radius_km\n1,2,780\n3,4,\n",
+       {{"1", 1, 2, 780, 2}, {"2", 3, 4, 300, 3}}},
+      {"blank lines are skipped and not counted as rows", "lat,lon\n\n1,2\n\r\n\n3,4\n\n",
+       {{"1", 1, 2, 300, 3}, {"2", 3, 4, 300, 6}}},
+      {"an empty name is the row number; names keep their blanks and UTF-8",
+       "name,lat,lon\n,1,2\n Zürich ,3,4\n", {{"1", 1, 2, 300, 2}, {" Zürich ", 3, 4, 300, 3}}},
+      {"the limits themselves", "lat,lon,radius_km\n-90,-360,0\n90,360,800\n",
+       {{"1", -90, -360, 0, 2}, {"2", 90, 360, 800, 3}}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Site> sites;
+    std::string error;
+    ASSERT_TRUE(parseSitesCsv(row.bytes, true, 300.0f, &sites, &error)) << error;
+    ASSERT_EQ(sites.size(), row.sites.size());
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+      EXPECT_EQ(sites[i].name, row.sites[i].name);
+      EXPECT_EQ(sites[i].latitude, row.sites[i].lat);
+      EXPECT_EQ(sites[i].longitude, row.sites[i].lon);
+      EXPECT_EQ(sites[i].radius, row.sites[i].radius);
+      EXPECT_EQ(sites[i].line, row.sites[i].line);
+    }
+  }
+}
+
+TEST(SitesFile, RefusesEachFaultNamingItsLineAndColumn) {
+  struct Row {
+    const char *what;
+    std::string bytes;
+    bool haveRadius;
+    const char *message;
+  };
+  const std::string longLine = "lat,lon\n1,2," + std::string(kMaxSitesLineBytes, 'x') + "\n";
+  const Row rows[] = {
+      {"empty file", "", true,
+       "the file is empty; a header row naming lat and lon, then one row per site, was "
+       "expected"},
+      {"only a byte-order mark and blank lines", "\xEF\xBB\xBF\n\n", true,
+       "the file is empty; a header row naming lat and lon, then one row per site, was "
+       "expected"},
+      {"header only", "lat,lon\r\n", true, "no sites: the file has a header row but no data row"},
+      {"no lon column", "lat,long\n1,2\n", true,
+       "line 1: the header row has no column lon (or longitude); it must name at least lat "
+       "and lon"},
+      {"no lat column", "name,lon\n1,2\n", true,
+       "line 1: the header row has no column lat (or latitude); it must name at least lat "
+       "and lon"},
+      {"a column named twice", "lat,lon,Latitude\n1,2,3\n", true,
+       "line 1, column 3 (Latitude): column lat already gives it (column 1)"},
+      {"no radius anywhere", "lat,lon\n1,2\n", false,
+       "line 1: the header row has no column radius_km and no --radius is given; give a "
+       "search radius"},
+      {"an empty radius without --radius", "lat,lon,radius_km\n1,2,100\n1,2,\n", false,
+       "line 3, column 3 (radius_km): empty; a radius in km was expected (no --radius is "
+       "given)"},
+      {"not a number", "lat,lon\n1,2\n3,4x\n", true,
+       "line 3, column 2 (lon): '4x' is not a number (a longitude in degrees was expected)"},
+      {"nan is not a number", "lat,lon\nnan,2\n", true,
+       "line 2, column 1 (lat): 'nan' is not a number (a latitude in degrees was expected)"},
+      {"empty latitude", "lat,lon\n,2\n", true,
+       "line 2, column 1 (lat): empty; a latitude in degrees was expected"},
+      {"latitude out of range", "lat,lon\n90.5,2\n", true,
+       "line 2, column 1 (lat): 90.5 is outside -90 .. 90"},
+      {"longitude out of range", "lat,lon\n1,-361\n", true,
+       "line 2, column 2 (lon): -361 is outside -360 .. 360"},
+      {"radius out of range", "lat,lon,radius_km\n1,2,801\n", true,
+       "line 2, column 3 (radius_km): 801 is outside 0 .. 800"},
+      {"negative radius", "lat,lon,radius_km\n1,2,-1\n", true,
+       "line 2, column 3 (radius_km): -1 is outside 0 .. 800"},
+      {"a short row", "lat,lon,name\n1,2,a\n3,4\n", true,
+       "line 3, column 3 (name): the row ends after 2 fields, but the header row has 3 "
+       "columns"},
+      {"a long row", "lat,lon\n1,2,3\n", true,
+       "line 2, column 3: the row has more fields than the header row's 2 columns"},
+      {"a lone quoted empty field is a row", "lat,lon\n\"\"\n", true,
+       "line 2, column 2 (lon): the row ends after 1 fields, but the header row has 2 "
+       "columns"},
+      {"a quote inside an unquoted field", "lat,lon,name\n1,2,a\"b\n", true,
+       "line 2, column 3: a quote inside an unquoted field (quote the whole field and write "
+       "the quote twice)"},
+      {"text after a closing quote", "lat,lon,name\n1,2,\"a\"b\n", true,
+       "line 2, column 3: a character follows the closing quote (a quote inside a quoted "
+       "field is written twice)"},
+      {"a quoted field never closed, named where it begins", "lat,lon,name\n1,2,\"a\n\nb\n",
+       true, "line 2, column 3: the quoted field is never closed"},
+      {"a bare carriage return", "lat,lon\r1,2\r", true,
+       "line 1, column 2: a carriage return not followed by a line feed"},
+      {"a NUL byte", std::string("lat,lon\n1,2\n3,\0" "4\n", 16), true,
+       "line 3, column 2: a NUL byte (the file must be UTF-8 text)"},
+      {"Latin-1 instead of UTF-8", "name,lat,lon\nZ\xFCrich,1,2\n", true,
+       "line 2, column 1: byte 0xFC is not UTF-8 (save the file as UTF-8)"},
+      {"an overlong UTF-8 form", "name,lat,lon\n\xC0\xAF,1,2\n", true,
+       "line 2, column 1: byte 0xC0 is not UTF-8 (save the file as UTF-8)"},
+      {"a UTF-8 surrogate", "name,lat,lon\n\xED\xA0\x80,1,2\n", true,
+       "line 2, column 1: byte 0xED is not UTF-8 (save the file as UTF-8)"},
+      {"a truncated UTF-8 sequence at the end", "lat,lon,name\n1,2,\xE2\x82", true,
+       "line 2, column 3: byte 0xE2 is not UTF-8 (save the file as UTF-8)"},
+      {"an over-long line", longLine, true,
+       "line 2: longer than 65536 bytes (is this a sites file?)"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Site> sites = {Site{}};
+    std::string error;
+    EXPECT_FALSE(parseSitesCsv(row.bytes, row.haveRadius, 300.0f, &sites, &error));
+    EXPECT_EQ(error, row.message);
+    EXPECT_EQ(sites.size(), 1u);  // untouched
+  }
+}
+
+TEST(SitesFile, LineOfExactlyTheLimitIsRead) {
+  const std::string name(kMaxSitesLineBytes - 4, 'n');
+  std::vector<Site> sites;
+  std::string error;
+  ASSERT_TRUE(parseSitesCsv("name,lat,lon\n" + name + ",1,2\n", true, 0.0f, &sites, &error))
+      << error;
+  EXPECT_EQ(sites.at(0).name, name);
+}
+
+class SitesFileReading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kova_sites_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(SitesFileReading, ReadsOnlyABoundedRegularFileAndNeverWaits) {
+  const fs::path regular = dir_ / "sites.csv";
+  std::ofstream(regular) << "lat,lon\n1,2\n";
+  std::string bytes;
+  std::string error;
+  ASSERT_TRUE(readSitesFile(regular.string(), &bytes, &error)) << error;
+  EXPECT_EQ(bytes, "lat,lon\n1,2\n");
+
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = dir_ / "big.csv";
+  std::ofstream(big).close();
+  fs::resize_file(big, kMaxSitesFileBytes + 1);  // sparse
+  const fs::path atLimit = dir_ / "limit.csv";
+  std::ofstream(atLimit).close();
+  fs::resize_file(atLimit, kMaxSitesFileBytes);
+
+  struct Row {
+    fs::path path;
+    const char *message;
+  };
+  const Row rows[] = {
+      {dir_ / "missing.csv", "cannot be opened: No such file or directory"},
+      {dir_, "is a directory, not a sites file"},
+      {fifo, "is not a regular file"},  // a FIFO without a writer must not block
+      {big, "is larger than 64 MiB"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.path.string());
+    std::string untouched = "x";
+    EXPECT_FALSE(readSitesFile(row.path.string(), &untouched, &error));
+    EXPECT_EQ(error, row.message);
+    EXPECT_EQ(untouched, "x");
+  }
+  ASSERT_TRUE(readSitesFile(atLimit.string(), &bytes, &error)) << error;
+  EXPECT_EQ(bytes.size(), kMaxSitesFileBytes);
+  // A file of NUL bytes is read whole and then refused by the reader of its contents.
+  std::vector<Site> sites;
+  EXPECT_FALSE(parseSitesCsv(bytes, true, 0.0f, &sites, &error));
+  EXPECT_EQ(error, "line 1, column 1: a NUL byte (the file must be UTF-8 text)");
+}
+
+// ---- The grid ------------------------------------------------------------------------------
+
+TEST(RegionGrid, CellsCoverTheRegionRowByRowFromTheSouthWestCorner) {
+  struct Row {
+    const char *what;
+    double s, w, n, e, cell;
+    std::int64_t rows, columns;
+    // the last cell: its corners and centre
+    double lastS, lastW, lastN, lastE;
+    float lastLat, lastLon;
+  };
+  const Row rows[] = {
+      {"global 1 degree", -90, -180, 90, 180, 1, 180, 360, 89, 179, 90, 180, 89.5f, 179.5f},
+      {"global 0.25 degree", -90, -180, 90, 180, 0.25, 720, 1440, 89.75, 179.75, 90, 180,
+       89.875f, 179.875f},
+      {"global 0.1 degree: 180 / 0.1 is 1800, not 1801", -90, -180, 90, 180, 0.1, 1800, 3600,
+       -90 + 1799 * 0.1, -180 + 3599 * 0.1, 90, 180,
+       static_cast<float>((-90 + 1799 * 0.1 + 90) / 2),
+       static_cast<float>((-180 + 3599 * 0.1 + 180) / 2)},
+      {"not a multiple: the last row and column clipped", 0, 10, 1, 10.5, 0.3, 4, 2, 0.9, 10.3,
+       1, 10.5, 0.95f, 10.4f},
+      {"a cell larger than the region", 10, 20, 10.5, 20.25, 5, 1, 1, 10, 20, 10.5, 20.25,
+       10.25f, 20.125f},
+      {"across the dateline as 170 .. 190", -1, 170, 1, 190, 10, 1, 2, -1, 180, 1, 190, 0.0f,
+       185.0f},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    RegionGrid grid;
+    std::string error;
+    ASSERT_TRUE(makeRegionGrid(row.s, row.w, row.n, row.e, row.cell, &grid, &error)) << error;
+    EXPECT_EQ(grid.rows, row.rows);
+    EXPECT_EQ(grid.columns, row.columns);
+    const GridCell first = gridCell(grid, 0);
+    EXPECT_EQ(first.south, row.s);
+    EXPECT_EQ(first.west, row.w);
+    const GridCell last = gridCell(grid, grid.cells() - 1);
+    EXPECT_DOUBLE_EQ(last.south, row.lastS);
+    EXPECT_DOUBLE_EQ(last.west, row.lastW);
+    EXPECT_EQ(last.north, row.lastN);
+    EXPECT_EQ(last.east, row.lastE);
+    EXPECT_FLOAT_EQ(last.lat, row.lastLat);
+    EXPECT_FLOAT_EQ(last.lon, row.lastLon);
+    if (grid.columns > 1 && grid.rows > 1) {
+      // West to east within a row, then the next row north; neighbours share edges.
+      const GridCell second = gridCell(grid, 1);
+      EXPECT_EQ(second.south, first.south);
+      EXPECT_EQ(second.west, first.east);
+      const GridCell above = gridCell(grid, grid.columns);
+      EXPECT_EQ(above.west, first.west);
+      EXPECT_EQ(above.south, first.north);
+    }
+  }
+}
+
+TEST(RegionGrid, RefusesUnusableRegionsCellsAndGridsOverTheLimit) {
+  struct Row {
+    double s, w, n, e, cell;
+    const char *message;
+  };
+  const double nan = std::nan("");
+  const Row rows[] = {
+      {10, 0, 10, 1, 1, "--region: SOUTH 10 is not below NORTH 10"},
+      {20, 0, 10, 1, 1, "--region: SOUTH 20 is not below NORTH 10"},
+      {0, 5, 1, 5, 1,
+       "--region: WEST 5 is not below EAST 5 (give a region crossing 180 degrees as, for "
+       "example, 170,190)"},
+      {-91, 0, 1, 1, 1, "--region: latitude -91 is outside -90 .. 90"},
+      {0, 0, 90.5, 1, 1, "--region: latitude 90.5 is outside -90 .. 90"},
+      {0, -361, 1, 1, 1, "--region: longitude -361 is outside -360 .. 360"},
+      {0, -200, 1, 170, 1,
+       "--region: -200 .. 170 spans 370 degrees of longitude, more than 360"},
+      {0, 0, 1, 1, 0, "--cell: 0 is not a cell size above 0 degrees"},
+      {0, 0, 1, 1, -1, "--cell: -1 is not a cell size above 0 degrees"},
+      {0, 0, 1, 1, nan, "--cell: nan is not a cell size above 0 degrees"},
+      {0, 0, 1, 1, HUGE_VAL, "--cell: inf is not a cell size above 0 degrees"},
+      {-90, -180, 90, 180, 0.05,
+       "--region with --cell 0.05 makes 25920000 cells; at most 10000000 are searched in one "
+       "run (use a larger cell or a smaller region)"},
+      {-90, -180, 90, 180, 1e-300,
+       "--region with --cell 1e-300 makes over 10^18 cells; at most 10000000 are searched "
+       "in one run (use a larger cell or a smaller region)"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.message);
+    RegionGrid grid;
+    grid.rows = -7;
+    std::string error;
+    EXPECT_FALSE(makeRegionGrid(row.s, row.w, row.n, row.e, row.cell, &grid, &error));
+    EXPECT_EQ(error, row.message);
+    EXPECT_EQ(grid.rows, -7);
+  }
+  RegionGrid grid;
+  std::string error;
+  EXPECT_TRUE(makeRegionGrid(-90, -180, 90, 180, 0.1, &grid, &error)) << error;
+  EXPECT_EQ(grid.cells(), 6480000);
+  EXPECT_TRUE(makeRegionGrid(0, 0, 10, 100, 0.01, &grid, &error)) << error;
+  EXPECT_EQ(grid.cells(), kMaxGridCells);  // exactly at the limit
+}
+
+// ---- Shards --------------------------------------------------------------------------------
+
+TEST(Shards, PartsAreConsecutiveCoverEverythingOnceAndDifferByAtMostOne) {
+  for (std::int64_t total : {0, 1, 7, 200, 64800}) {
+    for (int n : {1, 2, 3, 8, 13, 300}) {
+      SCOPED_TRACE(std::to_string(total) + " in " + std::to_string(n));
+      std::int64_t expectedBegin = 0;
+      std::int64_t smallest = total, largest = 0;
+      for (int k = 1; k <= n; ++k) {
+        std::int64_t begin = -1, end = -1;
+        shardRange(total, k, n, &begin, &end);
+        EXPECT_EQ(begin, expectedBegin);
+        EXPECT_LE(begin, end);
+        expectedBegin = end;
+        smallest = std::min(smallest, end - begin);
+        largest = std::max(largest, end - begin);
+      }
+      EXPECT_EQ(expectedBegin, total);
+      EXPECT_LE(largest - smallest, 1);
+    }
+  }
+}
+
+// ---- Revisit figures -----------------------------------------------------------------------
+
+PassRecord makePass(int orbit, kova::Segment segment, double tai, const char *utc,
+                  const char *lmst) {
+  PassRecord p{};
+  p.pass.orbit = orbit;
+  p.pass.rangeKm = 100;
+  p.pass.segment = segment;
+  p.pass.direction = kova::Direction::kNE;
+  p.pass.lonMaxLat = 10.0f;
+  p.pass.orbitTime = tai - 600.0;
+  p.pass.crossingTai = tai;
+  p.ascending = segment == kova::Segment::kAscending;
+  p.direction = "NE";
+  p.crossingUtc = utc;
+  p.lmst = lmst;
+  return p;
+}
+
+TEST(RevisitFigures, CountsSegmentsDaylightAndTheGapsBetweenCrossings) {
+  using kova::Segment;
+  const double t0 = 595476140.5;
+  struct Row {
+    const char *what;
+    std::vector<PassRecord> passes;
+    RevisitFigures expected;
+  };
+  const Row rows[] = {
+      {"no pass", {}, RevisitFigures{}},
+      {"one pass: no gaps",
+       {makePass(1, Segment::kAscending, t0, "A", "06:00:00")},
+       {1, 1, 0, 1, "A", "A", false, 0, 0, 0}},
+      {"daylight bounds: 06:00:00 and 17:59:59 count, 05:59:59 and 18:00:00 do not",
+       {makePass(1, Segment::kAscending, t0, "A", "05:59:59"),
+        makePass(2, Segment::kDescending, t0 + 3600, "B", "06:00:00"),
+        makePass(3, Segment::kDescending, t0 + 3 * 3600, "C", "17:59:59"),
+        makePass(4, Segment::kAscending, t0 + 9 * 3600, "D", "18:00:00")},
+       // gaps 1, 2, 6 h: max 6, mean 3, median 2
+       {4, 2, 2, 2, "A", "D", true, 6, 3, 2}},
+      {"an even number of gaps: the median is the mean of the middle two",
+       {makePass(1, Segment::kAscending, t0, "A", "12:00:00"),
+        makePass(2, Segment::kAscending, t0 + 1800, "B", "12:00:00"),
+        makePass(3, Segment::kAscending, t0 + 1800 + 7200, "C", "23:00:00")},
+       {3, 3, 0, 2, "A", "C", true, 2, 1.25, 1.25}},
+      {"four gaps out of size order: the median is the mean of 3 and 5",
+       {makePass(1, Segment::kAscending, t0, "A", "00:00:00"),
+        makePass(2, Segment::kAscending, t0 + 5 * 3600, "B", "00:00:00"),
+        makePass(3, Segment::kAscending, t0 + 6 * 3600, "C", "00:00:00"),
+        makePass(4, Segment::kAscending, t0 + 9 * 3600, "D", "00:00:00"),
+        makePass(5, Segment::kAscending, t0 + 17 * 3600, "E", "00:00:00")},
+       {5, 5, 0, 0, "A", "E", true, 8, 4.25, 4}},
+      {"crossings out of orbit order are sorted before the gaps are taken",
+       {makePass(1, Segment::kAscending, t0 + 7200, "late", "00:00:00"),
+        makePass(2, Segment::kAscending, t0, "early", "00:00:00"),
+        makePass(3, Segment::kAscending, t0 + 3600, "middle", "00:00:00")},
+       {3, 3, 0, 0, "early", "late", true, 1, 1, 1}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    const RevisitFigures f = revisitFigures(row.passes);
+    EXPECT_EQ(f.passes, row.expected.passes);
+    EXPECT_EQ(f.ascending, row.expected.ascending);
+    EXPECT_EQ(f.descending, row.expected.descending);
+    EXPECT_EQ(f.dayPasses, row.expected.dayPasses);
+    EXPECT_EQ(f.firstUtc, row.expected.firstUtc);
+    EXPECT_EQ(f.lastUtc, row.expected.lastUtc);
+    EXPECT_EQ(f.hasGaps, row.expected.hasGaps);
+    EXPECT_DOUBLE_EQ(f.maxGapH, row.expected.maxGapH);
+    EXPECT_DOUBLE_EQ(f.meanGapH, row.expected.meanGapH);
+    EXPECT_DOUBLE_EQ(f.medianGapH, row.expected.medianGapH);
+  }
+}
+
+// The figures from the crossings alone against the figures of the passes with their texts,
+// on real searches and on instants placed at the daylight limits and in a leap second.
+std::shared_ptr<const kova::Search> shippedSearch() {
+  static const std::shared_ptr<const kova::Search> opened =
+      kova::Search::open({KOVA_DATA_BUILD_DIR, ""});
+  return opened;
+}
+
+void expectSameFigures(const RevisitFigures &a, const RevisitFigures &b) {
+  EXPECT_EQ(a.passes, b.passes);
+  EXPECT_EQ(a.ascending, b.ascending);
+  EXPECT_EQ(a.descending, b.descending);
+  EXPECT_EQ(a.dayPasses, b.dayPasses);
+  EXPECT_EQ(a.firstUtc, b.firstUtc);
+  EXPECT_EQ(a.lastUtc, b.lastUtc);
+  EXPECT_EQ(a.hasGaps, b.hasGaps);
+  EXPECT_EQ(a.maxGapH, b.maxGapH);
+  EXPECT_EQ(a.meanGapH, b.meanGapH);
+  EXPECT_EQ(a.medianGapH, b.medianGapH);
+}
+
+TEST(CrossingFigures, AreThoseOfThePassesWithTheirTexts) {
+  kova::PointSearcher searcher(shippedSearch());
+  const kova::LeapSecondTable &leaps = shippedSearch()->leapSeconds();
+  int points = 0;
+  for (float lat = -35.0f; lat <= 35.0f; lat += 7.0f) {
+    for (float lon = -180.0f; lon < 360.0f; lon += 47.5f) {
+      SCOPED_TRACE(std::to_string(lat) + "," + std::to_string(lon));
+      kova::Query q;
+      const bool whole = points % 9 == 0;
+      q.start = whole ? kova::Date{1997, 12, 7} : kova::Date{2011, 1, 1};
+      q.stop = whole ? kova::Date{2015, 12, 31} : kova::Date{2012, 12, 31};
+      q.latitude = lat;
+      q.longitude = lon;
+      q.radius = 20.0f * static_cast<float>(points % 41);
+      ++points;
+      const kova::Result full = searcher.find(q);
+      ASSERT_TRUE(full.ok);
+      std::vector<PassRecord> records;
+      for (const kova::Pass &p : full.passes) {
+        PassRecord r;
+        ASSERT_TRUE(sitePassRecord(leaps, lon, p, &r));
+        records.push_back(r);
+      }
+      std::vector<kova::Crossing> crossings;
+      ASSERT_TRUE(searcher.findCrossings(q, &crossings).ok);
+      RevisitFigures fast;
+      ASSERT_TRUE(crossingFigures(leaps, lon, crossings, &fast));
+      expectSameFigures(fast, revisitFigures(records));
+    }
+  }
+
+  // Local times placed on, just before and just after 06:00:00 and 18:00:00 (the text's
+  // rounding to the microsecond included), and inside the leap second of 2012-06-30.
+  std::vector<std::string> instants;
+  for (const char *clock : {"05:59:59", "06:00:00", "17:59:59", "18:00:00"}) {
+    for (const char *fraction :
+         {".000000", ".000001", ".4999995", ".500000", ".9999994", ".9999996", ".995", ".989",
+          ".011", ".2"}) {
+      instants.push_back(std::string("2011-11-15T") + clock + fraction + "Z");
+    }
+  }
+  instants.push_back("2012-06-30T23:59:60.300000Z");
+  instants.push_back("2012-06-30T23:59:59.600000Z");
+  for (const std::string &utc : instants) {
+    SCOPED_TRACE(utc);
+    double tai = 0.0;
+    ASSERT_EQ(leaps.utcToTai(utc.c_str(), &tai), TIME_OK);
+    for (float lon : {0.0f, 15.0f, -97.25f}) {
+      kova::Pass p{};
+      p.orbit = 1;
+      p.segment = kova::Segment::kAscending;
+      // The crossing whose local time plus half a second is the instant.
+      p.crossingTai = tai - 0.5 - kova::localMeanSolarTai(lon, 0.0);
+      PassRecord r;
+      ASSERT_TRUE(sitePassRecord(leaps, lon, p, &r));
+      RevisitFigures fast;
+      ASSERT_TRUE(crossingFigures(leaps, lon, {{1, p.segment, p.crossingTai}}, &fast));
+      expectSameFigures(fast, revisitFigures({r}));
+    }
+  }
+}
+
+// ---- The ordered pool ----------------------------------------------------------------------
+
+TEST(RunOrdered, OutputIsInInputOrderForEveryNumberOfThreads) {
+  const std::int64_t count = 2000;
+  std::string reference;
+  for (int threads : {1, 2, 8, 33}) {
+    SCOPED_TRACE(threads);
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
+    std::string out;
+    std::int64_t expected = 10;
+    runOrdered(
+        10, 10 + count, threads,
+        [&](std::int64_t i, int worker) {
+          EXPECT_TRUE(worker >= 0 && worker < threads);
+          const int now = ++running;
+          int seen = mostAtOnce.load();
+          while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now)) {
+          }
+          // Uneven work, so that items finish out of order.
+          if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+          --running;
+          return std::to_string(i) + ";";
+        },
+        [&](std::int64_t i, std::string &text) {
+          EXPECT_EQ(i, expected++);
+          out += text;
+        });
+    EXPECT_EQ(expected, 10 + count);
+    EXPECT_LE(mostAtOnce.load(), threads);
+    if (reference.empty()) reference = out;
+    EXPECT_EQ(out, reference);
+  }
+  int calls = 0;
+  runOrdered(
+      5, 5, 4, [&](std::int64_t, int) { return std::string("x"); },
+      [&](std::int64_t, std::string &) { ++calls; });
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(RunOrdered, AnExceptionStopsTheRunAndReachesTheCaller) {
+  for (int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    std::atomic<int> produced{0};
+    EXPECT_THROW(runOrdered(
+                     0, 100000, threads,
+                     [&](std::int64_t i, int) {
+                       ++produced;
+                       if (i == 50) throw std::runtime_error("item 50");
+                       return std::string();
+                     },
+                     [](std::int64_t, std::string &) {}),
+                 std::runtime_error);
+    EXPECT_LT(produced.load(), 100000);  // the run stopped (the window bounds the rest)
+
+    std::int64_t consumed = 0;
+    EXPECT_THROW(runOrdered(
+                     0, 100000, threads, [](std::int64_t, int) { return std::string(); },
+                     [&](std::int64_t i, std::string &) {
+                       consumed = i;
+                       if (i == 20) throw std::runtime_error("consumer");
+                     }),
+                 std::runtime_error);
+    EXPECT_EQ(consumed, 20);
+  }
+}
+
+// ---- Writers -------------------------------------------------------------------------------
+
+PointOutcome noPasses() {
+  PointOutcome o;
+  o.radiusUsed = 300.0f;
+  return o;
+}
+
+PointOutcome twoPasses() {
+  PointOutcome o;
+  o.radiusUsed = 300.0f;
+  PassRecord a = makePass(79741, kova::Segment::kAscending, 595476140.5570618,
+                        "2011-11-15T02:02:14Z", "20:40:14");
+  a.pass.rangeKm = 20;
+  a.pass.direction = kova::Direction::kNone;
+  a.direction = "";
+  a.pass.lonMaxLat = -49.0666f;
+  PassRecord b = makePass(79744, kova::Segment::kDescending, 595493744.7241608,
+                        "2011-11-15T06:55:38Z", "01:33:38");
+  b.pass.rangeKm = 300;
+  b.pass.direction = kova::Direction::kSW;
+  b.direction = "SW";
+  b.pass.lonMaxLat = -119.855f;
+  o.passes = {a, b};
+  return o;
+}
+
+Site namedSite(const std::string &name) {
+  Site s;
+  s.name = name;
+  s.latitude = 30.5f;
+  s.longitude = -80.5f;
+  s.radius = 300.0f;
+  return s;
+}
+
+std::string wholeSitesRun(const SitesRun &run, const std::vector<Site> &sites,
+                          const std::vector<PointOutcome> &outcomes) {
+  std::string out = sitesOutputHead(run);
+  for (std::size_t i = 0; i < sites.size(); ++i) {
+    out += siteOutputChunk(run, sites[i], outcomes[i], i == 0);
+  }
+  return out + sitesOutputTail(run);
+}
+
+TEST(SitesWriters, CsvAndStatsCsvHaveTheAgreedColumnsAndQuoteNames) {
+  SitesRun run;
+  run.start = {2011, 11, 15};
+  run.stop = {2011, 11, 17};
+  run.format = OutputFormat::kCsv;
+  const std::vector<Site> sites = {namedSite("Cape, \"C\""), namedSite("empty")};
+  const std::vector<PointOutcome> outcomes = {twoPasses(), noPasses()};
+  EXPECT_EQ(wholeSitesRun(run, sites, outcomes),
+            "site,orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat\r\n"
+            "\"Cape, \"\"C\"\"\",79741,20,ascending,,2011-11-15T02:02:14Z,595476140.5570618,"
+            "20:40:14,-49.0666\r\n"
+            "\"Cape, \"\"C\"\"\",79744,300,descending,SW,2011-11-15T06:55:38Z,"
+            "595493744.7241608,01:33:38,-119.855\r\n");
+  run.stats = true;
+  EXPECT_EQ(wholeSitesRun(run, sites, outcomes),
+            "site,latitude,longitude,radius_km,passes,ascending,descending,day_passes,"
+            "first_utc,last_utc,max_gap_h,mean_gap_h,median_gap_h\r\n"
+            "\"Cape, \"\"C\"\"\",30.5,-80.5,300,2,1,1,0,2011-11-15T02:02:14Z,"
+            "2011-11-15T06:55:38Z,4.890046416388618,4.890046416388618,4.890046416388618\r\n"
+            "empty,30.5,-80.5,300,0,0,0,0,,,,,\r\n");
+  run.header = false;  // a later shard: the same rows without the header
+  EXPECT_EQ(wholeSitesRun(run, sites, outcomes).rfind("\"Cape", 0), 0u);
+}
+
+TEST(SitesWriters, JsonHoldsEverySiteWithItsPassesAndFigures) {
+  SitesRun run;
+  run.start = {2011, 11, 15};
+  run.stop = {2011, 11, 17};
+  run.format = OutputFormat::kJson;
+  run.haveDefaultRadius = true;
+  run.defaultRadius = 300.0f;
+  const std::vector<Site> sites = {namedSite("A\"1"), namedSite("B")};
+  const std::vector<PointOutcome> outcomes = {twoPasses(), noPasses()};
+  EXPECT_EQ(
+      wholeSitesRun(run, sites, outcomes),
+      "{\n  \"search\": \"sites\",\n  \"start\": \"2011-11-15\",\n  \"stop\": \"2011-11-17\",\n"
+      "  \"radius_km\": 300,\n  \"sites\": [\n"
+      "    {\"name\": \"A\\\"1\", \"latitude\": 30.5, \"longitude\": -80.5, \"radius_km\": 300, "
+      "\"passes\": [\n"
+      "      {\"orbit\": 79741, \"range_km\": 20, \"segment\": \"ascending\", \"direction\": "
+      "null, \"crossing_utc\": \"2011-11-15T02:02:14Z\", \"crossing_tai\": 595476140.5570618, "
+      "\"lmst\": \"20:40:14\", \"lon_max_lat\": -49.0666},\n"
+      "      {\"orbit\": 79744, \"range_km\": 300, \"segment\": \"descending\", \"direction\": "
+      "\"SW\", \"crossing_utc\": \"2011-11-15T06:55:38Z\", \"crossing_tai\": "
+      "595493744.7241608, \"lmst\": \"01:33:38\", \"lon_max_lat\": -119.855}\n"
+      "    ], \"stats\": {\"passes\": 2, \"ascending\": 1, \"descending\": 1, \"day_passes\": 0, "
+      "\"first_utc\": \"2011-11-15T02:02:14Z\", \"last_utc\": \"2011-11-15T06:55:38Z\", "
+      "\"max_gap_h\": 4.890046416388618, \"mean_gap_h\": 4.890046416388618, "
+      "\"median_gap_h\": 4.890046416388618}},\n"
+      "    {\"name\": \"B\", \"latitude\": 30.5, \"longitude\": -80.5, \"radius_km\": 300, "
+      "\"passes\": [], \"stats\": {\"passes\": 0, \"ascending\": 0, \"descending\": 0, "
+      "\"day_passes\": 0, \"first_utc\": null, \"last_utc\": null, \"max_gap_h\": null, "
+      "\"mean_gap_h\": null, \"median_gap_h\": null}}\n"
+      "  ]\n}\n");
+  run.stats = true;
+  run.haveDefaultRadius = false;
+  EXPECT_EQ(wholeSitesRun(run, {sites[1]}, {outcomes[1]}),
+            "{\n  \"search\": \"sites\",\n  \"start\": \"2011-11-15\",\n  \"stop\": "
+            "\"2011-11-17\",\n  \"radius_km\": null,\n  \"sites\": [\n"
+            "    {\"name\": \"B\", \"latitude\": 30.5, \"longitude\": -80.5, \"radius_km\": 300, "
+            "\"passes\": 0, \"ascending\": 0, \"descending\": 0, \"day_passes\": 0, "
+            "\"first_utc\": null, \"last_utc\": null, \"max_gap_h\": null, \"mean_gap_h\": "
+            "null, \"median_gap_h\": null}\n  ]\n}\n");
+  EXPECT_EQ(wholeSitesRun(run, {}, {}).substr(wholeSitesRun(run, {}, {}).size() - 17),
+            "\"sites\": [\n  ]\n}\n");
+}
+
+TEST(SitesWriters, CalendarNamesTheSiteInSummaryAndUidAndFoldsWithinCharacters) {
+  SitesRun run;
+  run.format = OutputFormat::kIcs;
+  run.dtstamp = "20231114T221320Z";
+  const std::string name = "Zürich – Sternwarte; Kuppel, Süd";
+  const std::string out = wholeSitesRun(run, {namedSite(name)}, {twoPasses()});
+  EXPECT_EQ(out.rfind("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", 0), 0u);
+  // Unfolded, the summary holds the name with TEXT escapes.
+  std::string unfolded;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out.compare(i, 3, "\r\n ") == 0) {
+      i += 2;
+      continue;
+    }
+    unfolded += out[i];
+  }
+  EXPECT_NE(unfolded.find("\r\nSUMMARY:KOVA orbit 79744 over Zürich – Sternwarte\\; Kuppel\\, "
+                          "Süd: descending\\, 300 km\\, track to the SW\r\n"),
+            std::string::npos)
+      << unfolded;
+  EXPECT_NE(unfolded.find("\r\nUID:79741-20111115T020214Z-Z%C3%BCrich%20%E2%80%93%20"
+                          "Sternwarte%3B%20Kuppel%2C%20S%C3%BCd@kova\r\n"),
+            std::string::npos);
+  EXPECT_NE(unfolded.find("\r\nGEO:30.5;-80.5\r\n"), std::string::npos);
+  // Every physical line at most 75 octets, and never cut inside a UTF-8 character.
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LE(end - start, 75u);
+    if (end > start) {
+      EXPECT_NE(static_cast<unsigned char>(out[start]) & 0xC0, 0x80u);
+      if (out[start] == ' ' && end > start + 1) {
+        EXPECT_NE(static_cast<unsigned char>(out[start + 1]) & 0xC0, 0x80u);
+      }
+    }
+    start = end + 2;
+  }
+  EXPECT_EQ(out.substr(out.size() - 15), "END:VCALENDAR\r\n");
+}
+
+TEST(SitesWriters, TextGivesAHeadingLineThenTheReport) {
+  SitesRun run;
+  run.format = OutputFormat::kText;
+  PointOutcome o;
+  o.report = "\n\n OVERFLIGHTS ...\n\n";
+  EXPECT_EQ(wholeSitesRun(run, {namedSite("two\nlines")}, {o}),
+            "Site two lines: latitude 30.5, longitude -80.5\n\n\n OVERFLIGHTS ...\n\n");
+}
+
+TEST(RegionWriters, CsvJsonAndGeojsonHoldEachCellInGridOrder) {
+  RegionRun run;
+  run.start = {2011, 11, 15};
+  run.stop = {2011, 11, 17};
+  run.radius = 300.0f;
+  std::string error;
+  ASSERT_TRUE(makeRegionGrid(0, 10, 1, 10.5, 0.3, &run.grid, &error));
+  RevisitFigures some = revisitFigures(twoPasses().passes);
+  const RevisitFigures none;
+  const auto whole = [&](OutputFormat format) {
+    run.format = format;
+    std::string out = regionOutputHead(run);
+    for (std::int64_t i = 0; i < 2; ++i) {
+      out += cellOutputChunk(run, gridCell(run.grid, i + 6), i == 0 ? some : none, i == 0);
+    }
+    return out + regionOutputTail(run);
+  };
+  EXPECT_EQ(whole(OutputFormat::kCsv),
+            "lat,lon,passes,ascending,descending,day_passes,first_utc,last_utc,max_gap_h,"
+            "mean_gap_h,median_gap_h\r\n"
+            "0.95,10.15,2,1,1,0,2011-11-15T02:02:14Z,2011-11-15T06:55:38Z,4.890046416388618,"
+            "4.890046416388618,4.890046416388618\r\n"
+            "0.95,10.4,0,0,0,0,,,,,\r\n");
+  EXPECT_EQ(whole(OutputFormat::kJson),
+            "{\n  \"search\": \"region\",\n  \"start\": \"2011-11-15\",\n  \"stop\": "
+            "\"2011-11-17\",\n  \"radius_km\": 300,\n  \"region\": [0, 10, 1, 10.5],\n"
+            "  \"cell_deg\": 0.3,\n  \"cells\": [\n"
+            "    {\"lat\": 0.95, \"lon\": 10.15, \"passes\": 2, \"ascending\": 1, \"descending\": "
+            "1, \"day_passes\": 0, \"first_utc\": \"2011-11-15T02:02:14Z\", \"last_utc\": "
+            "\"2011-11-15T06:55:38Z\", \"max_gap_h\": 4.890046416388618, \"mean_gap_h\": "
+            "4.890046416388618, \"median_gap_h\": 4.890046416388618},\n"
+            "    {\"lat\": 0.95, \"lon\": 10.4, \"passes\": 0, \"ascending\": 0, \"descending\": "
+            "0, \"day_passes\": 0, \"first_utc\": null, \"last_utc\": null, \"max_gap_h\": "
+            "null, \"mean_gap_h\": null, \"median_gap_h\": null}\n  ]\n}\n");
+  const std::string geojson = whole(OutputFormat::kGeojson);
+  EXPECT_EQ(geojson.rfind("{\n  \"type\": \"FeatureCollection\",\n  \"features\": [\n    "
+                          "{\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\", "
+                          "\"coordinates\": [[[10, 0.8999999999999999], [10.3, "
+                          "0.8999999999999999], [10.3, 1], [10, 1], [10, 0.8999999999999999]]]}, "
+                          "\"properties\": {\"lat\": 0.95, \"lon\": 10.15, \"passes\": 2, ",
+                          0),
+            0u)
+      << geojson;
+  EXPECT_NE(geojson.find("[[[10.3, 0.8999999999999999], [10.5, 0.8999999999999999], [10.5, 1], "
+                         "[10.3, 1], [10.3, 0.8999999999999999]]]}, \"properties\": {\"lat\": "
+                         "0.95, \"lon\": 10.4, \"passes\": 0, "),
+            std::string::npos);
+  run.header = false;
+  EXPECT_EQ(whole(OutputFormat::kCsv).rfind("0.95,10.15,2,", 0), 0u);
+}
+
+// ---- Options -------------------------------------------------------------------------------
+
+ArgsOutcome parse(std::vector<std::string> args, PlannerOptions *options, std::string *error) {
+  args.insert(args.begin(), "overflights");
+  std::vector<char *> argv;
+  for (std::string &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return parseOverflightsArgs(static_cast<int>(args.size()), argv.data(), options, error);
+}
+
+TEST(ManyPointOptions, SitesAndRegionRunsAreReadWithTheirDefaults) {
+  PlannerOptions o;
+  std::string error;
+  ASSERT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--sites", "s.csv",
+                   "--threads", "8", "--shard=2/3", "--stats"},
+                  &o, &error),
+            ArgsOutcome::kRun)
+      << error;
+  EXPECT_EQ(o.sitesFile, "s.csv");
+  EXPECT_FALSE(o.radiusGiven);
+  EXPECT_EQ(o.threads, 8);
+  EXPECT_EQ(o.shardIndex, 2);
+  EXPECT_EQ(o.shardCount, 3);
+  EXPECT_TRUE(o.stats);
+  EXPECT_EQ(o.format, OutputFormat::kCsv);  // --stats writes csv unless told otherwise
+
+  PlannerOptions r;
+  ASSERT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--radius", "800",
+                   "--region", "-90,-180,90,180", "--cell", "1", "--format", "geojson"},
+                  &r, &error),
+            ArgsOutcome::kRun)
+      << error;
+  EXPECT_TRUE(r.region);
+  EXPECT_EQ(r.regionBounds[0], -90.0);
+  EXPECT_EQ(r.regionBounds[3], 180.0);
+  EXPECT_EQ(r.cellDeg, 1.0);
+  EXPECT_EQ(r.format, OutputFormat::kGeojson);
+  EXPECT_EQ(r.threads, 0);  // all cores
+
+  PlannerOptions s;
+  ASSERT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--sites", "s.csv"}, &s,
+                  &error),
+            ArgsOutcome::kRun);
+  EXPECT_EQ(s.format, OutputFormat::kText);
+}
+
+TEST(ManyPointOptions, UsageErrorsNameTheOptionsInConflict) {
+  const std::vector<std::string> dates = {"--start", "2011-11-15", "--stop", "2011-11-17"};
+  struct Row {
+    std::vector<std::string> args;  // after the dates
+    const char *message;
+  };
+  const Row rows[] = {
+      {{"--sites", "s", "--band"},
+       "--band cannot be used with --sites (each site or cell is searched as a point)"},
+      {{"--region", "0,0,1,1", "--cell", "1", "--radius", "1", "--band"},
+       "--band cannot be used with --region (each site or cell is searched as a point)"},
+      {{"--sites", "s", "--region", "0,0,1,1", "--cell", "1"},
+       "--sites and --region cannot be combined (run them separately)"},
+      {{"--sites", "s", "--lat", "1"},
+       "--lat cannot be used with --sites (the sites file gives the points)"},
+      {{"--region", "0,0,1,1", "--cell", "1", "--radius", "1", "--lon", "1"},
+       "--lon cannot be used with --region (the grid gives the points)"},
+      {{"--sites", "s", "--map", "m.svg"},
+       "--map cannot be used with --sites (a map shows the passes over one point or a "
+       "region's cells; --format kml gives every site's passes for a globe viewer)"},
+      {{"--lat", "1", "--lon", "2", "--radius", "3", "--map", "m.svg", "--map-figure",
+        "passes"},
+       "--map-figure needs --region (it chooses the figure a region's cells are coloured by, "
+       "on the --map heat map and in --format kml)"},
+      {{"--sites", "s", "--stats", "--format", "kml"},
+       "--format kml cannot be used with --stats (the figures are written as csv, json)"},
+      {{"--region", "0,0,4,4", "--cell", "1", "--radius", "3", "--map", "m.svg", "--shard",
+        "1/2"},
+       "--map cannot be used with --shard (a region's cells are coloured against the whole "
+       "grid's range; draw the whole region in one run)"},
+      {{"--region", "0,0,4,4", "--cell", "1", "--radius", "3", "--format", "kml", "--shard",
+        "2/2"},
+       "--format kml cannot be used with --shard (a region's cells are coloured against the "
+       "whole grid's range; draw the whole region in one run)"},
+      {{"--region", "-90,-180,90,180", "--cell", "0.25", "--radius", "3", "--map", "m.svg"},
+       "--map: --region with --cell 0.25 makes 1036800 cells; at most 300000 are drawn (use a "
+       "larger cell or a smaller region)"},
+      {{"--lat", "1", "--lon", "2", "--radius", "3", "--format", "geojson"},
+       "--format geojson needs --region (it writes the grid's cells)"},
+      {{"--sites", "s", "--format", "geojson"},
+       "--format geojson needs --region (it writes the grid's cells)"},
+      {{"--lat", "1", "--lon", "2", "--radius", "3", "--stats"},
+       "--stats needs --sites or --region"},
+      {{"--lat", "1", "--lon", "2", "--radius", "3", "--shard", "1/2"},
+       "--shard needs --sites or --region"},
+      {{"--lat", "1", "--lon", "2", "--radius", "3", "--cell", "1"}, "--cell needs --region"},
+      {{"--region", "0,0,1,1", "--radius", "3"},
+       "--region needs --cell DEG, the size of the grid's cells"},
+      {{"--region", "0,0,1,1", "--cell", "1"}, "missing --radius"},
+      {{"--sites", "s", "--stats", "--format", "ics"},
+       "--format ics cannot be used with --stats (the figures are written as csv, json)"},
+      {{"--region", "0,0,1,1", "--cell", "1", "--radius", "3", "--format", "text"},
+       "--format text cannot be used with --region (the figures are written as csv, json, "
+       "geojson, kml)"},
+      {{"--region", "0,0,1", "--cell", "1", "--radius", "3"},
+       "--region: '0,0,1' is not SOUTH,WEST,NORTH,EAST (four numbers of degrees, such as "
+       "20,-90,40,-70)"},
+      {{"--region", "0,0,1,1,", "--cell", "1", "--radius", "3"},
+       "--region: '0,0,1,1,' is not SOUTH,WEST,NORTH,EAST (four numbers of degrees, such as "
+       "20,-90,40,-70)"},
+      {{"--region", "0,0,1,1x", "--cell", "1", "--radius", "3"},
+       "--region: '0,0,1,1x' is not SOUTH,WEST,NORTH,EAST (four numbers of degrees, such as "
+       "20,-90,40,-70)"},
+      {{"--region", "5,0,1,1", "--cell", "1", "--radius", "3"},
+       "--region: SOUTH 5 is not below NORTH 1"},
+      {{"--region", "0,0,1,1", "--cell", "nan", "--radius", "3"},
+       "--cell: 'nan' is not a number of degrees"},
+      {{"--region", "0,0,1,1", "--cell", "0", "--radius", "3"},
+       "--cell: 0 is not a cell size above 0 degrees"},
+      {{"--region", "-90,-180,90,180", "--cell", "0.01", "--radius", "3"},
+       "--region with --cell 0.01 makes 648000000 cells; at most 10000000 are searched in one "
+       "run (use a larger cell or a smaller region)"},
+      {{"--sites", "s", "--threads", "0"},
+       "--threads: '0' is not a whole number from 1 to 4096"},
+      {{"--sites", "s", "--threads", "-2"},
+       "--threads: '-2' is not a whole number from 1 to 4096"},
+      {{"--sites", "s", "--threads", "4097"},
+       "--threads: '4097' is not a whole number from 1 to 4096"},
+      {{"--sites", "s", "--shard", "3/2"},
+       "--shard: '3/2' is not K/N with 1 <= K <= N <= 1000000 (such as 2/8)"},
+      {{"--sites", "s", "--shard", "0/2"},
+       "--shard: '0/2' is not K/N with 1 <= K <= N <= 1000000 (such as 2/8)"},
+      {{"--sites", "s", "--shard", "2"},
+       "--shard: '2' is not K/N with 1 <= K <= N <= 1000000 (such as 2/8)"},
+      {{"--sites", ""}, "--sites: the file name is empty"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.message);
+    std::vector<std::string> args = dates;
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    PlannerOptions o;
+    std::string error;
+    EXPECT_EQ(parse(args, &o, &error), ArgsOutcome::kBadUsage);
+    EXPECT_EQ(error, row.message);
+  }
+}
+
+}  // namespace
