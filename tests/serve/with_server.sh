@@ -42,15 +42,8 @@ if [ -z "$url" ]; then
 fi
 echo "overflights serve at $url"
 
-# Without the region search (/api/coverage answers 404) the coverage mode has nothing to
-# draw: its test is left out, and this says so.
-only=()
-if ! node -e 'fetch(process.argv[1] + "api/coverage").then((r) => process.exit(r.status === 404 ? 1 : 0), () => process.exit(0))' "$url"; then
-  echo "note: this server has no /api/coverage; the coverage-mode test is left out"
-  only=(--test-name-pattern '^(the form|clicking the map|errors are shown|a shared link|the downloads)')
-fi
 CHROMIUM="$chromium" KOVA_WEB_URL="$url" KOVA_WEB_SHOTS="$shots" \
-  node --test "${only[@]}" "$stage/tests/page.browser.mjs"
+  node --test "$stage/tests/page.browser.mjs"
 status=$?
 
 trap - EXIT
