@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -47,6 +48,14 @@ std::string isoDate(const CalendarDate &d) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
   return text;
+}
+
+// The time-zone database loads its zones when they are first asked for, inside a library
+// that does not say whether that may happen on several threads at once: the server asks it
+// from one thread at a time (the work is small beside the search's).
+std::mutex &timeZoneMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 // A message's text without the blank lines around it.
@@ -73,6 +82,7 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
   // cannot reach (both bad usage there).
   const date::time_zone *zone = nullptr;
   if (!options.timeZone.empty()) {
+    std::lock_guard<std::mutex> lock(timeZoneMutex());
     zone = findTimeZone(options.timeZone, &error);
     if (zone == nullptr) return failure(400, error);
   }
@@ -91,6 +101,7 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
   }
 
   if (zone != nullptr) {
+    std::lock_guard<std::mutex> lock(timeZoneMutex());
     result.localTimes = true;
     for (PassRecord &pass : result.passes) pass.localTime = localTimeText(*zone, pass.crossingUtc);
   }

@@ -692,6 +692,8 @@ TEST_F(ServeHttp, NothingOutsideThePageIsReachable) {
 TEST_F(ServeHttp, TwoHundredConcurrentRequestsAllAnswerRight) {
   ASSERT_GT(server_->port(), 0) << server_->err();
   std::vector<ApiCase> cases = apiCases();
+  cases.push_back({"coverage", "/api/coverage?" + kRegion + "&format=geojson",
+                   with(kRegionArgs, {"--format", "geojson"}), "application/geo+json", ""});
   std::vector<std::string> expected;
   for (const ApiCase &c : cases) {
     const ProgramRun r = cli(c.cliArgs);
