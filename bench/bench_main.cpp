@@ -134,6 +134,9 @@ int main(int argc, char **argv) {
   met &= reporter.printFraction("(a) 200 sites, one run / 200 locatePasses",
                                 "ManyPoints/sites200/overflights",
                                 "ManyPoints/sites200/locatePasses", 200.0, 20.0, &measured);
+  met &= reporter.printFraction("(a) the same on one thread",
+                                "ManyPoints/sites200/overflights_1thread",
+                                "ManyPoints/sites200/locatePasses", 200.0, 20.0, &measured);
   met &= reporter.printFraction("(b) 1-degree cell, 1 thread / locatePasses",
                                 "ManyPoints/grid1/threads1",
                                 "FullMission/locatePasses/30.5,-80.5", 64800.0, 2000.0,

@@ -1,7 +1,8 @@
 // Many points in one run, against one run of the finder per point (shipped data model, the
 // whole mission 1997-12-07 .. 2015-12-31, radius 800, every program run as the user runs it,
 // its output written to a file in the data directory):
-//   ManyPoints/sites200/overflights     overflights --sites with 200 sites, --threads 1
+//   ManyPoints/sites200/overflights     overflights --sites with 200 sites, as a user runs it
+//                                       (every core); .../overflights_1thread with --threads 1
 //   ManyPoints/sites200/locatePasses    locatePasses for one of those sites, the iterations
 //                                       walking through them in turn (20 of them, every
 //                                       tenth site: 200 whole-mission runs would take the
@@ -54,7 +55,7 @@ const std::vector<BenchSite> &benchSites() {
   return sites;
 }
 
-void sitesRun(benchmark::State &state) {
+void sitesRun(benchmark::State &state, bool oneThread) {
   const std::string file = "bench_sites200.csv";
   if (std::FILE *f = std::fopen(file.c_str(), "wb")) {
     std::fputs("name,lat,lon\r\n", f);
@@ -65,8 +66,8 @@ void sitesRun(benchmark::State &state) {
     std::fclose(f);
   }
   std::vector<std::string> args = kWholeMission;
-  args.insert(args.end(), {"--sites", file, "--radius", "800", "--format", "csv",
-                           "--threads", "1"});
+  args.insert(args.end(), {"--sites", file, "--radius", "800", "--format", "csv"});
+  if (oneThread) args.insert(args.end(), {"--threads", "1"});
   for (auto _ : state) {
     if (kova_bench::runProgram(KOVA_BENCH_OVERFLIGHTS, args, "sites200.out") != 0) {
       state.SkipWithError("overflights --sites did not end with exit status 0");
@@ -108,8 +109,10 @@ void gridRun(benchmark::State &state, bool oneThread) {
 
 }  // namespace
 
-BENCHMARK(sitesRun)->Name("ManyPoints/sites200/overflights")->Unit(benchmark::kSecond)
-    ->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(sitesRun, allCores, false)->Name("ManyPoints/sites200/overflights")
+    ->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(sitesRun, oneThread, true)->Name("ManyPoints/sites200/overflights_1thread")
+    ->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(sitesByFinder)->Name("ManyPoints/sites200/locatePasses")
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kSiteCount / kSampleStride);
 BENCHMARK_CAPTURE(gridRun, threads1, true)->Name("ManyPoints/grid1/threads1")

@@ -49,14 +49,16 @@ int UtcClock::daylight(double instant) {
   // The span of the last instant first: instants mostly come in time order.
   const std::size_t count = spans_.size();
   for (std::size_t k = 0; k < count; ++k) {
-    const std::size_t at = (last_ + k) % count;
+    const std::size_t at = k == 0 ? last_ : k - 1 < last_ ? k - 1 : k;
     const Span &s = spans_[at];
     const double u = instant - s.leaps;  // UTC seconds since 1993-01-01
-    if (u >= s.from && u < s.to) {
+    if (u >= s.from && u < s.to && u >= 0.0) {
       last_ = at;
-      // The day's second; the rounding of the product can only move an instant within a
-      // microsecond of midnight, on the night side either way.
-      const double second = u - std::floor(u * kDaysPerSecond) * kSecondsPerDay;
+      // The day's second (u is not negative, so cutting toward zero is the floor); the
+      // rounding of the product can only move an instant within a microsecond of midnight,
+      // on the night side either way.
+      const double days = static_cast<double>(static_cast<std::int64_t>(u * kDaysPerSecond));
+      const double second = u - days * kSecondsPerDay;
       if (std::fabs(second - kMorning) <= kCloseCall ||
           std::fabs(second - kEvening) <= kCloseCall) {
         return byText(instant);

@@ -5,6 +5,7 @@
 //           longitude  the point's longitude as searched, degrees (single precision)
 //           crossings  the point's passes: segment and crossing instant (TaiSeconds), in
 //                      orbit order
+//           scratch    a buffer to reuse from call to call (may be null)
 // Returned: *figures   exactly revisitFigures' figures for the same passes with their texts
 //                      (sitePassRecord)
 //           (function) true; false when the table cannot convert an instant
@@ -32,7 +33,8 @@ bool isoText(const kova::LeapSecondTable &leaps, double tai, std::string *text) 
 }  // namespace
 
 bool crossingFigures(const kova::LeapSecondTable &leaps, float longitude,
-                     const std::vector<kova::Crossing> &crossings, RevisitFigures *figures) {
+                     const std::vector<kova::Crossing> &crossings, RevisitFigures *figures,
+                     std::vector<double> *scratch) {
   RevisitFigures f;
   f.passes = static_cast<int>(crossings.size());
   if (crossings.empty()) {
@@ -42,7 +44,9 @@ bool crossingFigures(const kova::LeapSecondTable &leaps, float longitude,
   UtcClock clock(leaps);
   std::size_t first = 0;
   std::size_t last = 0;
-  std::vector<double> instants;
+  std::vector<double> own;
+  std::vector<double> &instants = scratch != nullptr ? *scratch : own;
+  instants.clear();
   instants.reserve(crossings.size());
   for (std::size_t i = 0; i < crossings.size(); ++i) {
     const kova::Crossing &c = crossings[i];

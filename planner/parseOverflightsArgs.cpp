@@ -349,6 +349,11 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
       }
     }
   }
+  if (given(Opt::kTz) && (region || options->stats)) {
+    *error = std::string("--tz cannot be used with ") + (region ? "--region" : "--stats") +
+             " (it gives each listed pass its local time; the figures list no passes)";
+    return ArgsOutcome::kBadUsage;
+  }
   if (given(Opt::kMapFigure) && !region) {
     *error = "--map-figure needs --region (it chooses the figure a region's cells are "
              "coloured by, on the --map heat map and in --format kml)";

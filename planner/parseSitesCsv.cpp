@@ -26,7 +26,9 @@
 //           empty radius_km, or none, takes --radius; without --radius every site needs
 //           its own. A site's name is its name field as written; with no name column or an
 //           empty name it is the site's 1-based data-row number (blank lines not counted).
-//           An empty file, or one with a header row and no data row, is refused.
+//           An empty file, or one with a header row and no data row, is refused. A header
+//           name or a value a message quotes is shown on one line, control characters
+//           escaped, and cut after 40 bytes.
 //           Calls: parseStrictReal, shortestReal.
 #include <cmath>
 
@@ -200,6 +202,34 @@ class Tokenizer {
   int line_ = 1;
 };
 
+// A header name or a value as a message shows it: on one line (control characters as \n, \r,
+// \t or \xNN) and at most kShownLength bytes of it (then "...", cut between characters).
+constexpr std::size_t kShownLength = 40;
+std::string shown(const std::string &text) {
+  std::string out;
+  std::size_t i = 0;
+  for (; i < text.size() && i < kShownLength; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x" + hexByte(c).substr(2);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (i < text.size()) {
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+    out += "...";
+  }
+  return out;
+}
+
 std::string trimmed(const std::string &text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return std::string();
@@ -233,8 +263,8 @@ bool readHeader(const Record &record, Header *header, std::string *error) {
     if (key == "radius_km") kind = kRadius;
     if (kind < 0) continue;
     if (header->index[kind] >= 0) {
-      *error = where(record.fields[c].line, c + 1) + " (" + name + "): column " +
-               header->names[static_cast<std::size_t>(header->index[kind])] +
+      *error = where(record.fields[c].line, c + 1) + " (" + shown(name) + "): column " +
+               shown(header->names[static_cast<std::size_t>(header->index[kind])]) +
                " already gives it (column " + std::to_string(header->index[kind] + 1) + ")";
       return false;
     }
@@ -256,7 +286,7 @@ bool readValue(const Record &record, const Header &header, int kind, float lo, f
                const char *expected, float *value, bool *empty, std::string *error) {
   const std::size_t c = static_cast<std::size_t>(header.index[kind]);
   const Field &field = record.fields[c];
-  const std::string label = where(field.line, c + 1) + " (" + header.names[c] + "): ";
+  const std::string label = where(field.line, c + 1) + " (" + shown(header.names[c]) + "): ";
   const std::string text = trimmed(field.text);
   *empty = text.empty();
   if (*empty) {
@@ -265,12 +295,12 @@ bool readValue(const Record &record, const Header &header, int kind, float lo, f
   }
   double parsed = 0.0;
   if (!parseStrictReal(text.c_str(), &parsed)) {
-    *error = label + "'" + text + "' is not a number (" + expected + " was expected)";
+    *error = label + "'" + shown(text) + "' is not a number (" + expected + " was expected)";
     return false;
   }
   const float v = static_cast<float>(parsed);
   if (std::isnan(v) || v < lo || v > hi) {
-    *error = label + text + " is outside " + shortestReal(lo) + " .. " + shortestReal(hi);
+    *error = label + shown(text) + " is outside " + shortestReal(lo) + " .. " + shortestReal(hi);
     return false;
   }
   *value = v;
@@ -308,7 +338,7 @@ bool parseSitesCsv(const std::string &bytes, bool haveDefaultRadius, float defau
     const std::size_t columns = header.names.size();
     const std::size_t fields = record.fields.size();
     if (fields < columns) {
-      *error = where(record.fields.back().line, fields + 1) + " (" + header.names[fields] +
+      *error = where(record.fields.back().line, fields + 1) + " (" + shown(header.names[fields]) +
                "): the row ends after " + std::to_string(fields) +
                " fields, but the header row has " + std::to_string(columns) + " columns";
       return false;

@@ -42,6 +42,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -130,7 +131,10 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
   std::int64_t begin = 0;
   std::int64_t end = 0;
   shardRange(total, options.shardIndex, options.shardCount, &begin, &end);
-  const int threads = options.threads > 0 ? options.threads : availableCores();
+  // No more threads than points (each thread holds a searcher and its buffers).
+  const int asked = options.threads > 0 ? options.threads : availableCores();
+  const int threads = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(
+      asked, end - begin)));
 
   float defaultRadius = options.radius;
   searchStepCount(&defaultRadius);
@@ -143,6 +147,14 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
   sitesRun.defaultRadius = defaultRadius;
   sitesRun.header = options.shardIndex == 1;
   if (options.format == OutputFormat::kIcs) sitesRun.dtstamp = icsTimestamp();
+  if (!options.timeZone.empty()) {
+    std::string zoneError;
+    sitesRun.zone = findTimeZone(options.timeZone, &zoneError);
+    if (sitesRun.zone == nullptr) {
+      std::fprintf(err, "overflights: %s\n", zoneError.c_str());
+      return 2;
+    }
+  }
   RegionRun regionRun;
   regionRun.start = options.start;
   regionRun.stop = options.stop;
@@ -160,16 +172,22 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
   const bool figuresOnly = region || options.stats;
   const bool heat = region && (kml || !mapPath.empty());
   const kova::LeapSecondTable &leaps = search->leapSeconds();
-  std::vector<std::unique_ptr<kova::PointSearcher>> searchers;
-  for (int t = 0; t < threads; ++t) {
-    searchers.push_back(std::make_unique<kova::PointSearcher>(search));
-  }
+  // Each worker's searcher and buffers, reused from point to point.
+  struct Worker {
+    explicit Worker(const std::shared_ptr<const kova::Search> &s) : searcher(s) {}
+    kova::PointSearcher searcher;
+    std::vector<kova::Crossing> crossings;
+    std::vector<double> instants;
+  };
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (int t = 0; t < threads; ++t) workers.push_back(std::make_unique<Worker>(search));
   std::vector<double> heatValues(heat ? static_cast<std::size_t>(end - begin) : 0);
   std::atomic<std::int64_t> beyond{0};
   MessageLog log;
 
   const auto produce = [&](std::int64_t i, int worker) -> std::string {
-    kova::PointSearcher &searcher = *searchers[static_cast<std::size_t>(worker)];
+    Worker &own = *workers[static_cast<std::size_t>(worker)];
+    kova::PointSearcher &searcher = own.searcher;
     kova::Query query = base;
     GridCell cell{};
     if (region) {
@@ -183,7 +201,7 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
       query.longitude = site.longitude;
       query.radius = site.radius;
     }
-    std::vector<kova::Crossing> crossings;
+    std::vector<kova::Crossing> &crossings = own.crossings;
     kova::Result result =
         figuresOnly ? searcher.findCrossings(query, &crossings) : searcher.find(query);
     PointOutcome outcome;
@@ -204,7 +222,7 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
 
     if (figuresOnly) {
       RevisitFigures figures;
-      if (!crossingFigures(leaps, query.longitude, crossings, &figures)) {
+      if (!crossingFigures(leaps, query.longitude, crossings, &figures, &own.instants)) {
         throw std::runtime_error("overflights: cannot convert a crossing to UTC\n");
       }
       if (!region) {

@@ -7,13 +7,15 @@
 // Returned: (value)  csv: one row per pass, the site's name (quoted as RFC 4180 needs) then
 //                    the single-point columns; with --stats one row: site, latitude,
 //                    longitude, radius_km (as searched), the figures; CRLF line ends.
+//                    With --tz (run.zone) each pass's row ends with local_time, the
+//                    crossing in the zone's civil time with its offset (localTimeText).
 //                    json: the site's member of "sites" on its own lines, {"name",
 //                    "latitude", "longitude", "radius_km", "passes": [...], "stats": {...}}
 //                    (with --stats, siteFiguresChunk); after the first, a comma before it.
-//                    ics: one event per pass; UID <orbit>-<crossing>-<site>@kova, the site's
-//                    name percent-encoded to the letters, digits and "-._~" that any UID
-//                    reader keeps, so that the same pass over two sites gets two events and
-//                    an event keeps its UID from run to run; SUMMARY "KOVA orbit N over
+//                    ics: one event per pass; UID as icsEventUid makes it for a named site
+//                    (orbit, site name, point, search kind, radius searched), so that the
+//                    same pass over two sites gets two events and an event keeps its UID
+//                    from run to run; SUMMARY "KOVA orbit N over
 //                    <site>: ...", DTSTART the crossing to the second, DURATION PT1M, GEO
 //                    the site (longitude folded into -180 .. 180).
 //                    text: a heading line "Site <name>: latitude <lat>, longitude <lon>"
@@ -21,28 +23,13 @@
 //                    then the finder's output for the site as the outcome holds it.
 // Notes:    The latitude and longitude written are the single-precision values searched,
 //           in their shortest exact form.
+// Calls:    passCsvFields, passJsonObject, localTimeText, icsEventUid, icsContentLine,
+//           revisitFigures, figuresJsonMembers.
 #include <cmath>
 
 #include "sites.h"
 
 namespace {
-
-std::string percentEncoded(const std::string &name) {
-  std::string out;
-  const char *hex = "0123456789ABCDEF";
-  for (unsigned char c : name) {
-    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                      (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-    if (keep) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 std::string basicUtc(const std::string &iso) {
   std::string basic;
@@ -79,8 +66,8 @@ std::string icsEvents(const SitesRun &run, const Site &site, const PointOutcome 
                    " deg.";
     const std::string start = basicUtc(pass.crossingUtc);
     out += icsContentLine("BEGIN:VEVENT");
-    out += icsContentLine("UID:" + std::to_string(p.orbit) + "-" + start + "-" +
-                          percentEncoded(site.name) + "@kova");
+    out += icsContentLine("UID:" + icsEventUid(p.orbit, false, site.latitude, site.longitude,
+                                               site.name, outcome.radiusUsed));
     out += icsContentLine("DTSTAMP:" + run.dtstamp);
     out += icsContentLine("DTSTART:" + start);
     out += icsContentLine("DURATION:PT1M");
@@ -116,7 +103,9 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOu
       const std::string name = csvQuoted(site.name);
       std::string rows;
       for (const PassRecord &pass : outcome.passes) {
-        rows += name + "," + passCsvFields(pass) + "\r\n";
+        rows += name + "," + passCsvFields(pass);
+        if (run.zone != nullptr) rows += "," + localTimeText(*run.zone, pass.crossingUtc);
+        rows += "\r\n";
       }
       return rows;
     }
@@ -128,7 +117,13 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOu
       member += ", \"passes\": [";
       const char *separator = "\n      ";
       for (const PassRecord &pass : outcome.passes) {
-        member += separator + passJsonObject(pass);
+        std::string object = passJsonObject(pass);
+        if (run.zone != nullptr) {
+          object.pop_back();  // the closing brace: local_time is the last member
+          object += ", \"local_time\": " +
+                    jsonQuoted(localTimeText(*run.zone, pass.crossingUtc)) + "}";
+        }
+        member += separator + object;
         separator = ",\n      ";
       }
       member += outcome.passes.empty() ? "]" : "\n    ]";

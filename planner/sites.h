@@ -135,8 +135,10 @@ class UtcClock {
 
 // revisitFigures' figures from the crossings alone (the texts are written only where they
 // decide); false when the leap-second table cannot convert an instant.
+// scratch: a buffer the caller reuses from call to call (may be null).
 bool crossingFigures(const kova::LeapSecondTable &leaps, float longitude,
-                     const std::vector<kova::Crossing> &crossings, RevisitFigures *figures);
+                     const std::vector<kova::Crossing> &crossings, RevisitFigures *figures,
+                     std::vector<double> *scratch = nullptr);
 
 // ---- Running many points -------------------------------------------------------------------
 
@@ -198,6 +200,7 @@ struct SitesRun {
   float defaultRadius = 0.0f;  // --radius as searched (20 * n km)
   bool header = true;          // false: a csv shard after the first
   std::string dtstamp;         // ics: the file's creation instant, YYYYMMDDTHHMMSSZ
+  const date::time_zone *zone = nullptr;  // --tz: csv and json passes gain local_time
 };
 std::string sitesOutputHead(const SitesRun &run);
 std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOutcome &outcome,

@@ -32,8 +32,8 @@
 //           The kept offsets are dropped when they reach 65536 latitude-radius pairs.
 // Calls:    Search::find, searchValuesText, planSearchDates, searchStepCount,
 //           BNDswathOffsets, BNDlimitsFromOffsets, storeStepRow, clampOrbitRange,
-//           orbitIndexOf, narrowestSteps, coverAtStep, examineOrbit, classifyPass,
-//           passInstants, LeapSecondTable::taiToUtc, passFromDraft.
+//           orbitIndexOf, narrowestSteps, coverAtStep, hitValue, examineOrbit, classifyPass,
+//           passInstants, passCrossing, LeapSecondTable::taiToUtc, passFromDraft.
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -190,7 +190,9 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
     }
   } else {
     CoverScratch &scratch = state_->scratch;
-    narrowestSteps(index.byLongitude, table, index.longitudes.size(), &scratch);
+    const std::int64_t covered =
+        narrowestSteps(index.byLongitude, table, index.longitudes.size(), &scratch);
+    if (crossings != nullptr) crossings->reserve(static_cast<std::size_t>(covered));
     for (std::size_t word = begin / 64; word <= (end - 1) / 64 && !failed; ++word) {
       std::uint64_t bits = scratch.covered[word];
       while (bits != 0 && !failed) {
@@ -198,18 +200,19 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
         bits &= bits - 1;
         if (j < begin || j >= end) continue;
         const float lonMaxLat = index.longitudes[j];
+        if (crossings != nullptr) {
+          // classifyPass's segment (hit value 1 ascending, 2 and 3 descending) and
+          // passInstants' crossing.
+          const int hit = hitValue(table.rows[scratch.step[j]], lonMaxLat);
+          crossings->push_back({index.first + static_cast<int>(j),
+                                hit == 1 ? Segment::kAscending : Segment::kDescending,
+                                passCrossing(query.longitude, lonMaxLat, index.times[j])});
+          continue;
+        }
         PassDraft draft;
         draft.cover = coverAtStep(table, lonMaxLat, scratch.step[j]);
         passInstants(query.longitude, lonMaxLat, index.times[j], &draft.crossing,
                      &draft.utInstant, &draft.localInstant);
-        if (crossings != nullptr) {
-          // classifyPass's segment: hit value 1 ascending, 2 and 3 descending.
-          crossings->push_back({index.first + static_cast<int>(j),
-                                draft.cover.segment == 1 ? Segment::kAscending
-                                                         : Segment::kDescending,
-                                draft.crossing});
-          continue;
-        }
         draft.label = classifyPass(draft.cover, lonMaxLat, query.latitude, words);
         take(index.first + static_cast<int>(j), j, draft);
       }

@@ -13,7 +13,7 @@
 //           written. The 30 s make the text cut at the minute round to the nearest minute.
 //           A longitude and the same longitude +-360 give instants a whole day apart, hence
 //           the same clock time unless a leap second lies between them.
-// Calls:    relativeLongitude, crossingMinutes, kova::localMeanSolarTai.
+// Calls:    passCrossing, kova::localMeanSolarTai.
 #include "kova_search.h"
 #include "pass_search.h"
 
@@ -23,8 +23,7 @@ constexpr double kRoundToMinute = 30.0;  // s
 
 void passInstants(float longitude, float lonMaxLat, double orbitTime, double *crossingOut,
                   double *utInstant, double *localInstant) {
-  const float minutes = crossingMinutes(relativeLongitude(longitude, lonMaxLat));
-  const double crossing = static_cast<double>(minutes) * 60.0 + orbitTime;
+  const double crossing = passCrossing(longitude, lonMaxLat, orbitTime);
   const double local = kova::localMeanSolarTai(longitude, crossing);
   *crossingOut = crossing;
   *utInstant = crossing + kRoundToMinute;

@@ -114,6 +114,10 @@ float relativeLongitude(float longitude, float lonMaxLat);
 void passInstants(float longitude, float lonMaxLat, double orbitTime, double *crossing,
                   double *utInstant, double *localInstant);
 
+// The crossing instant of a point's longitude on an orbit (L, T): T plus 60 times the
+// crossing-time polynomial of the longitude relative to L, in double from the single-precision
+// minutes (TaiSeconds).
+double passCrossing(float longitude, float lonMaxLat, double orbitTime);
 // Minutes from an orbit's time to the crossing of a longitude relative to the orbit's
 // maximum-latitude longitude: the crossing-time polynomial, without timeVSRLon's
 // module-level results, so that any number of threads may evaluate it at once. powers, when

@@ -244,6 +244,48 @@ TEST(OverflightsSites, CsvRowsAreEachSitesSinglePointPassesAndStatsTheirFigures)
   EXPECT_EQ(next, rows.size());
 }
 
+// --tz: each site's rows end with the local_time column the single-point run gives for the
+// same point, and --tz is refused where no pass is listed.
+TEST(OverflightsSites, TimeZoneAddsTheSinglePointLocalTimeToEverySitesPass) {
+  const fs::path data = dataSet("shipped");
+  const fs::path dir = scratch("sites-tz");
+  writeFile(dir / "sites.csv", sitesCsv());
+  const ProgramRun passes = run(dir, kOverflights,
+                                manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
+                                                "--format", "csv", "--tz",
+                                                "America/New_York"}));
+  ASSERT_EQ(passes.exitStatus, 0) << passes.err;
+  const auto rows = csvRecords(passes.out);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].back(), "local_time");
+  std::size_t next = 1;
+  for (const TestSite &s : kSites) {
+    SCOPED_TRACE(s.plainName);
+    if (beyondReach(s)) continue;
+    const ProgramRun single =
+        run(scratch("single-tz"), kOverflights,
+            overflightsArgs(Query{kStart, kStop, s.lat, s.lon, s.radius}, data,
+                            {"--format", "csv", "--tz", "America/New_York"}));
+    ASSERT_EQ(single.exitStatus, 0) << single.err;
+    auto expected = csvRecords(single.out);
+    ASSERT_EQ(expected.at(0).back(), "local_time");
+    expected.erase(expected.begin());
+    for (const auto &want : expected) {
+      ASSERT_LT(next, rows.size());
+      std::vector<std::string> row = rows[next++];
+      row.erase(row.begin());
+      EXPECT_EQ(row, want);
+    }
+  }
+  EXPECT_EQ(next, rows.size());
+  const ProgramRun stats = run(dir, kOverflights,
+                               manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
+                                               "--stats", "--tz", "America/New_York"}));
+  EXPECT_EQ(stats.exitStatus, 2);
+  EXPECT_EQ(stats.out, "");
+  EXPECT_NE(stats.err.find("--tz cannot be used with --stats"), std::string::npos) << stats.err;
+}
+
 TEST(OverflightsSites, JsonAndCalendarHoldTheSameSitesAndPasses) {
   const std::string python = KOVA_PYTHON3;
   if (python.empty()) GTEST_SKIP() << "python3 was not found at configure time";
@@ -299,7 +341,7 @@ TEST(OverflightsSites, JsonAndCalendarHoldTheSameSitesAndPasses) {
     std::string escapedName = rows[i][0];
     std::string encoded;
     for (unsigned char ch : rows[i][0]) {
-      if (std::isalnum(ch) || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+      if (std::isalnum(ch) || ch == '.' || ch == '_' || ch == '~') {
         encoded += static_cast<char>(ch);
       } else {
         char hex[4];
@@ -309,9 +351,11 @@ TEST(OverflightsSites, JsonAndCalendarHoldTheSameSitesAndPasses) {
     }
     const std::size_t comma = escapedName.find(',');
     if (comma != std::string::npos) escapedName.insert(comma, "\\");
-    EXPECT_NE(unfolded.find("UID:" + rows[i][1] + "-" + stamp + "-" + encoded + "@kova\r\n"),
+    // The UID names the orbit, the search kind and the site (then its point and radius).
+    EXPECT_NE(unfolded.find("UID:" + rows[i][1] + "-point-site-" + encoded + "-"),
               std::string::npos)
         << rows[i][0] << " " << rows[i][1];
+    EXPECT_NE(unfolded.find("DTSTART:" + stamp + "\r\n"), std::string::npos) << rows[i][1];
     EXPECT_NE(unfolded.find("SUMMARY:KOVA orbit " + rows[i][1] + " over " + escapedName + ":"),
               std::string::npos);
   }
@@ -399,6 +443,50 @@ TEST(OverflightsRegion, JsonAndGeojsonHoldTheCsvsCells) {
                                                format, "out.json", "out.csv", kStart, kStop});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
   }
+}
+
+TEST(OverflightsManyPoints, KmlAndTheHeatMapHoldEverySiteAndCell) {
+  const std::string python = KOVA_PYTHON3;
+  if (python.empty()) GTEST_SKIP() << "python3 was not found at configure time";
+  const fs::path data = dataSet("shipped");
+  const fs::path dir = scratch("kml");
+  writeFile(dir / "sites.csv", sitesCsv());
+  const ProgramRun sites = run(dir, kOverflights,
+                               manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
+                                               "--format", "kml"}));
+  ASSERT_EQ(sites.exitStatus, 0) << sites.err;
+  const ProgramRun csv = run(dir, kOverflights,
+                             manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
+                                             "--format", "csv"}));
+  writeFile(dir / "sites.kml", sites.out);
+  const ProgramRun region = run(dir, kOverflights,
+                                manyArgs(data, {"--region", "20,-90,30,-75", "--cell", "5",
+                                                "--radius", "400", "--format", "kml", "--map",
+                                                "heat.svg", "--map-figure", "day_passes"}));
+  ASSERT_EQ(region.exitStatus, 0) << region.err;
+  writeFile(dir / "cells.kml", region.out);
+  // Parsed as XML: a Folder per site named after it, a pass Placemark per csv row (each
+  // folder also holds its point and its circle), a Placemark per cell, the heat map an SVG
+  // with a rect per cell.
+  const std::string script =
+      "import sys, xml.etree.ElementTree as ET\n"
+      "k = '{http://www.opengis.net/kml/2.2}'\n"
+      "folders = ET.parse('sites.kml').getroot().iter(k + 'Folder')\n"
+      "names, marks = [], 0\n"
+      "for f in folders:\n"
+      "    names.append(f.find(k + 'name').text)\n"
+      "    marks += len(f.findall(k + 'Placemark')) - 2\n"
+      "cells = len(list(ET.parse('cells.kml').getroot().iter(k + 'Placemark')))\n"
+      "svg = ET.parse('heat.svg').getroot()\n"
+      "rects = [e for e in svg.iter('{http://www.w3.org/2000/svg}rect')\n"
+      "         if 'data-lat' in e.attrib]\n"
+      "print('|'.join(names), marks, cells, len(rects))\n";
+  writeFile(dir / "count.py", script);
+  const ProgramRun counted = run(dir, python, {"count.py"});
+  ASSERT_EQ(counted.exitStatus, 0) << counted.err;
+  std::string names;
+  for (const TestSite &s : kSites) names += (names.empty() ? "" : "|") + s.plainName;
+  EXPECT_EQ(counted.out, names + " " + std::to_string(csvRecords(csv.out).size() - 1) + " 6 6\n");
 }
 
 TEST(OverflightsManyPoints, OutputIsTheSameForEveryThreadCountAndAcrossShards) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -78,7 +79,7 @@ TEST(SitesFile, RefusesEachFaultNamingItsLineAndColumn) {
     const char *what;
     std::string bytes;
     bool haveRadius;
-    const char *message;
+    std::string message;
   };
   const std::string longLine = "lat,lon\n1,2," + std::string(kMaxSitesLineBytes, 'x') + "\n";
   const Row rows[] = {
@@ -145,6 +146,13 @@ TEST(SitesFile, RefusesEachFaultNamingItsLineAndColumn) {
        "line 2, column 1: byte 0xED is not UTF-8 (save the file as UTF-8)"},
       {"a truncated UTF-8 sequence at the end", "lat,lon,name\n1,2,\xE2\x82", true,
        "line 2, column 3: byte 0xE2 is not UTF-8 (save the file as UTF-8)"},
+      {"a header name with a line break, shown on one line", "lat,lon,\"two\nlines\"\n1,2\n",
+       true,
+       "line 3, column 3 (two\\nlines): the row ends after 2 fields, but the header row has 3 "
+       "columns"},
+      {"a long value, shown cut", "lat,lon\n1," + std::string(50, '7') + "x\n", true,
+       "line 2, column 2 (lon): '" + std::string(40, '7') +
+           "...' is not a number (a longitude in degrees was expected)"},
       {"an over-long line", longLine, true,
        "line 2: longer than 65536 bytes (is this a sites file?)"},
   };
@@ -498,6 +506,37 @@ TEST(CrossingFigures, AreThoseOfThePassesWithTheirTexts) {
   }
 }
 
+TEST(GapFigures, MedianOfManyGapsIsTheSortedMiddle) {
+  // Clustered gaps as a point's passes give them (short ones within a day, long ones between
+  // days), ties included, in odd and even numbers, against the sorted gaps' middle.
+  for (std::size_t count : {257u, 1000u, 1001u, 30001u}) {
+    SCOPED_TRACE(count);
+    std::vector<double> crossings;
+    double t = 595476140.5570618;
+    std::uint64_t state = count;
+    for (std::size_t i = 0; i < count; ++i) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      const int kind = static_cast<int>((state >> 33) % 4);
+      t += kind == 0 ? 5479.0 : kind == 1 ? 5479.0 + static_cast<double>(state >> 50)
+                                          : 36000.0 + static_cast<double>((state >> 40) % 9000);
+      crossings.push_back(t);
+    }
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < crossings.size(); ++i) {
+      gaps.push_back((crossings[i] - crossings[i - 1]) / 3600.0);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    const std::size_t n = gaps.size();
+    const double median = n % 2 ? gaps[n / 2] : (gaps[n / 2 - 1] + gaps[n / 2]) / 2.0;
+    RevisitFigures f;
+    std::reverse(crossings.begin(), crossings.end());  // out of order: sorted first
+    gapFigures(&crossings, &f);
+    EXPECT_TRUE(f.hasGaps);
+    EXPECT_EQ(f.medianGapH, median);
+    EXPECT_EQ(f.maxGapH, gaps.back());
+  }
+}
+
 // ---- The ordered pool ----------------------------------------------------------------------
 
 TEST(RunOrdered, OutputIsInInputOrderForEveryNumberOfThreads) {
@@ -697,9 +736,10 @@ TEST(SitesWriters, CalendarNamesTheSiteInSummaryAndUidAndFoldsWithinCharacters) 
                           "Süd: descending\\, 300 km\\, track to the SW\r\n"),
             std::string::npos)
       << unfolded;
-  EXPECT_NE(unfolded.find("\r\nUID:79741-20111115T020214Z-Z%C3%BCrich%20%E2%80%93%20"
-                          "Sternwarte%3B%20Kuppel%2C%20S%C3%BCd@kova\r\n"),
-            std::string::npos);
+  EXPECT_NE(unfolded.find("\r\nUID:79741-point-site-Z%C3%BCrich%20%E2%80%93%20"
+                          "Sternwarte%3B%20Kuppel%2C%20S%C3%BCd-30.5_-80.5-300km@kova\r\n"),
+            std::string::npos)
+      << unfolded;
   EXPECT_NE(unfolded.find("\r\nGEO:30.5;-80.5\r\n"), std::string::npos);
   // Every physical line at most 75 octets, and never cut inside a UTF-8 character.
   std::size_t start = 0;

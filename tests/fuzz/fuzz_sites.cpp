@@ -1,0 +1,87 @@
+// fuzz_sites: the sites file reader of overflights on arbitrary file contents.
+//
+// The input is the whole file. It is read twice: with --radius 300 given, and without one.
+// Properties:
+//   - parseSitesCsv returns true or false and never leaves the output half written: on
+//     false the sites are untouched and the message is one line, beginning "line N"
+//     (N at least 1) or saying that the file is empty or has no site;
+//   - on true there is at least one site, each within the command line's ranges (latitude
+//     -90 .. 90, longitude -360 .. 360, radius 0 .. 800, none NaN), its name not empty,
+//     free of NUL bytes and valid UTF-8, its line at least 2 and not before the previous
+//     site's;
+//   - without --radius the reader succeeds only if every site has its own radius, so it
+//     never succeeds where it failed with one, and on success gives the same sites.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "sites.h"
+
+namespace {
+
+#define CHECK(cond)                                             \
+  do {                                                          \
+    if (!(cond)) kova_fuzz::fail(__FILE__, __LINE__, #cond);    \
+  } while (0)
+
+bool validUtf8(const std::string &s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+void checkRead(bool ok, const std::vector<Site> &sites, const std::string &error) {
+  if (!ok) {
+    CHECK(sites.size() == 1 && sites[0].name == "untouched");
+    CHECK(!error.empty() && error.find('\n') == std::string::npos);
+    const bool named = error.rfind("line ", 0) == 0 && error.size() > 5 && error[5] >= '1' &&
+                       error[5] <= '9';
+    CHECK(named || error.rfind("the file is empty", 0) == 0 ||
+          error.rfind("no sites", 0) == 0);
+    return;
+  }
+  CHECK(!sites.empty());
+  int line = 2;
+  for (const Site &s : sites) {
+    CHECK(s.latitude >= -90.0f && s.latitude <= 90.0f);
+    CHECK(s.longitude >= -360.0f && s.longitude <= 360.0f);
+    CHECK(s.radius >= 0.0f && s.radius <= 800.0f);
+    CHECK(!s.name.empty() && s.name.find('\0') == std::string::npos && validUtf8(s.name));
+    CHECK(s.line >= line);
+    line = s.line;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char *>(data), size);
+  std::vector<Site> withRadius = {Site{}};
+  withRadius[0].name = "untouched";
+  std::string error;
+  const bool ok = parseSitesCsv(bytes, true, 300.0f, &withRadius, &error);
+  checkRead(ok, withRadius, error);
+
+  std::vector<Site> without = {Site{}};
+  without[0].name = "untouched";
+  std::string error2;
+  const bool ok2 = parseSitesCsv(bytes, false, 0.0f, &without, &error2);
+  checkRead(ok2, without, error2);
+  if (ok2) {
+    CHECK(ok && without.size() == withRadius.size());
+    for (std::size_t i = 0; i < without.size(); ++i) {
+      CHECK(without[i].name == withRadius[i].name && without[i].radius == withRadius[i].radius);
+    }
+  }
+  return 0;
+}
