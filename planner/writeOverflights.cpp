@@ -17,8 +17,7 @@
 #include "planner.h"
 
 void writeOverflights(const kova::Search &search, const PlannerOptions &options,
-                      const SearchResult &result, const std::string &dtstamp,
-                      std::FILE *out) {
+                      const SearchResult &result, const std::string &dtstamp, std::FILE *out) {
   switch (options.format) {
     case OutputFormat::kText:
       writeTextReport(result, out);

@@ -65,5 +65,5 @@ QueryPool::Outcome QueryPool::run(std::function<void()> job, std::chrono::millis
   wake_.notify_one();
   std::unique_lock<std::mutex> lock(state->mutex);
   return state->ended.wait_for(lock, limit, [&] { return state->done; }) ? Outcome::kDone
-                                                                        : Outcome::kTimedOut;
+                                                                         : Outcome::kTimedOut;
 }

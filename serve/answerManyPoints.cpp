@@ -14,7 +14,7 @@
 //           or --max-cells, and with the run's message when it fails.
 // Notes:    Parameters: kCoverage region, cell, start, stop, radius, format (json when
 //           absent: json, geojson, csv or kml), figure (--map-figure); kSites start, stop,
-//           radius, stats (a flag), format (json when absent); kMap region, cell, start,
+//           radius, stats (a flag), format (json when absent), tz; kMap region, cell, start,
 //           stop, radius, figure. Each is the option of the command line of that name and
 //           read by its parser (readApiOptions). The list of kSites is read by the command
 //           line's reader of a sites file (parseSitesCsv).
@@ -25,7 +25,7 @@
 //           same routine into a scratch file of the server's own (a directory made for the
 //           one request, mode 0700, removed afterwards), so that it is the command line's
 //           byte for byte.
-// Calls:    readApiOptions, parseSitesCsv, makeRegionGrid, runManyPoints.
+// Calls:    readApiOptions, openTimeZone, parseSitesCsv, makeRegionGrid, runManyPoints.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,10 +39,12 @@
 
 namespace {
 
-const RouteParams kCoverageParams = {{"region", "cell", "start", "stop", "radius", "format", "figure"},
-                                     {},
-                                     {{"figure", "map-figure"}}};
-const RouteParams kSitesParams = {{"start", "stop", "radius", "stats", "format"}, {"stats"}, {}};
+const RouteParams kCoverageParams = {
+    {"region", "cell", "start", "stop", "radius", "format", "figure"},
+    {},
+    {{"figure", "map-figure"}}};
+const RouteParams kSitesParams = {
+    {"start", "stop", "radius", "stats", "format", "tz"}, {"stats"}, {}};
 const RouteParams kHeatMapParams = {
     {"region", "cell", "start", "stop", "radius", "figure"}, {}, {{"figure", "map-figure"}}};
 
@@ -111,11 +113,14 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   PlannerOptions options;
   std::string error;
   int status = 400;
-  if (!readApiOptions(params, known, extra, context.options.maxDays, &options, &status,
-                      &error)) {
+  if (!readApiOptions(params, known, extra, context.options.maxDays, &options, &status, &error)) {
     return failure(status, error);
   }
   options.threads = 1;
+  if (!options.timeZone.empty()) {
+    // The run looks the zone up itself; opened here first, it is only read there.
+    if (openTimeZone(options.timeZone, &error) == nullptr) return failure(400, error);
+  }
 
   std::vector<Site> sites;
   if (route == QueryRoute::kSites) {
@@ -150,8 +155,7 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   int ran = 1;
   bool written = false;
   if (out != nullptr && err != nullptr) {
-    ran = runManyPoints(options, sites, context.search, options.mapFile, context.land, out,
-                        err);
+    ran = runManyPoints(options, sites, context.search, options.mapFile, context.land, out, err);
     written = std::fflush(out) == 0 && !std::ferror(out) && std::fflush(err) == 0;
   }
   QueryAnswer reply;
@@ -180,9 +184,9 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
     reply.contentType = "image/svg+xml";
     return reply;
   }
-  const std::string stem = std::string(route == QueryRoute::kSites ? "kova-sites-"
-                                                                   : "kova-coverage-") +
-                           isoDate(options.start) + "-" + isoDate(options.stop);
+  const std::string stem =
+      std::string(route == QueryRoute::kSites ? "kova-sites-" : "kova-coverage-") +
+      isoDate(options.start) + "-" + isoDate(options.stop);
   switch (options.format) {
     case OutputFormat::kText:
       reply.contentType = "text/plain; charset=utf-8";

@@ -12,20 +12,21 @@
 //           and with the search's own message when the search of this query fails (the
 //           command line's exit status 1); 500 when the answer cannot be written to memory.
 // Notes:    The parameters become the command line's arguments and are read by
-//           parseOverflightsArgs itself (readApiOptions), so every check and every message is the command
-//           line's, and so are the checks it makes next: the --tz zone, the latitude within
-//           the swath's reach (latitudeRefusal), both 400 here. Routes know: start, stop,
-//           lat, lon, radius, band (a flag), and for kPasses format and tz. Neither --data nor --map can be asked for: the data are the
+//           parseOverflightsArgs itself (readApiOptions), so every check and every message
+//           is the command line's, and so are the checks it makes next: the --tz zone, the
+//           latitude within the swath's reach (latitudeRefusal), both 400 here. Routes know:
+//           start, stop, lat, lon, radius, band (a flag); kPasses format and tz; kMap figure
+//           and cell, which the parser refuses without --region (a region's map is
+//           answerManyPoints'). Neither --data nor --map can be asked for: the data are the
 //           server's, opened once.
 //           The run is the command line's own: runOverflightSearch on the shared Search,
 //           then writeOverflights (or svgMap) into a memory stream.
-// Calls:    readApiOptions, findTimeZone, latitudeRefusal,
-//           runOverflightSearch, localTimeText, writeOverflights, svgMap, icsTimestamp.
+// Calls:    readApiOptions, openTimeZone, latitudeRefusal, runOverflightSearch,
+//           localTimeText, writeOverflights, svgMap, icsTimestamp.
 #include "serve.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 namespace {
 
@@ -50,14 +51,6 @@ std::string isoDate(const CalendarDate &d) {
   return text;
 }
 
-// The time-zone database loads its zones when they are first asked for, inside a library
-// that does not say whether that may happen on several threads at once: the server asks it
-// from one thread at a time (the work is small beside the search's).
-std::mutex &timeZoneMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
 // A message's text without the blank lines around it.
 std::string trimmed(const std::string &text) {
   const std::size_t first = text.find_first_not_of("\r\n ");
@@ -68,8 +61,7 @@ std::string trimmed(const std::string &text) {
 
 }  // namespace
 
-QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
-                        const QueryParams &params) {
+QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const QueryParams &params) {
   const RouteParams &known = route == QueryRoute::kPasses ? kPassesParams : kMapParams;
   PlannerOptions options;
   std::string error;
@@ -82,8 +74,7 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
   // cannot reach (both bad usage there).
   const date::time_zone *zone = nullptr;
   if (!options.timeZone.empty()) {
-    std::lock_guard<std::mutex> lock(timeZoneMutex());
-    zone = findTimeZone(options.timeZone, &error);
+    zone = openTimeZone(options.timeZone, &error);
     if (zone == nullptr) return failure(400, error);
   }
   const std::string refusal = latitudeRefusal(context.search->model(), options);
@@ -101,7 +92,6 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
   }
 
   if (zone != nullptr) {
-    std::lock_guard<std::mutex> lock(timeZoneMutex());
     result.localTimes = true;
     for (PassRecord &pass : result.passes) pass.localTime = localTimeText(*zone, pass.crossingUtc);
   }

@@ -41,9 +41,8 @@ std::string decode(const std::string &text) {
 QueryParams parseQueryString(const std::string &target) {
   QueryParams params;
   const std::size_t question = target.find('?');
-  const std::string query =
-      question == std::string::npos ? (target.find('/') == 0 ? "" : target)
-                                    : target.substr(question + 1);
+  const std::string query = question == std::string::npos ? (target.find('/') == 0 ? "" : target)
+                                                          : target.substr(question + 1);
   std::size_t begin = 0;
   while (begin <= query.size()) {
     std::size_t end = query.find('&', begin);

@@ -17,8 +17,19 @@
 
 namespace {
 
-enum class Opt { kHost, kPort, kData, kWww, kThreads, kMaxDays, kMaxSites, kMaxCells,
-                 kTimeLimit, kMaxBody, kHelp };
+enum class Opt {
+  kHost,
+  kPort,
+  kData,
+  kWww,
+  kThreads,
+  kMaxDays,
+  kMaxSites,
+  kMaxCells,
+  kTimeLimit,
+  kMaxBody,
+  kHelp
+};
 
 struct OptionSpec {
   const char *name;
@@ -45,8 +56,7 @@ const OptionSpec kOptions[] = {
 };
 constexpr int kOptionCount = static_cast<int>(sizeof kOptions / sizeof kOptions[0]);
 
-bool readWhole(const OptionSpec &spec, const std::string &value, long *out,
-               std::string *error) {
+bool readWhole(const OptionSpec &spec, const std::string &value, long *out, std::string *error) {
   bool digits = !value.empty() && value.size() <= 9;
   for (char c : value) {
     digits = digits && c >= '0' && c <= '9';
@@ -63,8 +73,7 @@ bool readWhole(const OptionSpec &spec, const std::string &value, long *out,
 
 }  // namespace
 
-ServeArgsOutcome parseServeArgs(int argc, char **argv, ServeOptions *options,
-                                std::string *error) {
+ServeArgsOutcome parseServeArgs(int argc, char **argv, ServeOptions *options, std::string *error) {
   bool seen[kOptionCount] = {};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -72,13 +81,14 @@ ServeArgsOutcome parseServeArgs(int argc, char **argv, ServeOptions *options,
       return ServeArgsOutcome::kHelp;
     }
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
-      *error = "serve: unexpected argument '" + arg + "' (every setting is an option, see "
+      *error = "serve: unexpected argument '" + arg +
+               "' (every setting is an option, see "
                "'overflights serve --help')";
       return ServeArgsOutcome::kBadUsage;
     }
     const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos
-                                                                       : equals - 2);
+    const std::string name =
+        arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     int index = -1;
     for (int k = 0; k < kOptionCount; ++k) {
       if (name == kOptions[k].name) {
@@ -121,9 +131,9 @@ ServeArgsOutcome parseServeArgs(int argc, char **argv, ServeOptions *options,
           *error = "serve: --" + name + ": the value is empty";
           return ServeArgsOutcome::kBadUsage;
         }
-        (known.id == Opt::kHost ? options->host
-                                : known.id == Opt::kData ? options->dataDir
-                                                         : options->wwwDir) = value;
+        (known.id == Opt::kHost   ? options->host
+         : known.id == Opt::kData ? options->dataDir
+                                  : options->wwwDir) = value;
         break;
       default:
         if (!readWhole(known, value, &number, error)) {
@@ -131,14 +141,29 @@ ServeArgsOutcome parseServeArgs(int argc, char **argv, ServeOptions *options,
           return ServeArgsOutcome::kBadUsage;
         }
         switch (known.id) {
-          case Opt::kPort: options->port = static_cast<int>(number); break;
-          case Opt::kThreads: options->threads = static_cast<int>(number); break;
-          case Opt::kMaxDays: options->maxDays = static_cast<int>(number); break;
-          case Opt::kMaxSites: options->maxSites = static_cast<int>(number); break;
-          case Opt::kMaxCells: options->maxCells = static_cast<int>(number); break;
-          case Opt::kTimeLimit: options->timeLimit = static_cast<int>(number); break;
-          case Opt::kMaxBody: options->maxBodyKb = number; break;
-          default: break;
+          case Opt::kPort:
+            options->port = static_cast<int>(number);
+            break;
+          case Opt::kThreads:
+            options->threads = static_cast<int>(number);
+            break;
+          case Opt::kMaxDays:
+            options->maxDays = static_cast<int>(number);
+            break;
+          case Opt::kMaxSites:
+            options->maxSites = static_cast<int>(number);
+            break;
+          case Opt::kMaxCells:
+            options->maxCells = static_cast<int>(number);
+            break;
+          case Opt::kTimeLimit:
+            options->timeLimit = static_cast<int>(number);
+            break;
+          case Opt::kMaxBody:
+            options->maxBodyKb = number;
+            break;
+          default:
+            break;
         }
         break;
     }

@@ -28,8 +28,8 @@ std::string isoDate(const CalendarDate &d) {
 }  // namespace
 
 bool readApiOptions(const QueryParams &params, const RouteParams &route,
-                    const std::vector<std::string> &extra, int maxDays,
-                    PlannerOptions *options, int *status, std::string *error) {
+                    const std::vector<std::string> &extra, int maxDays, PlannerOptions *options,
+                    int *status, std::string *error) {
   *status = 400;
   std::vector<std::string> args;
   if (!apiArguments(params, route, &args, error)) {
@@ -37,8 +37,8 @@ bool readApiOptions(const QueryParams &params, const RouteParams &route,
   }
   const bool knowsFormat =
       std::find(route.names.begin(), route.names.end(), "format") != route.names.end();
-  const bool formatGiven = std::any_of(params.begin(), params.end(),
-                                       [](const auto &p) { return p.first == "format"; });
+  const bool formatGiven =
+      std::any_of(params.begin(), params.end(), [](const auto &p) { return p.first == "format"; });
   if (knowsFormat && !formatGiven) {
     args.push_back("--format=json");
   }
@@ -63,8 +63,8 @@ bool readApiOptions(const QueryParams &params, const RouteParams &route,
   const long days = daySpan(options->start, options->stop);
   if (days > maxDays) {
     *status = 422;
-    *error = "the dates " + isoDate(options->start) + " .. " + isoDate(options->stop) +
-             " span " + std::to_string(days) + " days; this server answers at most " +
+    *error = "the dates " + isoDate(options->start) + " .. " + isoDate(options->stop) + " span " +
+             std::to_string(days) + " days; this server answers at most " +
              std::to_string(maxDays) + " days in one query";
     return false;
   }

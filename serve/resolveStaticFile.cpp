@@ -18,8 +18,8 @@
 #include <cstdlib>
 
 std::string resolveStaticFile(const std::string &wwwRoot, const std::string &urlPath) {
-  if (urlPath.empty() || urlPath[0] != '/' ||
-      urlPath.find('\0') != std::string::npos || urlPath.find('\\') != std::string::npos) {
+  if (urlPath.empty() || urlPath[0] != '/' || urlPath.find('\0') != std::string::npos ||
+      urlPath.find('\\') != std::string::npos) {
     return "";
   }
   // Every segment between slashes must be a plain name; a trailing slash is allowed.
@@ -48,8 +48,8 @@ std::string resolveStaticFile(const std::string &wwwRoot, const std::string &url
     return "";
   }
   const std::string resolved = real;
-  if (resolved.size() <= wwwRoot.size() + 1 ||
-      resolved.compare(0, wwwRoot.size(), wwwRoot) != 0 || resolved[wwwRoot.size()] != '/') {
+  if (resolved.size() <= wwwRoot.size() + 1 || resolved.compare(0, wwwRoot.size(), wwwRoot) != 0 ||
+      resolved[wwwRoot.size()] != '/') {
     return "";
   }
   if (stat(resolved.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {

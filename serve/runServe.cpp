@@ -35,8 +35,8 @@
 //           resolveStaticFile, contentTypeFor, jsonErrorBody, fnv1aHex.
 #include <httplib.h>
 #include <pthread.h>
-#include <sys/socket.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -81,14 +81,22 @@ const char *const kNotBuiltPage =
 
 std::string reasonText(int status) {
   switch (status) {
-    case 400: return "bad request";
-    case 404: return "not found";
-    case 405: return "method not allowed";
-    case 414: return "the URL is too long";
-    case 416: return "range not satisfiable";
-    case 500: return "internal error";
-    case 503: return "service unavailable";
-    default: return "HTTP status " + std::to_string(status);
+    case 400:
+      return "bad request";
+    case 404:
+      return "not found";
+    case 405:
+      return "method not allowed";
+    case 414:
+      return "the URL is too long";
+    case 416:
+      return "range not satisfiable";
+    case 500:
+      return "internal error";
+    case 503:
+      return "service unavailable";
+    default:
+      return "HTTP status " + std::to_string(status);
   }
 }
 
@@ -147,8 +155,7 @@ void answer(const httplib::Request &req, httplib::Response &res, const QueryAnsw
 // Runs the query on the query pool, waiting for it at most the time limit: the passes and
 // the map of a point (answerQuery), the many-point runs and a region's heat map
 // (answerManyPoints).
-QueryAnswer runQuery(const ServeContext &context, QueryRoute route,
-                     const httplib::Request &req) {
+QueryAnswer runQuery(const ServeContext &context, QueryRoute route, const httplib::Request &req) {
   auto reply = std::make_shared<QueryAnswer>();
   reply->status = 500;
   reply->body = "internal error: the query ended without an answer";
@@ -159,12 +166,12 @@ QueryAnswer runQuery(const ServeContext &context, QueryRoute route,
                           (route == QueryRoute::kMap && region);
   auto body = std::make_shared<std::string>(req.body);
   const int limit = context.options.timeLimit;
-  switch (context.pool->run([&context, route, params, reply, manyPoints, body] {
-                              *reply = manyPoints
-                                           ? answerManyPoints(context, route, params, *body)
-                                           : answerQuery(context, route, params);
-                            },
-                            std::chrono::seconds(limit))) {
+  switch (context.pool->run(
+      [&context, route, params, reply, manyPoints, body] {
+        *reply = manyPoints ? answerManyPoints(context, route, params, *body)
+                            : answerQuery(context, route, params);
+      },
+      std::chrono::seconds(limit))) {
     case QueryPool::Outcome::kDone:
       return *reply;
     case QueryPool::Outcome::kTimedOut:
@@ -200,8 +207,7 @@ std::string healthBody(const ServeContext &context) {
          ", \"max_body_kib\": " + std::to_string(o.maxBodyKb) + "}}\n";
 }
 
-void serveFile(const ServeContext &context, const httplib::Request &req,
-               httplib::Response &res) {
+void serveFile(const ServeContext &context, const httplib::Request &req, httplib::Response &res) {
   if (context.wwwRoot.empty()) {
     if (req.path == "/" || req.path == "/index.html") {
       res.status = 503;
@@ -322,9 +328,10 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
   context.search = kova::Search::open(paths);
   const std::string problems = loadProblemsText(*context.search);
   if (!problems.empty()) {
-    std::fprintf(stderr, "%s: serve: the data in '%s' (leap seconds from '%s') cannot be "
-                 "used:%s\n", kProgram, paths.dataDir.c_str(), paths.leapSecondFile.c_str(),
-                 problems.c_str());
+    std::fprintf(stderr,
+                 "%s: serve: the data in '%s' (leap seconds from '%s') cannot be "
+                 "used:%s\n",
+                 kProgram, paths.dataDir.c_str(), paths.leapSecondFile.c_str(), problems.c_str());
     return 1;
   }
   std::vector<std::string> landDirs = {paths.dataDir};
@@ -349,10 +356,9 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
   signal(SIGPIPE, SIG_IGN);
 
   httplib::Server server;
-  const std::size_t threads =
-      options.threads > 0
-          ? static_cast<std::size_t>(options.threads)
-          : std::max<std::size_t>(4, std::thread::hardware_concurrency());
+  const std::size_t threads = options.threads > 0
+                                  ? static_cast<std::size_t>(options.threads)
+                                  : std::max<std::size_t>(4, std::thread::hardware_concurrency());
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   // As many queries at once as requests, and as many again waiting: room for the queries
   // that went over the time limit and still run.
@@ -378,14 +384,12 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
   server.Get("/api/passes", [&context](const httplib::Request &req, httplib::Response &res) {
     answer(req, res, runQuery(context, QueryRoute::kPasses, req));
   });
-  server.Get("/api/map\\.svg",
-             [&context](const httplib::Request &req, httplib::Response &res) {
-               answer(req, res, runQuery(context, QueryRoute::kMap, req));
-             });
-  server.Get("/api/coverage",
-             [&context](const httplib::Request &req, httplib::Response &res) {
-               answer(req, res, runQuery(context, QueryRoute::kCoverage, req));
-             });
+  server.Get("/api/map\\.svg", [&context](const httplib::Request &req, httplib::Response &res) {
+    answer(req, res, runQuery(context, QueryRoute::kMap, req));
+  });
+  server.Get("/api/coverage", [&context](const httplib::Request &req, httplib::Response &res) {
+    answer(req, res, runQuery(context, QueryRoute::kCoverage, req));
+  });
   server.Post("/api/sites", [&context](const httplib::Request &req, httplib::Response &res) {
     answer(req, res, runQuery(context, QueryRoute::kSites, req));
   });
@@ -473,8 +477,8 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
   } else {
     std::fprintf(stderr, "%s: page from %s\n", kProgram, context.wwwRoot.c_str());
   }
-  std::printf("%s: serving on http://%s%s%s:%d/\n", kProgram, ipv6 ? "[" : "",
-              options.host.c_str(), ipv6 ? "]" : "", port);
+  std::printf("%s: serving on http://%s%s%s:%d/\n", kProgram, ipv6 ? "[" : "", options.host.c_str(),
+              ipv6 ? "]" : "", port);
   std::fflush(stdout);
   std::fflush(stderr);
 

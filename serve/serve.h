@@ -38,8 +38,7 @@ enum class ServeArgsOutcome { kRun, kHelp, kBadUsage };
 
 // Reads the arguments after "serve" (argv[0] is "serve") into *options; on kBadUsage *error
 // says which option or value is wrong (one line, no newline).
-ServeArgsOutcome parseServeArgs(int argc, char **argv, ServeOptions *options,
-                                std::string *error);
+ServeArgsOutcome parseServeArgs(int argc, char **argv, ServeOptions *options, std::string *error);
 
 // The --help text of `overflights serve`.
 void printServeHelp(std::FILE *stream);
@@ -80,8 +79,12 @@ bool apiArguments(const QueryParams &params, const RouteParams &route,
 // of the query against maxDays. False with *status 400 (*error the command line's message,
 // or apiArguments') or 422 (*error naming the limit).
 bool readApiOptions(const QueryParams &params, const RouteParams &route,
-                    const std::vector<std::string> &extra, int maxDays,
-                    PlannerOptions *options, int *status, std::string *error);
+                    const std::vector<std::string> &extra, int maxDays, PlannerOptions *options,
+                    int *status, std::string *error);
+
+// The --tz zone, looked up and first used on one thread at a time, so that the requests'
+// threads then only read it; null with *error (the command line's message) when unknown.
+const date::time_zone *openTimeZone(const std::string &name, std::string *error);
 
 // Days from start to stop, both included (1 for one day; 0 or less when stop precedes start).
 long daySpan(const CalendarDate &start, const CalendarDate &stop);
@@ -127,8 +130,7 @@ struct QueryAnswer {
 // The answer to GET /api/passes or /api/map.svg with these parameters: 400 with the command
 // line's message for a bad query, 422 above the server's limits or when the search of the
 // query fails (its message); else the command line's output for the same query.
-QueryAnswer answerQuery(const ServeContext &context, QueryRoute route,
-                        const QueryParams &params);
+QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const QueryParams &params);
 
 // The answer to the many-point routes, the command line's --sites and --region runs:
 // GET /api/coverage (kCoverage), POST /api/sites (kSites, the sites CSV as body), and

@@ -75,8 +75,8 @@ class Server {
     std::string line;
     pollfd fd{out[0], POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (line.find('\n') == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline && poll(&fd, 1, 1000) >= 0) {
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+           poll(&fd, 1, 1000) >= 0) {
       if (fd.revents == 0) continue;
       char c[256];
       const ssize_t got = read(out[0], c, sizeof c);
@@ -168,26 +168,23 @@ std::string rawRequest(int port, const std::string &request) {
   return answer;
 }
 
-int statusOf(const std::string &raw) {
-  return raw.size() > 12 ? std::atoi(raw.c_str() + 9) : 0;
-}
+int statusOf(const std::string &raw) { return raw.size() > 12 ? std::atoi(raw.c_str() + 9) : 0; }
 
 // The query of the README's example and its options for the command line.
 struct ApiCase {
   const char *name;
-  std::string target;                 // the API request
-  std::vector<std::string> cliArgs;   // the same query on the command line (without --data)
+  std::string target;                // the API request
+  std::vector<std::string> cliArgs;  // the same query on the command line (without --data)
   const char *contentType;
-  const char *disposition;            // "" for none
+  const char *disposition;  // "" for none
 };
 
 const std::string kPoint = "start=2011-11-15&stop=2011-11-17&lat=30.5&lon=-80.5&radius=300";
-const std::vector<std::string> kPointArgs = {"--start", "2011-11-15", "--stop", "2011-11-17",
-                                             "--lat", "30.5", "--lon", "-80.5", "--radius",
-                                             "300"};
+const std::vector<std::string> kPointArgs = {"--start",  "2011-11-15", "--stop", "2011-11-17",
+                                             "--lat",    "30.5",       "--lon",  "-80.5",
+                                             "--radius", "300"};
 
-std::vector<std::string> with(std::vector<std::string> args,
-                              const std::vector<std::string> &more) {
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string> &more) {
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }
@@ -199,8 +196,7 @@ std::vector<ApiCase> apiCases() {
       {"json", "/api/passes?" + kPoint + "&format=json", with(kPointArgs, {"--format", "json"}),
        "application/json", ""},
       {"csv", "/api/passes?" + kPoint + "&format=csv", with(kPointArgs, {"--format", "csv"}),
-       "text/csv; charset=utf-8",
-       "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.csv\""},
+       "text/csv; charset=utf-8", "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.csv\""},
       {"ics", "/api/passes?" + kPoint + "&format=ics", with(kPointArgs, {"--format", "ics"}),
        "text/calendar; charset=utf-8",
        "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.ics\""},
@@ -216,17 +212,20 @@ std::vector<ApiCase> apiCases() {
        "/api/passes?band=1&radius=780&lon=%2D80.5&lat=30.5&stop=2011-11-30&start=2011-11-15",
        {"--start", "2011-11-15", "--stop", "2011-11-30", "--lat", "30.5", "--lon", "-80.5",
         "--radius", "780", "--band", "--format", "json"},
-       "application/json", ""},
+       "application/json",
+       ""},
       {"mission start clamp",
        "/api/passes?start=1997-12-01&stop=1997-12-08&lat=-10&lon=100&radius=800&format=csv",
-       {"--start", "1997-12-01", "--stop", "1997-12-08", "--lat", "-10", "--lon", "100",
-        "--radius", "800", "--format", "csv"},
+       {"--start", "1997-12-01", "--stop", "1997-12-08", "--lat", "-10", "--lon", "100", "--radius",
+        "800", "--format", "csv"},
        "text/csv; charset=utf-8",
        "attachment; filename=\"kova-passes-1997-12-01-1997-12-08.csv\""},
-      {"no pass", "/api/passes?start=2011-11-15&stop=2011-11-15&lat=0&lon=0&radius=0",
-       {"--start", "2011-11-15", "--stop", "2011-11-15", "--lat", "0", "--lon", "0",
-        "--radius", "0", "--format", "json"},
-       "application/json", ""},
+      {"no pass",
+       "/api/passes?start=2011-11-15&stop=2011-11-15&lat=0&lon=0&radius=0",
+       {"--start", "2011-11-15", "--stop", "2011-11-15", "--lat", "0", "--lon", "0", "--radius",
+        "0", "--format", "json"},
+       "application/json",
+       ""},
   };
 }
 
@@ -241,8 +240,8 @@ class ServeHttp : public ::testing::Test {
     writeFile(www_->parent_path() / "secret.txt", "SECRET-BESIDE-THE-PAGE\n");
     fs::create_symlink("../secret.txt", *www_ / "leak.txt");
     fs::create_symlink("/etc", *www_ / "etc");
-    server_ = new Server({"--data", shipped().string(), "--www", www_->string(),
-                          "--threads", "8", "--max-days", "400"});
+    server_ = new Server({"--data", shipped().string(), "--www", www_->string(), "--threads", "8",
+                          "--max-days", "400"});
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -254,8 +253,7 @@ class ServeHttp : public ::testing::Test {
   // The command line's run of the same query on the same data, SOURCE_DATE_EPOCH as the
   // server's.
   static ProgramRun cli(const std::vector<std::string> &args) {
-    return run(fs::current_path(), KOVA_OVERFLIGHTS_EXE,
-               with(args, {"--data", shipped().string()}),
+    return run(fs::current_path(), KOVA_OVERFLIGHTS_EXE, with(args, {"--data", shipped().string()}),
                {{"SOURCE_DATE_EPOCH", kEpoch}});
   }
 };
@@ -265,8 +263,7 @@ fs::path *ServeHttp::www_ = nullptr;
 TEST_F(ServeHttp, PrintsItsAddressOnStart) {
   ASSERT_GT(server_->port(), 0) << server_->firstLine() << server_->err();
   EXPECT_EQ(server_->firstLine(),
-            "overflights: serving on http://127.0.0.1:" + std::to_string(server_->port()) +
-                "/\n");
+            "overflights: serving on http://127.0.0.1:" + std::to_string(server_->port()) + "/\n");
 }
 
 TEST_F(ServeHttp, AnswersAreTheCommandLinesByteForByte) {
@@ -316,13 +313,14 @@ std::string jsonError(const std::string &message) {
 const char *const kSitesCsv =
     "name,latitude,longitude,radius_km\r\nCape,28.4,-80.6,\r\n\"Lima, Peru\",-12.05,-77.04,500\r\n"
     "3,30.5,-80.5,\r\n";
-const std::string kRegion = "region=15,-100,45,-60&cell=2&start=2011-11-14&stop=2011-11-30"
-                            "&radius=300";
-const std::vector<std::string> kRegionArgs = {"--region", "15,-100,45,-60", "--cell", "2",
-                                              "--start", "2011-11-14", "--stop",
-                                              "2011-11-30", "--radius", "300"};
-const std::vector<std::string> kSitesArgs = {"--start", "2011-11-14", "--stop", "2011-11-30",
-                                             "--radius", "300"};
+const std::string kRegion =
+    "region=15,-100,45,-60&cell=2&start=2011-11-14&stop=2011-11-30"
+    "&radius=300";
+const std::vector<std::string> kRegionArgs = {
+    "--region",   "15,-100,45,-60", "--cell",     "2",        "--start",
+    "2011-11-14", "--stop",         "2011-11-30", "--radius", "300"};
+const std::vector<std::string> kSitesArgs = {"--start",    "2011-11-14", "--stop",
+                                             "2011-11-30", "--radius",   "300"};
 
 TEST_F(ServeHttp, ManyPointAnswersAreTheCommandLinesByteForByte) {
   ASSERT_GT(server_->port(), 0) << server_->err();
@@ -351,12 +349,11 @@ TEST_F(ServeHttp, ManyPointAnswersAreTheCommandLinesByteForByte) {
        "application/vnd.google-earth.kml+xml",
        "attachment; filename=\"kova-coverage-2011-11-14-2011-11-30.kml\""},
       {"sites, json by default", true, "/api/sites?" + sitesQuery,
-       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "json"}),
-       "application/json", ""},
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "json"}), "application/json",
+       ""},
       {"sites csv", true, "/api/sites?" + sitesQuery + "&format=csv",
        with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "csv"}),
-       "text/csv; charset=utf-8",
-       "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.csv\""},
+       "text/csv; charset=utf-8", "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.csv\""},
       {"sites ics", true, "/api/sites?" + sitesQuery + "&format=ics",
        with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "ics"}),
        "text/calendar; charset=utf-8",
@@ -368,10 +365,12 @@ TEST_F(ServeHttp, ManyPointAnswersAreTheCommandLinesByteForByte) {
       {"sites text", true, "/api/sites?" + sitesQuery + "&format=text",
        with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "text"}),
        "text/plain; charset=utf-8", ""},
+      {"sites with local times", true, "/api/sites?" + sitesQuery + "&format=json&tz=Asia/Tokyo",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "json", "--tz", "Asia/Tokyo"}),
+       "application/json", ""},
       {"sites stats", true, "/api/sites?" + sitesQuery + "&stats=1&format=csv",
        with(kSitesArgs, {"--sites", sitesFile.string(), "--stats", "--format", "csv"}),
-       "text/csv; charset=utf-8",
-       "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.csv\""},
+       "text/csv; charset=utf-8", "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.csv\""},
   };
   auto client = server_->client();
   for (const auto &row : rows) {
@@ -379,8 +378,8 @@ TEST_F(ServeHttp, ManyPointAnswersAreTheCommandLinesByteForByte) {
     const ProgramRun expected = cli(row.cliArgs);
     ASSERT_EQ(expected.exitStatus, 0) << expected.err;
     ASSERT_FALSE(expected.out.empty());
-    const auto res = row.post ? client->Post(row.target, kSitesCsv, "text/csv")
-                              : client->Get(row.target);
+    const auto res =
+        row.post ? client->Post(row.target, kSitesCsv, "text/csv") : client->Get(row.target);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200) << res->body;
     EXPECT_EQ(res->body, expected.out);
@@ -391,9 +390,8 @@ TEST_F(ServeHttp, ManyPointAnswersAreTheCommandLinesByteForByte) {
   }
 
   // A region's heat map: the --map file of the same run.
-  const ProgramRun heat = cli(with(kRegionArgs, {"--format", "csv", "--map-figure",
-                                                 "day_passes", "--map",
-                                                 (dir / "heat.svg").string()}));
+  const ProgramRun heat = cli(with(kRegionArgs, {"--format", "csv", "--map-figure", "day_passes",
+                                                 "--map", (dir / "heat.svg").string()}));
   ASSERT_EQ(heat.exitStatus, 0) << heat.err;
   const auto map = client->Get("/api/map.svg?" + kRegion + "&figure=day_passes");
   ASSERT_TRUE(map);
@@ -419,31 +417,35 @@ TEST_F(ServeHttp, BadManyPointQueriesAnswerTheirMessages) {
       {false, "/api/coverage?" + kRegion + "&format=text", "", 400,
        "--format text cannot be used with --region (the figures are written as csv, json, "
        "geojson, kml)"},
-      {false, "/api/coverage?region=15,-100,45,-60&start=2011-11-14&stop=2011-11-30&radius=300",
-       "", 400, "--region needs --cell DEG, the size of the grid's cells"},
+      {false, "/api/coverage?region=15,-100,45,-60&start=2011-11-14&stop=2011-11-30&radius=300", "",
+       400, "--region needs --cell DEG, the size of the grid's cells"},
       {false, "/api/coverage?" + kRegion + "&lat=1", "", 400,
        "unknown parameter 'lat' (known: region, cell, start, stop, radius, format, figure)"},
-      {false, "/api/coverage?region=-90,-180,90,180&cell=1&start=2011-11-14&stop=2011-11-30"
-              "&radius=300",
-       "", 422, "the region with --cell 1 makes 64800 cells; this server answers at most "
-                "20000 in one query"},
-      {false, "/api/map.svg?start=2011-11-14&stop=2011-11-30&lat=1&lon=1&radius=300"
-              "&figure=passes",
-       "", 400, "--map-figure needs --region (it chooses the figure a region's cells are "
-                "coloured by, on the --map heat map and in --format kml)"},
+      {false,
+       "/api/coverage?region=-90,-180,90,180&cell=1&start=2011-11-14&stop=2011-11-30"
+       "&radius=300",
+       "", 422,
+       "the region with --cell 1 makes 64800 cells; this server answers at most "
+       "20000 in one query"},
+      {false,
+       "/api/map.svg?start=2011-11-14&stop=2011-11-30&lat=1&lon=1&radius=300"
+       "&figure=passes",
+       "", 400,
+       "--map-figure needs --region (it chooses the figure a region's cells are "
+       "coloured by, on the --map heat map and in --format kml)"},
       {true, "/api/sites?" + sitesQuery, "name,latitude\nX,abc\n", 400,
        "--sites (the request body): line 1: the header row has no column lon (or "
        "longitude); it must name at least lat and lon"},
       {true, "/api/sites?" + sitesQuery + "&sites=/etc/passwd", kSitesCsv, 400,
-       "unknown parameter 'sites' (known: start, stop, radius, stats, format)"},
+       "unknown parameter 'sites' (known: start, stop, radius, stats, format, tz)"},
       {true, "/api/sites?" + sitesQuery, manySites, 422,
        "the list holds 1001 sites; this server answers at most 1000 in one query"},
   };
   auto client = server_->client();
   for (const auto &row : rows) {
     SCOPED_TRACE(row.target);
-    const auto res = row.post ? client->Post(row.target, row.body, "text/csv")
-                              : client->Get(row.target);
+    const auto res =
+        row.post ? client->Post(row.target, row.body, "text/csv") : client->Get(row.target);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, row.status);
     EXPECT_EQ(res->body, jsonError(row.message));
@@ -482,10 +484,10 @@ TEST_F(ServeHttp, BadParametersAnswerTheCommandLinesMessage) {
     std::string query;                 // after /api/passes?
     std::vector<std::string> cliArgs;  // the same on the command line
   } rows[] = {
-      {point + "&radius=780km", {"--start=2011-11-15", "--stop=2011-11-17", "--lat=30.5",
-                                 "--lon=-80.5", "--radius=780km"}},
-      {point + "&radius=900", {"--start=2011-11-15", "--stop=2011-11-17", "--lat=30.5",
-                               "--lon=-80.5", "--radius=900"}},
+      {point + "&radius=780km",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=30.5", "--lon=-80.5", "--radius=780km"}},
+      {point + "&radius=900",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=30.5", "--lon=-80.5", "--radius=900"}},
       {"start=2011-02-29&stop=2011-03-01&lat=1&lon=1&radius=1",
        {"--start=2011-02-29", "--stop=2011-03-01", "--lat=1", "--lon=1", "--radius=1"}},
       {"start=2011-11-5&stop=2011-11-17&lat=1&lon=1&radius=1",
@@ -505,19 +507,18 @@ TEST_F(ServeHttp, BadParametersAnswerTheCommandLinesMessage) {
       {"start=2011-11-15&stop=2011-11-17&lat=1&lon=-400&radius=1",
        {"--start=2011-11-15", "--stop=2011-11-17", "--lat=1", "--lon=-400", "--radius=1"}},
       {"start=2011-11-15&stop=2011-11-17&lat=1&lat=2&lon=1&radius=1",
-       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=1", "--lat=2", "--lon=1",
-        "--radius=1"}},
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=1", "--lat=2", "--lon=1", "--radius=1"}},
       {"start=2011-11-15&stop=2011-11-17", {"--start=2011-11-15", "--stop=2011-11-17"}},
       {"", {}},
-      {point + "&radius=300&format=xml", {"--start=2011-11-15", "--stop=2011-11-17",
-                                          "--lat=30.5", "--lon=-80.5", "--radius=300",
-                                          "--format=xml"}},
+      {point + "&radius=300&format=xml",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=30.5", "--lon=-80.5", "--radius=300",
+        "--format=xml"}},
       // the checks after the options: a latitude the swath never reaches, an unknown zone
       {"start=2011-11-15&stop=2011-11-15&lat=89&lon=0&radius=0",
        {"--start=2011-11-15", "--stop=2011-11-15", "--lat=89", "--lon=0", "--radius=0"}},
-      {point + "&radius=300&tz=Mars/Olympus_Mons", {"--start=2011-11-15", "--stop=2011-11-17",
-                                                    "--lat=30.5", "--lon=-80.5",
-                                                    "--radius=300", "--tz=Mars/Olympus_Mons"}},
+      {point + "&radius=300&tz=Mars/Olympus_Mons",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=30.5", "--lon=-80.5", "--radius=300",
+        "--tz=Mars/Olympus_Mons"}},
   };
   auto client = server_->client();
   for (const auto &row : rows) {
@@ -526,8 +527,7 @@ TEST_F(ServeHttp, BadParametersAnswerTheCommandLinesMessage) {
     ASSERT_EQ(line.exitStatus, 2) << line.err;
     const std::string prefix = "overflights: ";
     ASSERT_EQ(line.err.compare(0, prefix.size(), prefix), 0) << line.err;
-    const std::string message =
-        line.err.substr(prefix.size(), line.err.find('\n') - prefix.size());
+    const std::string message = line.err.substr(prefix.size(), line.err.find('\n') - prefix.size());
     const auto res = client->Get("/api/passes?" + row.query);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 400);
@@ -589,8 +589,8 @@ TEST_F(ServeHttp, WorkAboveTheLimitsAnswers422) {
 TEST_F(ServeHttp, UnknownPathsAnswer404InJson) {
   ASSERT_GT(server_->port(), 0) << server_->err();
   auto client = server_->client();
-  for (const char *path : {"/api/nothing", "/api/passes/x", "/api", "/nothing.html",
-                           "/assets/missing.css"}) {
+  for (const char *path :
+       {"/api/nothing", "/api/passes/x", "/api", "/nothing.html", "/assets/missing.css"}) {
     SCOPED_TRACE(path);
     const auto res = client->Get(path);
     ASSERT_TRUE(res);
@@ -607,23 +607,24 @@ TEST_F(ServeHttp, UnknownPathsAnswer404InJson) {
 TEST_F(ServeHttp, RequestsAboveTheSizeLimitsAreRefused) {
   ASSERT_GT(server_->port(), 0) << server_->err();
   // A body above --max-body (1024 KiB by default) is refused, and not kept.
-  const std::string body = rawRequest(
-      server_->port(), "POST /api/passes HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                       "Content-Type: text/csv\r\nContent-Length: 2000000\r\n\r\n" +
-                           std::string(2000000, 'x'));
+  const std::string body =
+      rawRequest(server_->port(),
+                 "POST /api/passes HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                 "Content-Type: text/csv\r\nContent-Length: 2000000\r\n\r\n" +
+                     std::string(2000000, 'x'));
   EXPECT_EQ(statusOf(body), 413) << body;
   EXPECT_NE(body.find(jsonError("the request body is larger than 1024 KiB, this server's "
                                 "limit")),
             std::string::npos)
       << body;
   // The URL and the headers are bounded by httplib (8 KiB).
-  const std::string url = rawRequest(
-      server_->port(), "GET /api/passes?lat=" + std::string(9000, '1') +
-                           " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  const std::string url =
+      rawRequest(server_->port(), "GET /api/passes?lat=" + std::string(9000, '1') +
+                                      " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(statusOf(url), 414) << url.substr(0, 200);
-  const std::string header = rawRequest(
-      server_->port(), "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Big: " +
-                           std::string(9000, 'x') + "\r\nConnection: close\r\n\r\n");
+  const std::string header =
+      rawRequest(server_->port(), "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Big: " +
+                                      std::string(9000, 'x') + "\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(statusOf(header), 400) << header.substr(0, 200);
   const auto health = server_->client()->Get("/api/health");
   ASSERT_TRUE(health);
@@ -775,13 +776,16 @@ TEST(ServeProcess, StartingFailuresExitWithAMessage) {
     int status;
     const char *message;
   } rows[] = {
-      {{"serve", "--port", "70000"}, 2,
+      {{"serve", "--port", "70000"},
+       2,
        "overflights: serve: --port: '70000' is not a whole number 0 .. 65535\n"
        "Try 'overflights serve --help' for more information.\n"},
-      {{"serve", "--data", "/nonexistent-kova-data"}, 1,
+      {{"serve", "--data", "/nonexistent-kova-data"},
+       1,
        "overflights: serve: cannot use the data directory '/nonexistent-kova-data': No such "
        "file or directory\n"},
-      {{"serve", "--data", shipped().string(), "--www", "/nonexistent-kova-www"}, 1,
+      {{"serve", "--data", shipped().string(), "--www", "/nonexistent-kova-www"},
+       1,
        "overflights: serve: --www: '/nonexistent-kova-www' is not a directory\n"},
   };
   for (const auto &row : rows) {
@@ -799,7 +803,8 @@ TEST(ServeProcess, StartingFailuresExitWithAMessage) {
   EXPECT_EQ(missing.exitStatus, 1);
   EXPECT_EQ(maskLineNumbers(missing.err),
             "overflights: serve: the data in '" + noTable.string() + "' (leap seconds from '" +
-                (noTable / "leapsec.dat").string() + "') cannot be used:\n"
+                (noTable / "leapsec.dat").string() +
+                "') cannot be used:\n"
                 "  ERROR in file getLonMaxLatA, line #, when opening file, long.dat\n");
   EXPECT_EQ(missing.out, "");
 
@@ -815,8 +820,7 @@ TEST(ServeProcess, StartingFailuresExitWithAMessage) {
 TEST(ServeProcess, APortInUseIsAStartingFailure) {
   Server first({"--data", shipped().string()});
   ASSERT_GT(first.port(), 0) << first.err();
-  Server second({"--data", shipped().string(), "--port",
-                 std::to_string(first.port())});
+  Server second({"--data", shipped().string(), "--port", std::to_string(first.port())});
   EXPECT_EQ(second.port(), 0) << "a second server shares the port";
   EXPECT_EQ(second.exitStatus(), 1);
   EXPECT_NE(second.err().find("overflights: serve: cannot listen on 127.0.0.1 port " +

@@ -5,9 +5,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,9 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const RouteParams kPasses = {{"start", "stop", "lat", "lon", "radius", "band", "format"},
-                             {"band"},
-                             {}};
+const RouteParams kPasses = {
+    {"start", "stop", "lat", "lon", "radius", "band", "format"}, {"band"}, {}};
 const RouteParams kRenaming = {{"region", "figure"}, {}, {{"figure", "map-figure"}}};
 
 TEST(ServeQuery, QueryStringKeepsTheOrderAndDecodes) {
@@ -37,8 +36,11 @@ TEST(ServeQuery, QueryStringKeepsTheOrderAndDecodes) {
       {"/x?lon=%2D80.5&a+b=c+d", {{"lon", "-80.5"}, {"a b", "c d"}}},
       {"/x?band&&lat=", {{"band", ""}, {"lat", ""}}},
       {"/x?v=a=b", {{"v", "a=b"}}},
-      {"/x?v=%zz%4", {{"v", "%zz%4"}}},                       // bad escapes stay
-      {"/x?v=1%002", {{"v", std::string("1\0" "2", 3)}}},     // a NUL is decoded, not cut
+      {"/x?v=%zz%4", {{"v", "%zz%4"}}},  // bad escapes stay
+      {"/x?v=1%002",
+       {{"v", std::string("1\0"
+                          "2",
+                          3)}}},  // a NUL is decoded, not cut
       {"/x?v=%E2%82%AC", {{"v", "\xE2\x82\xAC"}}},
   };
   for (const auto &row : rows) {
@@ -74,8 +76,8 @@ TEST(ServeQuery, ParametersBecomeTheCommandLinesOptions) {
   // A parameter the route renames becomes the option of the other name.
   std::vector<std::string> args;
   std::string error;
-  EXPECT_TRUE(apiArguments({{"figure", "max_gap_h"}, {"region", "1,2,3,4"}}, kRenaming, &args,
-                           &error));
+  EXPECT_TRUE(
+      apiArguments({{"figure", "max_gap_h"}, {"region", "1,2,3,4"}}, kRenaming, &args, &error));
   EXPECT_EQ(args, (std::vector<std::string>{"overflights", "--map-figure=max_gap_h",
                                             "--region=1,2,3,4"}));
 }
@@ -113,7 +115,7 @@ TEST(ServeQuery, DaySpanCountsBothDates) {
       {{2011, 11, 15}, {2011, 11, 15}, 1},
       {{2011, 11, 15}, {2011, 11, 17}, 3},
       {{2011, 12, 31}, {2012, 1, 1}, 2},
-      {{2012, 2, 28}, {2012, 3, 1}, 3},     // leap year
+      {{2012, 2, 28}, {2012, 3, 1}, 3},  // leap year
       {{2011, 2, 28}, {2011, 3, 1}, 2},
       {{2000, 1, 1}, {2000, 12, 31}, 366},  // divisible by 400
       {{2100, 1, 1}, {2100, 12, 31}, 365},  // divisible by 100 only
@@ -152,25 +154,33 @@ TEST(ServeOptionsParsing, OptionsAreReadStrictly) {
       {{"--port", "0"}, ServeArgsOutcome::kRun, ""},
       {{"--port=65535", "--host", "::1", "--threads", "2"}, ServeArgsOutcome::kRun, ""},
       {{"--help"}, ServeArgsOutcome::kHelp, ""},
-      {{"--port", "65536"}, ServeArgsOutcome::kBadUsage,
+      {{"--port", "65536"},
+       ServeArgsOutcome::kBadUsage,
        "serve: --port: '65536' is not a whole number 0 .. 65535"},
-      {{"--port", "-1"}, ServeArgsOutcome::kBadUsage,
+      {{"--port", "-1"},
+       ServeArgsOutcome::kBadUsage,
        "serve: --port: '-1' is not a whole number 0 .. 65535"},
-      {{"--port", "80x"}, ServeArgsOutcome::kBadUsage,
+      {{"--port", "80x"},
+       ServeArgsOutcome::kBadUsage,
        "serve: --port: '80x' is not a whole number 0 .. 65535"},
-      {{"--max-days", "0"}, ServeArgsOutcome::kBadUsage,
+      {{"--max-days", "0"},
+       ServeArgsOutcome::kBadUsage,
        "serve: --max-days: '0' is not a whole number 1 .. 36600"},
-      {{"--time-limit", ""}, ServeArgsOutcome::kBadUsage,
+      {{"--time-limit", ""},
+       ServeArgsOutcome::kBadUsage,
        "serve: --time-limit: '' is not a whole number 1 .. 3600"},
-      {{"--threads", "99999999999"}, ServeArgsOutcome::kBadUsage,
+      {{"--threads", "99999999999"},
+       ServeArgsOutcome::kBadUsage,
        "serve: --threads: '99999999999' is not a whole number 0 .. 256"},
       {{"--port"}, ServeArgsOutcome::kBadUsage, "serve: option '--port' needs a value"},
       {{"--help=1"}, ServeArgsOutcome::kBadUsage, "serve: option '--help' takes no value"},
-      {{"--port", "1", "--port", "2"}, ServeArgsOutcome::kBadUsage,
+      {{"--port", "1", "--port", "2"},
+       ServeArgsOutcome::kBadUsage,
        "serve: option '--port' given more than once"},
       {{"--host="}, ServeArgsOutcome::kBadUsage, "serve: --host: the value is empty"},
       {{"--lat", "1"}, ServeArgsOutcome::kBadUsage, "serve: unknown option '--lat'"},
-      {{"8080"}, ServeArgsOutcome::kBadUsage,
+      {{"8080"},
+       ServeArgsOutcome::kBadUsage,
        "serve: unexpected argument '8080' (every setting is an option, see 'overflights "
        "serve --help')"},
   };
@@ -186,8 +196,8 @@ TEST(ServeOptionsParsing, OptionsAreReadStrictly) {
         << text.size();
     EXPECT_EQ(error, row.error);
   }
-  std::vector<std::string> text{"serve", "--port=0", "--host", "::1", "--max-days", "30",
-                                "--data=d", "--www", "w"};
+  std::vector<std::string> text{"serve", "--port=0", "--host", "::1", "--max-days",
+                                "30",    "--data=d", "--www",  "w"};
   std::vector<char *> argv;
   for (std::string &a : text) argv.push_back(a.data());
   ServeOptions options;
@@ -298,13 +308,16 @@ TEST(ServeQueryPool, ARequestWaitsForItsQueryAtMostTheLimit) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   auto ran = std::make_shared<std::atomic<int>>(0);
-  EXPECT_EQ(pool.run([released, ran] { released.wait(); ++*ran; },
-                     std::chrono::milliseconds(20)),
+  EXPECT_EQ(pool.run(
+                [released, ran] {
+                  released.wait();
+                  ++*ran;
+                },
+                std::chrono::milliseconds(20)),
             QueryPool::Outcome::kTimedOut);
   EXPECT_EQ(pool.run([ran] { ++*ran; }, std::chrono::milliseconds(20)),
             QueryPool::Outcome::kTimedOut);
-  EXPECT_EQ(pool.run([ran] { *ran += 100; }, std::chrono::seconds(30)),
-            QueryPool::Outcome::kBusy);
+  EXPECT_EQ(pool.run([ran] { *ran += 100; }, std::chrono::seconds(30)), QueryPool::Outcome::kBusy);
   release.set_value();
 
   // Both given-up queries still run; the refused one never does; the pool serves on, also
@@ -313,8 +326,7 @@ TEST(ServeQueryPool, ARequestWaitsForItsQueryAtMostTheLimit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(ran->load(), 2);
-  EXPECT_EQ(pool.run([] { throw std::runtime_error("out of memory"); },
-                     std::chrono::seconds(30)),
+  EXPECT_EQ(pool.run([] { throw std::runtime_error("out of memory"); }, std::chrono::seconds(30)),
             QueryPool::Outcome::kDone);
   EXPECT_EQ(pool.run([answer] { *answer = 7; }, std::chrono::seconds(30)),
             QueryPool::Outcome::kDone);
