@@ -35,7 +35,7 @@
 //           Many points (--sites, --region): the sites file is read and checked first, then
 //           the search opened as for one point, and runManyPoints writes the run.
 // Calls:    runServe, parseOverflightsArgs, findTimeZone, readSitesFile, parseSitesCsv,
-//           runManyPoints, kova::Search::open, latitudeRefusal, runOverflightSearch,
+//           runManyPoints, kova::Search::open, swathReachRefusal, runOverflightSearch,
 //           rangeCoverageWarnings, localTimeText, loadMapLand, svgMap, writeFileAtomically,
 //           writeOverflights.
 #include <sys/stat.h>
@@ -51,6 +51,7 @@
 #include "atomic_file.h"
 #include "maps.h"
 #include "planner.h"
+#include "search_query.h"
 #include "serve.h"
 #include "sites.h"
 
@@ -207,7 +208,7 @@ int main(int argc, char **argv) {
 
   // A point the narrowest swath cannot reach would only end the search with the bounds
   // routine's error: say what the reach is instead.
-  const std::string refusal = latitudeRefusal(search->model(), options);
+  const std::string refusal = swathReachRefusal(search->model(), options);
   if (!refusal.empty()) badUsage(refusal);
 
   // The search's messages on standard output (text) or standard error (the rest).

@@ -166,9 +166,6 @@ bool latitudeWithinSwath(const kova::Search::Model &model, float width, float la
 // north and south.
 double swathReach(const kova::Search::Model &model, float width);
 
-// Empty when the query's point search may run; else the message refusing its latitude,
-// which the narrowest step's swath does not reach (never for the band search).
-std::string latitudeRefusal(const kova::Search::Model &model, const PlannerOptions &options);
 
 // ---- The map -------------------------------------------------------------------------------
 

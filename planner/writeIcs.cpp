@@ -23,56 +23,19 @@
 //             TRANSP    TRANSPARENT (a pass does not make anyone busy).
 // Notes:    Every line ends with CRLF. A line longer than 75 octets is folded: CRLF and one
 //           space before the 76th octet, and so on, never inside a multi-octet UTF-8
-//           character, nor inside a backslash escape. TEXT values escape backslash, semicolon, comma and line break.
-// Calls:    shortestReal, icsEventUid.
+//           character, nor inside a backslash escape (icsContentLine). TEXT values escape
+//           backslash, semicolon, comma and line break (icsEscaped).
+// Calls:    shortestReal, icsEventUid, icsContentLine, icsEscaped.
 #include "planner.h"
+#include "sites.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr std::size_t kMaxLineOctets = 75;
-
-// A TEXT value, escaped.
-std::string icsText(const std::string &value) {
-  std::string text;
-  for (char c : value) {
-    if (c == '\\' || c == ';' || c == ',') {
-      text += '\\';
-      text += c;
-    } else if (c == '\n') {
-      text += "\\n";
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
 // Writes one content line, folded at 75 octets, with CRLF line ends.
 void writeLine(std::FILE *out, const std::string &line) {
-  std::size_t pos = 0;
-  std::size_t room = kMaxLineOctets;  // octets allowed on the current physical line
-  while (line.size() - pos > room) {
-    std::size_t cut = pos + room;
-    // Never between the octets of one UTF-8 character (continuation octets 10xxxxxx).
-    while (cut > pos + 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
-      --cut;
-    }
-    // Nor inside an escape such as "\n", for the human reader's sake (unfolding would
-    // restore it either way): count the backslashes before the cut.
-    std::size_t slashes = 0;
-    while (cut - slashes > pos && line[cut - 1 - slashes] == '\\') {
-      ++slashes;
-    }
-    if (slashes % 2 == 1 && cut - 1 > pos) {
-      --cut;
-    }
-    std::fprintf(out, "%s\r\n ", line.substr(pos, cut - pos).c_str());
-    pos = cut;
-    room = kMaxLineOctets - 1;  // the leading space of a continuation line counts
-  }
-  std::fprintf(out, "%s\r\n", line.substr(pos).c_str());
+  std::fputs(icsContentLine(line).c_str(), out);
 }
 
 // "2011-11-15T03:40:13Z" to the basic form "20111115T034013Z".
@@ -96,7 +59,7 @@ void writeIcs(const PlannerOptions &options, const SearchResult &result,
   writeLine(out, "VERSION:2.0");
   writeLine(out, "PRODID:-//KOVA//overflights " KOVA_VERSION "//EN");
   writeLine(out, "CALSCALE:GREGORIAN");
-  writeLine(out, "X-WR-CALNAME:" + icsText("KOVA passes " + where));
+  writeLine(out, "X-WR-CALNAME:" + icsEscaped("KOVA passes " + where));
 
   double geoLon = std::fmod(static_cast<double>(options.longitude), 360.0);
   if (geoLon > 180.0) geoLon -= 360.0;
@@ -134,8 +97,8 @@ void writeIcs(const PlannerOptions &options, const SearchResult &result,
     writeLine(out, "DTSTAMP:" + dtstamp);
     writeLine(out, "DTSTART:" + start);
     writeLine(out, "DURATION:PT1M");
-    writeLine(out, "SUMMARY:" + icsText(summary));
-    writeLine(out, "DESCRIPTION:" + icsText(description));
+    writeLine(out, "SUMMARY:" + icsEscaped(summary));
+    writeLine(out, "DESCRIPTION:" + icsEscaped(description));
     writeLine(out, "GEO:" + shortestReal(options.latitude) + ";" + shortestReal(geoLon));
     writeLine(out, "TRANSP:TRANSPARENT");
     writeLine(out, "END:VEVENT");

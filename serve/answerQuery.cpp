@@ -14,15 +14,16 @@
 // Notes:    The parameters become the command line's arguments and are read by
 //           parseOverflightsArgs itself (readApiOptions), so every check and every message
 //           is the command line's, and so are the checks it makes next: the --tz zone, the
-//           latitude within the swath's reach (latitudeRefusal), both 400 here. Routes know:
+//           latitude within the swath's reach (swathReachRefusal), both 400 here. Routes know:
 //           start, stop, lat, lon, radius, band (a flag); kPasses format and tz; kMap figure
 //           and cell, which the parser refuses without --region (a region's map is
 //           answerManyPoints'). Neither --data nor --map can be asked for: the data are the
 //           server's, opened once.
 //           The run is the command line's own: runOverflightSearch on the shared Search,
 //           then writeOverflights (or svgMap) into a memory stream.
-// Calls:    readApiOptions, openTimeZone, latitudeRefusal, runOverflightSearch,
+// Calls:    readApiOptions, openTimeZone, swathReachRefusal, runOverflightSearch,
 //           localTimeText, writeOverflights, svgMap, icsTimestamp.
+#include "search_query.h"
 #include "serve.h"
 
 #include <cstdio>
@@ -77,7 +78,7 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const Que
     zone = openTimeZone(options.timeZone, &error);
     if (zone == nullptr) return failure(400, error);
   }
-  const std::string refusal = latitudeRefusal(context.search->model(), options);
+  const std::string refusal = swathReachRefusal(context.search->model(), options);
   if (!refusal.empty()) return failure(400, refusal);
 
   SearchResult result;

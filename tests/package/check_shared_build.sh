@@ -2,8 +2,8 @@
 # Configures and builds the project with shared libraries (no tests) in a scratch
 # directory, installs it, removes the build tree, moves the prefix, and runs every
 # installed program from there: the libraries' versioned SONAMEs and the programs'
-# RPATH ($ORIGIN/../lib) must make them load, and the tools and overflights must find the
-# data beside themselves.
+# RPATH ($ORIGIN/../lib) must make them load, and the tools, overflights and the Python
+# module must find the data beside themselves.
 # Usage: check_shared_build.sh <source dir> <scratch dir> <C compiler> <C++ compiler> <generator>
 set -euo pipefail
 source_dir="$1"
@@ -18,6 +18,7 @@ cmake -S "$source_dir" -B "$work/build" -G "$generator" -DCMAKE_BUILD_TYPE=Relea
       -DKOVA_BUILD_TESTS=OFF -DKOVA_WERROR=ON -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
 cmake --build "$work/build" -j4 >/dev/null
 cmake --install "$work/build" >/dev/null
+python="$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$work/build/CMakeCache.txt")"
 rm -rf "$work/build"
 mv "$work/prefix" "$work/moved"
 prefix="$work/moved"
@@ -48,6 +49,17 @@ out="$(cd "$data" &&
 out="$(cd "$work" && "$prefix/bin/overflights" --start 2011-11-15 --stop 2011-11-17 --lat 30.5 \
        --lon -80.5 --radius 300 --format csv)" || fail "overflights failed: $out"
 case "$out" in *"79741,20,ascending"*) ;; *) fail "overflights: $out" ;; esac
+# The Python module, when it was built: it loads the libraries and finds the data beside
+# itself in the moved prefix.
+package="$(find "$prefix" -path '*/kova/__init__.py' | head -n 1)"
+if [ -n "$package" ]; then
+  out="$(cd "$work" && env -u NDCFILES PYTHONPATH="$(dirname "$(dirname "$package")")" \
+         "$python" -c 'import kova; print(kova.data_paths()[0]);
+print(kova.passes("2011-11-15", "2011-11-17", 30.5, -80.5, 300)["orbit"][0])')" \
+    || fail "the Python module failed: $out"
+  [ "$out" = "$(cd "$data" && pwd -P)"$'\n'"79741" ] || fail "the Python module: $out"
+  echo "shared build: the Python module loads and finds its data from the moved prefix"
+fi
 list="$source_dir/tests/tools/fixtures/leap-seconds-2017.list"
 out="$(cd "$work" && "$prefix/bin/leapsecFromList" "$list" 2>&1 >/dev/null)" \
   || fail "leapsecFromList failed: $out"
