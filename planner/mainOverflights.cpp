@@ -3,7 +3,7 @@
 // Given:    the options of printOverflightsHelp (--start, --stop, --lat, --lon, --radius,
 //           --band, --data, --format, --map, --map-figure, --tz, --sites, --stats, --region,
 //           --cell, --threads, --shard, --help, --version); the environment variable
-//           NDCFILES (optional)
+//           NDCFILES (optional); or "serve" and its options, handed to runServe
 // Returned: on standard output the run in the chosen format; with --map, the SVG map in
 //           the named file.
 // Statuses: exit 0 on success (no pass found included); 1 when the run fails (data
@@ -37,10 +37,11 @@
 //           it was.
 //           Many points (--sites, --region): the sites file is read and checked first, then
 //           the search opened as for one point, and runManyPoints writes the run.
-// Calls:    parseOverflightsArgs, findTimeZone, readSitesFile, parseSitesCsv, inputAtOutput,
+// Calls:    runServe, parseOverflightsArgs, findTimeZone, readSitesFile, parseSitesCsv,
+//           inputAtOutput,
 //           runManyPoints, kova::Search::open, swathReachRefusal, runOverflightSearch,
 //           rangeCoverageWarnings, localTimeText, loadMapLand, svgMap, writeFileAtomically,
-//           the writers (writeKml among them).
+//           writeOverflights.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,7 @@
 #include "maps.h"
 #include "planner.h"
 #include "search_query.h"
+#include "serve.h"
 #include "sites.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +134,9 @@ fs::path absoluteFrom(const fs::path &base, const fs::path &p) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc > 1 && std::strcmp(argv[1], "serve") == 0) {
+    return runServe(argc - 1, argv + 1, defaultDataDir().string());
+  }
   PlannerOptions options;
   std::string error;
   switch (parseOverflightsArgs(argc, argv, &options, &error)) {
@@ -274,25 +279,9 @@ int main(int argc, char **argv) {
     }
   }
 
-  switch (options.format) {
-    case OutputFormat::kText:
-      writeTextReport(result, stdout);
-      break;
-    case OutputFormat::kCsv:
-      writeCsv(result, stdout);
-      break;
-    case OutputFormat::kJson:
-      writeJson(options, result, stdout);
-      break;
-    case OutputFormat::kIcs:
-      writeIcs(options, result, icsTimestamp(), stdout);
-      break;
-    case OutputFormat::kKml:
-      writeKml(options, result, search->model(), stdout);
-      break;
-    case OutputFormat::kGeojson:  // only with --region
-      break;
-  }
+  writeOverflights(*search, options, result,
+                   options.format == OutputFormat::kIcs ? icsTimestamp() : std::string(),
+                   stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram,
                  std::strerror(errno));

@@ -154,6 +154,12 @@ std::string icsEventUid(int orbit, bool band, float latitude, float longitude,
 // The instant for DTSTAMP: SOURCE_DATE_EPOCH when set to whole seconds, else the clock.
 std::string icsTimestamp();
 
+// The run's --format output on out (text: the report, without the search's messages, which
+// the caller writes first; csv, json, ics, kml: the data). dtstamp: the calendar's DTSTAMP.
+void writeOverflights(const kova::Search &search, const PlannerOptions &options,
+                      const SearchResult &result, const std::string &dtstamp,
+                      std::FILE *out);
+
 // ---- The swath's reach --------------------------------------------------------------------
 
 // Whether the swath bounds of the given width (km) accept a point at this latitude (the
@@ -163,6 +169,7 @@ bool latitudeWithinSwath(const kova::Search::Model &model, float width, float la
 // The largest latitude, to 0.1 degree, up to which the swath of the given width reaches,
 // north and south.
 double swathReach(const kova::Search::Model &model, float width);
+
 
 // ---- The map -------------------------------------------------------------------------------
 

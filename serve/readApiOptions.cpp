@@ -1,0 +1,72 @@
+// readApiOptions: a request's parameters read as the command line reads its options.
+//
+// Given:    params   the request's parameters, in their order
+//           route    the parameters the route knows (apiArguments)
+//           extra    options the server adds itself, after the request's (--sites=... for a
+//                    posted site list, --map=... for a heat map drawn into a scratch file)
+//           maxDays  the most days one query may span (--max-days)
+// Returned: *options  the options, as parseOverflightsArgs reads them
+//           *status   on false: 400, or 422 for a query above the days limit
+//           *error    on false: the command line's message (or apiArguments' for parameters
+//                     it does not take), or the limit's
+//           (function) true when the query may run
+// Notes:    A route that knows format and is given none answers json: the agreed default of
+//           the API, whatever the command line's default for the same options.
+// Calls:    apiArguments, parseOverflightsArgs, daySpan.
+#include <algorithm>
+
+#include "serve.h"
+
+namespace {
+
+std::string isoDate(const CalendarDate &d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return text;
+}
+
+}  // namespace
+
+bool readApiOptions(const QueryParams &params, const RouteParams &route,
+                    const std::vector<std::string> &extra, int maxDays, PlannerOptions *options,
+                    int *status, std::string *error) {
+  *status = 400;
+  std::vector<std::string> args;
+  if (!apiArguments(params, route, &args, error)) {
+    return false;
+  }
+  const bool knowsFormat =
+      std::find(route.names.begin(), route.names.end(), "format") != route.names.end();
+  const bool formatGiven =
+      std::any_of(params.begin(), params.end(), [](const auto &p) { return p.first == "format"; });
+  if (knowsFormat && !formatGiven) {
+    args.push_back("--format=json");
+  }
+  args.insert(args.end(), extra.begin(), extra.end());
+
+  std::vector<char *> argv;
+  for (std::string &arg : args) {
+    argv.push_back(&arg[0]);
+  }
+  argv.push_back(nullptr);
+  switch (parseOverflightsArgs(static_cast<int>(args.size()), argv.data(), options, error)) {
+    case ArgsOutcome::kRun:
+      break;
+    case ArgsOutcome::kBadUsage:
+      return false;
+    case ArgsOutcome::kHelp:
+    case ArgsOutcome::kVersion:
+      *error = "not a query";  // no route knows --help or --version
+      return false;
+  }
+
+  const long days = daySpan(options->start, options->stop);
+  if (days > maxDays) {
+    *status = 422;
+    *error = "the dates " + isoDate(options->start) + " .. " + isoDate(options->stop) + " span " +
+             std::to_string(days) + " days; this server answers at most " +
+             std::to_string(maxDays) + " days in one query";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,142 @@
+// serve.h: `overflights serve`, the planner's web server: the command line's answers over
+// HTTP on loopback, and the planner's page from its www directory.
+//
+// The server reads every query through the command line's own parser (the parameters
+// become an argument vector for parseOverflightsArgs), so that a web user and a shell user
+// get the same checks and the same messages, and answers with the same writers.
+#ifndef KOVA_SERVE_H
+#define KOVA_SERVE_H
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QueryPool.h"
+#include "maps.h"
+#include "planner.h"
+
+// ---- Options -------------------------------------------------------------------------------
+
+// Everything `overflights serve` is started with.
+struct ServeOptions {
+  std::string host = "127.0.0.1";  // the address bound; loopback unless asked otherwise
+  int port = 8080;                 // 0: a free port, chosen by the system
+  std::string dataDir;             // --data DIR as given; empty: the command line's lookup
+  std::string wwwDir;              // --www DIR as given; empty: the installed or built page
+  int threads = 0;                 // requests served at once; 0: one per core, at least 4
+  int maxDays = 366;               // days one query may span (start and stop included)
+  int maxSites = 1000;             // sites one POST /api/sites may hold
+  int maxCells = 20000;            // cells one coverage query may hold
+  int timeLimit = 30;              // s a query may take before the server gives up on it
+  long maxBodyKb = 1024;           // KiB a request body may hold
+};
+
+enum class ServeArgsOutcome { kRun, kHelp, kBadUsage };
+
+// Reads the arguments after "serve" (argv[0] is "serve") into *options; on kBadUsage *error
+// says which option or value is wrong (one line, no newline).
+ServeArgsOutcome parseServeArgs(int argc, char **argv, ServeOptions *options, std::string *error);
+
+// The --help text of `overflights serve`.
+void printServeHelp(std::FILE *stream);
+
+// Runs the server until SIGINT or SIGTERM. defaultDataDir: the data directory the command
+// line would use without --data. Returns the exit status: 0 after a signal, 1 when the
+// server cannot start (data, address), 2 on bad usage.
+int runServe(int argc, char **argv, const std::string &defaultDataDir);
+
+// ---- Requests ------------------------------------------------------------------------------
+
+// A request's query parameters (or form fields), in their order, names and values decoded.
+using QueryParams = std::vector<std::pair<std::string, std::string>>;
+
+// The parameters of an URL's query ("...?a=1&b=2"), decoded, in the order given; a piece
+// without "=" has the empty value.
+QueryParams parseQueryString(const std::string &target);
+
+// How one route reads its parameters: the names it knows, each the command line's option of
+// the same name unless renamed, and which of them are flags (present, "", 1, true, on, yes:
+// the option given; 0, false, off, no: not given).
+struct RouteParams {
+  std::vector<std::string> names;
+  std::vector<std::string> flags;
+  std::vector<std::pair<std::string, std::string>> renamed;  // {parameter, option}
+};
+
+// The parameters as the command line's arguments: "overflights", then "--name=value" per
+// parameter in the request's order ("--name" for a set flag). False, with *error naming
+// them, for parameters the route does not know, a flag with another value, or a value
+// holding a NUL byte (the parser reads C strings).
+bool apiArguments(const QueryParams &params, const RouteParams &route,
+                  std::vector<std::string> *args, std::string *error);
+
+// The parameters read as the command line reads its options: apiArguments, "--format=json"
+// when the route knows format and none is given, then extra (options of the server's own,
+// such as --sites=... for a posted list), all read by parseOverflightsArgs; then the days
+// of the query against maxDays. False with *status 400 (*error the command line's message,
+// or apiArguments') or 422 (*error naming the limit).
+bool readApiOptions(const QueryParams &params, const RouteParams &route,
+                    const std::vector<std::string> &extra, int maxDays, PlannerOptions *options,
+                    int *status, std::string *error);
+
+// The --tz zone, looked up and first used on one thread at a time, so that the requests'
+// threads then only read it; null with *error (the command line's message) when unknown.
+const date::time_zone *openTimeZone(const std::string &name, std::string *error);
+
+// Days from start to stop, both included (1 for one day; 0 or less when stop precedes start).
+long daySpan(const CalendarDate &start, const CalendarDate &stop);
+
+// {"error": "<message>"} with the message escaped as JSON requires, and a final newline.
+std::string jsonErrorBody(const std::string &message);
+
+// The file under wwwRoot that an URL path names, or empty when it names none: a path
+// holding "..", "." or empty segments, a backslash or a NUL byte, one that is not absolute,
+// and one whose real path (symbolic links followed) leaves wwwRoot, name nothing; "/" and
+// directories name their index.html. wwwRoot must be a real path (no links, no trailing /).
+std::string resolveStaticFile(const std::string &wwwRoot, const std::string &urlPath);
+
+// The Content-Type of a page file, from its extension (application/octet-stream for others).
+std::string contentTypeFor(const std::string &path);
+
+// 64-bit FNV-1a of the bytes, as 16 hexadecimal digits: the answers' entity tags.
+std::string fnv1aHex(const std::string &bytes);
+
+// ---- Answers -------------------------------------------------------------------------------
+
+// What the server was started with, shared read-only by every request.
+struct ServeContext {
+  ServeOptions options;
+  std::string dataDir;  // absolute
+  std::string wwwRoot;  // the page's directory as a real path; empty: the page is not built
+  std::shared_ptr<const kova::Search> search;  // opened once, queried by every request
+  const MapLand *land = nullptr;               // the maps' land outlines (may be empty)
+  QueryPool *pool = nullptr;  // where the queries run, each at most options.timeLimit
+};
+
+enum class QueryRoute { kPasses, kMap, kCoverage, kSites };
+
+// One answer of the API: status 200 with the bytes, their type and (for downloads) a file
+// name; or an error status with the message in body.
+struct QueryAnswer {
+  int status = 500;
+  std::string body;
+  std::string contentType;
+  std::string filename;
+};
+
+// The answer to GET /api/passes or /api/map.svg with these parameters: 400 with the command
+// line's message for a bad query, 422 above the server's limits or when the search of the
+// query fails (its message); else the command line's output for the same query.
+QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const QueryParams &params);
+
+// The answer to the many-point routes, the command line's --sites and --region runs:
+// GET /api/coverage (kCoverage), POST /api/sites (kSites, the sites CSV as body), and
+// GET /api/map.svg with region= (kMap: the region's heat map). 400 and 422 as answerQuery,
+// and 422 above --max-sites or --max-cells.
+QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
+                             const QueryParams &params, const std::string &body);
+
+#endif  // KOVA_SERVE_H

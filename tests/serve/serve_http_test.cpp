@@ -1,0 +1,833 @@
+// overflights serve end to end: the real program serving on 127.0.0.1 (a port the system
+// picks), queried over HTTP, its answers compared byte for byte with the command line's for
+// the same queries.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "kova_test_support.h"
+
+namespace {
+
+using namespace kovatest;
+
+// The build's data directory: the shipped reference-orbit data.
+fs::path shipped() { return KOVA_DATA_BUILD_DIR; }
+
+const char *const kEpoch = "1700000000";  // SOURCE_DATE_EPOCH: the calendars' DTSTAMP
+
+// One `overflights serve --port 0 ...` process; its standard error goes to a file.
+class Server {
+ public:
+  // Starts it with --port 0 and the options, unless the options name a port.
+  explicit Server(const std::vector<std::string> &options) {
+    const fs::path dir = scratch("server-" + std::to_string(++count_));
+    errPath_ = dir / "stderr.txt";
+    std::vector<std::string> argText{KOVA_OVERFLIGHTS_EXE, "serve"};
+    argText.insert(argText.end(), options.begin(), options.end());
+    if (std::find(options.begin(), options.end(), "--port") == options.end()) {
+      argText.insert(argText.end(), {"--port", "0"});
+    }
+    std::vector<char *> argv;
+    for (std::string &a : argText) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // A small environment of its own: the calendars' DTSTAMP fixed, and the sanitizers'
+    // settings of the test run passed on.
+    std::vector<std::string> envText = {std::string("SOURCE_DATE_EPOCH=") + kEpoch};
+    for (const char *name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+      if (const char *value = getenv(name)) envText.push_back(std::string(name) + "=" + value);
+    }
+    // Under ThreadSanitizer, the reports from inside the uninstrumented httplib are
+    // suppressed (see tsan.supp); everything else halts the server.
+    if (const char *value = getenv("TSAN_OPTIONS")) {
+      envText.push_back(std::string("TSAN_OPTIONS=") + value +
+                        ":suppressions=" KOVA_SERVE_TSAN_SUPPRESSIONS);
+    }
+    std::vector<char *> envp;
+    for (std::string &e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      if (!freopen(errPath_.c_str(), "w", stderr)) _exit(127);
+      execve(argText[0].c_str(), argv.data(), envp.data());
+      _exit(127);
+    }
+    close(out[1]);
+    // The first line on standard output names the address; wait at most 20 s for it.
+    std::string line;
+    pollfd fd{out[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+           poll(&fd, 1, 1000) >= 0) {
+      if (fd.revents == 0) continue;
+      char c[256];
+      const ssize_t got = read(out[0], c, sizeof c);
+      if (got <= 0) break;
+      line.append(c, static_cast<std::size_t>(got));
+    }
+    close(out[0]);
+    firstLine_ = line;
+    const std::string prefix = "overflights: serving on http://127.0.0.1:";
+    if (line.compare(0, prefix.size(), prefix) == 0) {
+      port_ = std::atoi(line.c_str() + prefix.size());
+    }
+  }
+  ~Server() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  int port() const { return port_; }
+  const std::string &firstLine() const { return firstLine_; }
+  std::string err() const { return readFile(errPath_); }
+
+  // Sends the signal and waits (at most 20 s) for the exit status; -1 when it did not exit.
+  int stop(int signalNumber) {
+    kill(pid_, signalNumber);
+    return exitStatus();
+  }
+  // Waits (at most 20 s) for the exit status; -1 when it did not exit.
+  int exitStatus() {
+    if (reaped_) return status_;
+    for (int k = 0; k < 2000; ++k) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+
+  std::unique_ptr<httplib::Client> client() const {
+    auto c = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    c->set_connection_timeout(10, 0);
+    c->set_read_timeout(60, 0);
+    return c;
+  }
+
+ private:
+  static inline int count_ = 0;
+  pid_t pid_ = -1;
+  int port_ = 0;
+  bool reaped_ = false;
+  int status_ = -1;
+  std::string firstLine_;
+  fs::path errPath_;
+};
+
+// The bytes of a raw request, and the raw answer: up to the end of its body (by its
+// Content-Length), or what came before the connection closed.
+std::string rawRequest(int port, const std::string &request) {
+  const int sock = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval timeout{10, 0};
+  setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  if (connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+    close(sock);
+    return "";
+  }
+  send(sock, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string answer;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = recv(sock, buffer, sizeof buffer, 0)) > 0) {
+    answer.append(buffer, static_cast<std::size_t>(got));
+    const std::size_t end = answer.find("\r\n\r\n");
+    const std::size_t length = answer.find("Content-Length: ");
+    if (end != std::string::npos && length != std::string::npos && length < end) {
+      const std::size_t bodyLength = std::stoul(answer.substr(length + 16));
+      if (answer.size() >= end + 4 + bodyLength) break;
+    }
+  }
+  close(sock);
+  return answer;
+}
+
+int statusOf(const std::string &raw) { return raw.size() > 12 ? std::atoi(raw.c_str() + 9) : 0; }
+
+// The query of the README's example and its options for the command line.
+struct ApiCase {
+  const char *name;
+  std::string target;                // the API request
+  std::vector<std::string> cliArgs;  // the same query on the command line (without --data)
+  const char *contentType;
+  const char *disposition;  // "" for none
+};
+
+const std::string kPoint = "start=2011-11-15&stop=2011-11-17&lat=30.5&lon=-80.5&radius=300";
+const std::vector<std::string> kPointArgs = {"--start",  "2011-11-15", "--stop", "2011-11-17",
+                                             "--lat",    "30.5",       "--lon",  "-80.5",
+                                             "--radius", "300"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string> &more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+std::vector<ApiCase> apiCases() {
+  return {
+      {"json by default", "/api/passes?" + kPoint, with(kPointArgs, {"--format", "json"}),
+       "application/json", ""},
+      {"json", "/api/passes?" + kPoint + "&format=json", with(kPointArgs, {"--format", "json"}),
+       "application/json", ""},
+      {"csv", "/api/passes?" + kPoint + "&format=csv", with(kPointArgs, {"--format", "csv"}),
+       "text/csv; charset=utf-8", "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.csv\""},
+      {"ics", "/api/passes?" + kPoint + "&format=ics", with(kPointArgs, {"--format", "ics"}),
+       "text/calendar; charset=utf-8",
+       "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.ics\""},
+      {"text", "/api/passes?" + kPoint + "&format=text", with(kPointArgs, {"--format", "text"}),
+       "text/plain; charset=utf-8", ""},
+      {"kml", "/api/passes?" + kPoint + "&format=kml", with(kPointArgs, {"--format", "kml"}),
+       "application/vnd.google-earth.kml+xml",
+       "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.kml\""},
+      {"local times", "/api/passes?" + kPoint + "&format=csv&tz=Europe/Paris",
+       with(kPointArgs, {"--format", "csv", "--tz", "Europe/Paris"}), "text/csv; charset=utf-8",
+       "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.csv\""},
+      {"band, parameters in another order, encoded",
+       "/api/passes?band=1&radius=780&lon=%2D80.5&lat=30.5&stop=2011-11-30&start=2011-11-15",
+       {"--start", "2011-11-15", "--stop", "2011-11-30", "--lat", "30.5", "--lon", "-80.5",
+        "--radius", "780", "--band", "--format", "json"},
+       "application/json",
+       ""},
+      {"mission start clamp",
+       "/api/passes?start=1997-12-01&stop=1997-12-08&lat=-10&lon=100&radius=800&format=csv",
+       {"--start", "1997-12-01", "--stop", "1997-12-08", "--lat", "-10", "--lon", "100", "--radius",
+        "800", "--format", "csv"},
+       "text/csv; charset=utf-8",
+       "attachment; filename=\"kova-passes-1997-12-01-1997-12-08.csv\""},
+      {"no pass",
+       "/api/passes?start=2011-11-15&stop=2011-11-15&lat=0&lon=0&radius=0",
+       {"--start", "2011-11-15", "--stop", "2011-11-15", "--lat", "0", "--lon", "0", "--radius",
+        "0", "--format", "json"},
+       "application/json",
+       ""},
+  };
+}
+
+class ServeHttp : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    www_ = new fs::path(scratch("www"));
+    writeFile(*www_ / "index.html", "<!doctype html><title>page</title>\n");
+    writeFile(*www_ / "app.js", "console.log('page');\n");
+    fs::create_directories(*www_ / "assets");
+    writeFile(*www_ / "assets" / "style.css", "body { margin: 0 }\n");
+    writeFile(www_->parent_path() / "secret.txt", "SECRET-BESIDE-THE-PAGE\n");
+    fs::create_symlink("../secret.txt", *www_ / "leak.txt");
+    fs::create_symlink("/etc", *www_ / "etc");
+    server_ = new Server({"--data", shipped().string(), "--www", www_->string(), "--threads", "8",
+                          "--max-days", "400"});
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    delete www_;
+  }
+  static Server *server_;
+  static fs::path *www_;
+
+  // The command line's run of the same query on the same data, SOURCE_DATE_EPOCH as the
+  // server's.
+  static ProgramRun cli(const std::vector<std::string> &args) {
+    return run(fs::current_path(), KOVA_OVERFLIGHTS_EXE, with(args, {"--data", shipped().string()}),
+               {{"SOURCE_DATE_EPOCH", kEpoch}});
+  }
+};
+Server *ServeHttp::server_ = nullptr;
+fs::path *ServeHttp::www_ = nullptr;
+
+TEST_F(ServeHttp, PrintsItsAddressOnStart) {
+  ASSERT_GT(server_->port(), 0) << server_->firstLine() << server_->err();
+  EXPECT_EQ(server_->firstLine(),
+            "overflights: serving on http://127.0.0.1:" + std::to_string(server_->port()) + "/\n");
+}
+
+TEST_F(ServeHttp, AnswersAreTheCommandLinesByteForByte) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  auto client = server_->client();
+  for (const ApiCase &c : apiCases()) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun expected = cli(c.cliArgs);
+    ASSERT_EQ(expected.exitStatus, 0) << expected.err;
+    ASSERT_FALSE(expected.out.empty());
+    const auto res = client->Get(c.target);
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, 200) << res->body;
+    EXPECT_EQ(res->body, expected.out);
+    EXPECT_EQ(res->get_header_value("Content-Type"), c.contentType);
+    EXPECT_EQ(res->get_header_value("Content-Disposition"), c.disposition);
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "public, max-age=3600");
+    EXPECT_FALSE(res->get_header_value("ETag").empty());
+  }
+}
+
+TEST_F(ServeHttp, MapIsTheCommandLinesMapByteForByte) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const fs::path dir = scratch("map");
+  const ProgramRun expected =
+      cli(with(kPointArgs, {"--format", "csv", "--map", (dir / "map.svg").string()}));
+  ASSERT_EQ(expected.exitStatus, 0) << expected.err;
+  const std::string map = readFile(dir / "map.svg");
+  ASSERT_NE(map.find("<svg"), std::string::npos);
+  const auto res = server_->client()->Get("/api/map.svg?" + kPoint);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200) << res->body;
+  EXPECT_EQ(res->get_header_value("Content-Type"), "image/svg+xml");
+  EXPECT_EQ(res->body, map);
+}
+
+// The JSON string of a message, for the expected bodies (only quotes and backslashes occur).
+std::string jsonError(const std::string &message) {
+  std::string body = "{\"error\": \"";
+  for (char c : message) {
+    if (c == '"' || c == '\\') body += '\\';
+    body += c;
+  }
+  return body + "\"}\n";
+}
+
+const char *const kSitesCsv =
+    "name,latitude,longitude,radius_km\r\nCape,28.4,-80.6,\r\n\"Lima, Peru\",-12.05,-77.04,500\r\n"
+    "3,30.5,-80.5,\r\n";
+const std::string kRegion =
+    "region=15,-100,45,-60&cell=2&start=2011-11-14&stop=2011-11-30"
+    "&radius=300";
+const std::vector<std::string> kRegionArgs = {
+    "--region",   "15,-100,45,-60", "--cell",     "2",        "--start",
+    "2011-11-14", "--stop",         "2011-11-30", "--radius", "300"};
+const std::vector<std::string> kSitesArgs = {"--start",    "2011-11-14", "--stop",
+                                             "2011-11-30", "--radius",   "300"};
+
+TEST_F(ServeHttp, ManyPointAnswersAreTheCommandLinesByteForByte) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const fs::path dir = scratch("many-points");
+  const fs::path sitesFile = dir / "sites.csv";
+  writeFile(sitesFile, kSitesCsv);
+  const std::string sitesQuery = "start=2011-11-14&stop=2011-11-30&radius=300";
+  const struct {
+    const char *name;
+    bool post;  // POST /api/sites with the sites CSV
+    std::string target;
+    std::vector<std::string> cliArgs;
+    const char *contentType;
+    const char *disposition;
+  } rows[] = {
+      {"coverage, json by default", false, "/api/coverage?" + kRegion,
+       with(kRegionArgs, {"--format", "json"}), "application/json", ""},
+      {"coverage geojson", false, "/api/coverage?" + kRegion + "&format=geojson",
+       with(kRegionArgs, {"--format", "geojson"}), "application/geo+json", ""},
+      {"coverage csv", false, "/api/coverage?" + kRegion + "&format=csv",
+       with(kRegionArgs, {"--format", "csv"}), "text/csv; charset=utf-8",
+       "attachment; filename=\"kova-coverage-2011-11-14-2011-11-30.csv\""},
+      {"coverage kml by a figure", false,
+       "/api/coverage?" + kRegion + "&format=kml&figure=max_gap_h",
+       with(kRegionArgs, {"--format", "kml", "--map-figure", "max_gap_h"}),
+       "application/vnd.google-earth.kml+xml",
+       "attachment; filename=\"kova-coverage-2011-11-14-2011-11-30.kml\""},
+      {"sites, json by default", true, "/api/sites?" + sitesQuery,
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "json"}), "application/json",
+       ""},
+      {"sites csv", true, "/api/sites?" + sitesQuery + "&format=csv",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "csv"}),
+       "text/csv; charset=utf-8", "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.csv\""},
+      {"sites ics", true, "/api/sites?" + sitesQuery + "&format=ics",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "ics"}),
+       "text/calendar; charset=utf-8",
+       "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.ics\""},
+      {"sites kml", true, "/api/sites?" + sitesQuery + "&format=kml",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "kml"}),
+       "application/vnd.google-earth.kml+xml",
+       "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.kml\""},
+      {"sites text", true, "/api/sites?" + sitesQuery + "&format=text",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "text"}),
+       "text/plain; charset=utf-8", ""},
+      {"sites with local times", true, "/api/sites?" + sitesQuery + "&format=json&tz=Asia/Tokyo",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "json", "--tz", "Asia/Tokyo"}),
+       "application/json", ""},
+      {"sites stats", true, "/api/sites?" + sitesQuery + "&stats=1&format=csv",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--stats", "--format", "csv"}),
+       "text/csv; charset=utf-8", "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.csv\""},
+  };
+  auto client = server_->client();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun expected = cli(row.cliArgs);
+    ASSERT_EQ(expected.exitStatus, 0) << expected.err;
+    ASSERT_FALSE(expected.out.empty());
+    const auto res =
+        row.post ? client->Post(row.target, kSitesCsv, "text/csv") : client->Get(row.target);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+    EXPECT_EQ(res->body, expected.out);
+    EXPECT_EQ(res->get_header_value("Content-Type"), row.contentType);
+    EXPECT_EQ(res->get_header_value("Content-Disposition"), row.disposition);
+    EXPECT_EQ(res->get_header_value("Cache-Control"),
+              row.post ? "no-store" : "public, max-age=3600");
+  }
+
+  // A region's heat map: the --map file of the same run.
+  const ProgramRun heat = cli(with(kRegionArgs, {"--format", "csv", "--map-figure", "day_passes",
+                                                 "--map", (dir / "heat.svg").string()}));
+  ASSERT_EQ(heat.exitStatus, 0) << heat.err;
+  const auto map = client->Get("/api/map.svg?" + kRegion + "&figure=day_passes");
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->status, 200) << map->body;
+  EXPECT_EQ(map->get_header_value("Content-Type"), "image/svg+xml");
+  EXPECT_EQ(map->body, readFile(dir / "heat.svg"));
+}
+
+TEST_F(ServeHttp, BadManyPointQueriesAnswerTheirMessages) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  std::string manySites = "lat,lon\n";
+  for (int k = 0; k < 1001; ++k) manySites += "10,10\n";
+  const std::string sitesQuery = "start=2011-11-14&stop=2011-11-30&radius=300";
+  const struct {
+    bool post;
+    std::string target;
+    std::string body;
+    int status;
+    std::string message;
+  } rows[] = {
+      {false, "/api/coverage?cell=2&start=2011-11-14&stop=2011-11-30&radius=300", "", 400,
+       "missing --region"},
+      {false, "/api/coverage?" + kRegion + "&format=text", "", 400,
+       "--format text cannot be used with --region (the figures are written as csv, json, "
+       "geojson, kml)"},
+      {false, "/api/coverage?region=15,-100,45,-60&start=2011-11-14&stop=2011-11-30&radius=300", "",
+       400, "--region needs --cell DEG, the size of the grid's cells"},
+      {false, "/api/coverage?" + kRegion + "&lat=1", "", 400,
+       "unknown parameter 'lat' (known: region, cell, start, stop, radius, format, figure)"},
+      {false,
+       "/api/coverage?region=-90,-180,90,180&cell=1&start=2011-11-14&stop=2011-11-30"
+       "&radius=300",
+       "", 422,
+       "the region with --cell 1 makes 64800 cells; this server answers at most "
+       "20000 in one query"},
+      {false,
+       "/api/map.svg?start=2011-11-14&stop=2011-11-30&lat=1&lon=1&radius=300"
+       "&figure=passes",
+       "", 400,
+       "--map-figure needs --region (it chooses the figure a region's cells are "
+       "coloured by, on the --map heat map and in --format kml)"},
+      {true, "/api/sites?" + sitesQuery, "name,latitude\nX,abc\n", 400,
+       "--sites (the request body): line 1: the header row has no column lon (or "
+       "longitude); it must name at least lat and lon"},
+      {true, "/api/sites?" + sitesQuery + "&sites=/etc/passwd", kSitesCsv, 400,
+       "unknown parameter 'sites' (known: start, stop, radius, stats, format, tz)"},
+      {true, "/api/sites?" + sitesQuery, manySites, 422,
+       "the list holds 1001 sites; this server answers at most 1000 in one query"},
+  };
+  auto client = server_->client();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.target);
+    const auto res =
+        row.post ? client->Post(row.target, row.body, "text/csv") : client->Get(row.target);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, row.status);
+    EXPECT_EQ(res->body, jsonError(row.message));
+  }
+  // The other method on the API's paths.
+  const auto get = client->Get("/api/sites?" + sitesQuery);
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 405);
+  EXPECT_EQ(get->get_header_value("Allow"), "POST");
+  const auto post = client->Post("/api/passes?" + kPoint, "x", "text/plain");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->status, 405);
+  EXPECT_EQ(post->get_header_value("Allow"), "GET, HEAD");
+}
+
+TEST_F(ServeHttp, AnEntityTagThatMatchesAnswersNotModified) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  auto client = server_->client();
+  const auto first = client->Get("/api/passes?" + kPoint);
+  ASSERT_TRUE(first);
+  const std::string tag = first->get_header_value("ETag");
+  ASSERT_FALSE(tag.empty());
+  const auto again = client->Get("/api/passes?" + kPoint, {{"If-None-Match", tag}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 304);
+  EXPECT_TRUE(again->body.empty());
+  const auto other = client->Get("/api/passes?" + kPoint, {{"If-None-Match", "\"0\""}});
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->status, 200);
+}
+
+TEST_F(ServeHttp, BadParametersAnswerTheCommandLinesMessage) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const std::string point = "start=2011-11-15&stop=2011-11-17&lat=30.5&lon=-80.5";
+  const struct {
+    std::string query;                 // after /api/passes?
+    std::vector<std::string> cliArgs;  // the same on the command line
+  } rows[] = {
+      {point + "&radius=780km",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=30.5", "--lon=-80.5", "--radius=780km"}},
+      {point + "&radius=900",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=30.5", "--lon=-80.5", "--radius=900"}},
+      {"start=2011-02-29&stop=2011-03-01&lat=1&lon=1&radius=1",
+       {"--start=2011-02-29", "--stop=2011-03-01", "--lat=1", "--lon=1", "--radius=1"}},
+      {"start=2011-11-5&stop=2011-11-17&lat=1&lon=1&radius=1",
+       {"--start=2011-11-5", "--stop=2011-11-17", "--lat=1", "--lon=1", "--radius=1"}},
+      {"start=1996-01-01&stop=2011-11-17&lat=1&lon=1&radius=1",
+       {"--start=1996-01-01", "--stop=2011-11-17", "--lat=1", "--lon=1", "--radius=1"}},
+      {"start=2011-11-17&stop=2011-11-15&lat=1&lon=1&radius=1",
+       {"--start=2011-11-17", "--stop=2011-11-15", "--lat=1", "--lon=1", "--radius=1"}},
+      {"start=2011-11-15&stop=2011-11-17&lat=91&lon=1&radius=1",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=91", "--lon=1", "--radius=1"}},
+      {"start=2011-11-15&stop=2011-11-17&lat=nan&lon=1&radius=1",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=nan", "--lon=1", "--radius=1"}},
+      {"start=2011-11-15&stop=2011-11-17&lat=&lon=1&radius=1",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=", "--lon=1", "--radius=1"}},
+      {"start=2011-11-15&stop=2011-11-17&lat=3%22x&lon=1&radius=1",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=3\"x", "--lon=1", "--radius=1"}},
+      {"start=2011-11-15&stop=2011-11-17&lat=1&lon=-400&radius=1",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=1", "--lon=-400", "--radius=1"}},
+      {"start=2011-11-15&stop=2011-11-17&lat=1&lat=2&lon=1&radius=1",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=1", "--lat=2", "--lon=1", "--radius=1"}},
+      {"start=2011-11-15&stop=2011-11-17", {"--start=2011-11-15", "--stop=2011-11-17"}},
+      {"", {}},
+      {point + "&radius=300&format=xml",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=30.5", "--lon=-80.5", "--radius=300",
+        "--format=xml"}},
+      // the checks after the options: a latitude the swath never reaches, an unknown zone
+      {"start=2011-11-15&stop=2011-11-15&lat=89&lon=0&radius=0",
+       {"--start=2011-11-15", "--stop=2011-11-15", "--lat=89", "--lon=0", "--radius=0"}},
+      {point + "&radius=300&tz=Mars/Olympus_Mons",
+       {"--start=2011-11-15", "--stop=2011-11-17", "--lat=30.5", "--lon=-80.5", "--radius=300",
+        "--tz=Mars/Olympus_Mons"}},
+  };
+  auto client = server_->client();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.query);
+    const ProgramRun line = cli(row.cliArgs);
+    ASSERT_EQ(line.exitStatus, 2) << line.err;
+    const std::string prefix = "overflights: ";
+    ASSERT_EQ(line.err.compare(0, prefix.size(), prefix), 0) << line.err;
+    const std::string message = line.err.substr(prefix.size(), line.err.find('\n') - prefix.size());
+    const auto res = client->Get("/api/passes?" + row.query);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_EQ(res->body, jsonError(message));
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store");
+  }
+}
+
+TEST_F(ServeHttp, ParametersTheCommandLineWouldNotTakeFromAUserAreRefused) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const std::string known = " (known: start, stop, lat, lon, radius, band, format, tz)";
+  const struct {
+    std::string target;
+    std::string message;
+  } rows[] = {
+      {"/api/passes?" + kPoint + "&data=/etc", "unknown parameter 'data'" + known},
+      {"/api/passes?" + kPoint + "&map=/tmp/x.svg&help",
+       "unknown parameters 'map', 'help'" + known},
+      {"/api/passes?" + kPoint + "&band=maybe",
+       "parameter 'band': 'maybe' is not one of 1, true, on, yes (set) or 0, false, off, no "
+       "(not set)"},
+      {"/api/passes?start=2011-11-15&stop=2011-11-17&lat=30.5%00x&lon=1&radius=1",
+       "parameter 'lat': the value holds a NUL byte"},
+      {"/api/map.svg?" + kPoint + "&format=csv",
+       "unknown parameter 'format' (known: start, stop, lat, lon, radius, band, figure, "
+       "cell)"},
+  };
+  auto client = server_->client();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.target);
+    const auto res = client->Get(row.target);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_EQ(res->body, jsonError(row.message));
+  }
+}
+
+TEST_F(ServeHttp, WorkAboveTheLimitsAnswers422) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  auto client = server_->client();
+  // --max-days 400: 2011-01-01 .. 2012-02-04 is 400 days, one more is over.
+  const auto atLimit =
+      client->Get("/api/passes?start=2011-01-01&stop=2012-02-04&lat=1&lon=1&radius=20");
+  ASSERT_TRUE(atLimit);
+  EXPECT_EQ(atLimit->status, 200);
+  const auto over =
+      client->Get("/api/passes?start=2011-01-01&stop=2012-02-05&lat=1&lon=1&radius=20");
+  ASSERT_TRUE(over);
+  EXPECT_EQ(over->status, 422);
+  EXPECT_EQ(over->body, jsonError("the dates 2011-01-01 .. 2012-02-05 span 401 days; this "
+                                  "server answers at most 400 days in one query"));
+  const auto map =
+      client->Get("/api/map.svg?start=1997-12-07&stop=2015-12-31&lat=1&lon=1&radius=20");
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->status, 422);
+}
+
+TEST_F(ServeHttp, UnknownPathsAnswer404InJson) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  auto client = server_->client();
+  for (const char *path :
+       {"/api/nothing", "/api/passes/x", "/api", "/nothing.html", "/assets/missing.css"}) {
+    SCOPED_TRACE(path);
+    const auto res = client->Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(res->body, jsonError(std::string("not found: ") + path));
+  }
+  const auto post = client->Post("/api/nothing", "x", "text/plain");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->status, 404);
+  EXPECT_EQ(post->get_header_value("Content-Type"), "application/json");
+}
+
+TEST_F(ServeHttp, RequestsAboveTheSizeLimitsAreRefused) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  // A body above --max-body (1024 KiB by default) is refused, and not kept.
+  const std::string body =
+      rawRequest(server_->port(),
+                 "POST /api/passes HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                 "Content-Type: text/csv\r\nContent-Length: 2000000\r\n\r\n" +
+                     std::string(2000000, 'x'));
+  EXPECT_EQ(statusOf(body), 413) << body;
+  EXPECT_NE(body.find(jsonError("the request body is larger than 1024 KiB, this server's "
+                                "limit")),
+            std::string::npos)
+      << body;
+  // The URL and the headers are bounded by httplib (8 KiB).
+  const std::string url =
+      rawRequest(server_->port(), "GET /api/passes?lat=" + std::string(9000, '1') +
+                                      " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(statusOf(url), 414) << url.substr(0, 200);
+  const std::string header =
+      rawRequest(server_->port(), "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Big: " +
+                                      std::string(9000, 'x') + "\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(statusOf(header), 400) << header.substr(0, 200);
+  const auto health = server_->client()->Get("/api/health");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+}
+
+TEST_F(ServeHttp, ThePagesFilesAreServedWithTheirTypes) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  auto client = server_->client();
+  const struct {
+    const char *path;
+    const char *file;
+    const char *type;
+  } rows[] = {
+      {"/", "index.html", "text/html; charset=utf-8"},
+      {"/app.js", "app.js", "text/javascript; charset=utf-8"},
+      {"/assets/style.css", "assets/style.css", "text/css; charset=utf-8"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.path);
+    const auto res = client->Get(row.path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, readFile(*www_ / row.file));
+    EXPECT_EQ(res->get_header_value("Content-Type"), row.type);
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "no-cache");
+  }
+}
+
+TEST_F(ServeHttp, NothingOutsideThePageIsReachable) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  // Sent as raw bytes, so that no client normalises them first.
+  const char *const targets[] = {
+      "/../secret.txt",
+      "/assets/../../secret.txt",
+      "/%2e%2e/secret.txt",
+      "/%2E%2E/secret.txt",
+      "/%2e%2e%2fsecret.txt",
+      "/assets/%2e%2e/%2e%2e/secret.txt",
+      "/..%2f..%2f..%2f..%2f..%2f..%2f..%2f..%2fetc%2fpasswd",
+      "/..%5csecret.txt",
+      "/%252e%252e/secret.txt",
+      "/leak.txt",
+      "/etc/passwd",
+      "//etc/passwd",
+      "/%2fetc%2fpasswd",
+      "/etc/hostname",
+      "/app.js%00.html",
+      "http://127.0.0.1/../secret.txt",
+      "../secret.txt",
+      "/api/../../secret.txt",
+  };
+  for (const char *target : targets) {
+    SCOPED_TRACE(target);
+    const std::string raw = rawRequest(
+        server_->port(),
+        std::string("GET ") + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    ASSERT_FALSE(raw.empty());
+    const int status = statusOf(raw);
+    EXPECT_TRUE(status == 404 || status == 400) << raw.substr(0, 200);
+    EXPECT_EQ(raw.find("SECRET-BESIDE-THE-PAGE"), std::string::npos);
+    EXPECT_EQ(raw.find("root:"), std::string::npos);
+  }
+}
+
+TEST_F(ServeHttp, TwoHundredConcurrentRequestsAllAnswerRight) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  std::vector<ApiCase> cases = apiCases();
+  cases.push_back({"coverage", "/api/coverage?" + kRegion + "&format=geojson",
+                   with(kRegionArgs, {"--format", "geojson"}), "application/geo+json", ""});
+  std::vector<std::string> expected;
+  for (const ApiCase &c : cases) {
+    const ProgramRun r = cli(c.cliArgs);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    expected.push_back(r.out);
+  }
+  // 40 clients at once, each with 5 requests on its own connection: 200 in all.
+  constexpr int kClients = 40;
+  constexpr int kEach = 5;
+  std::atomic<int> right{0};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> clients;
+  for (int t = 0; t < kClients; ++t) {
+    clients.emplace_back([&, t] {
+      auto client = server_->client();
+      for (int k = 0; k < kEach; ++k) {
+        const std::size_t which = static_cast<std::size_t>(t * kEach + k) % cases.size();
+        const auto res = client->Get(cases[which].target);
+        if (res && res->status == 200 && res->body == expected[which]) {
+          ++right;
+        } else {
+          ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread &t : clients) t.join();
+  EXPECT_EQ(right.load(), kClients * kEach) << server_->err();
+  EXPECT_EQ(wrong.load(), 0);
+  // And the server is still there.
+  const auto health = server_->client()->Get("/api/health");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+}
+
+TEST_F(ServeHttp, HealthSaysOkAndTheLimits) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const auto res = server_->client()->Get("/api/health");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+  EXPECT_EQ(res->body.rfind("{\"status\": \"ok\"", 0), 0u) << res->body;
+  EXPECT_NE(res->body.find("\"max_days\": 400"), std::string::npos) << res->body;
+}
+
+TEST(ServeProcess, StopsWithStatusZeroOnSigtermAndSigint) {
+  for (int signalNumber : {SIGTERM, SIGINT}) {
+    Server server({"--data", shipped().string()});
+    ASSERT_GT(server.port(), 0) << server.err();
+    // a request before, so that the pool's threads exist
+    auto client = server.client();
+    const auto res = client->Get("/api/health");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(server.stop(signalNumber), 0) << strsignal(signalNumber) << server.err();
+    EXPECT_NE(server.err().find("overflights: stopped"), std::string::npos) << server.err();
+  }
+}
+
+TEST(ServeProcess, WithoutThePageTheRootSaysItIsNotBuilt) {
+  const fs::path empty = scratch("empty-www");
+  Server server({"--data", shipped().string(), "--www", empty.string()});
+  ASSERT_GT(server.port(), 0) << server.err();
+  auto client = server.client();
+  const auto root = client->Get("/");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->status, 503);
+  EXPECT_EQ(root->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(root->body.find("The page is not built"), std::string::npos);
+  const auto api = client->Get("/api/passes?" + kPoint);
+  ASSERT_TRUE(api);
+  EXPECT_EQ(api->status, 200);
+  EXPECT_EQ(server.stop(SIGTERM), 0);
+}
+
+TEST(ServeProcess, StartingFailuresExitWithAMessage) {
+  const fs::path here = fs::current_path();
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char *message;
+  } rows[] = {
+      {{"serve", "--port", "70000"},
+       2,
+       "overflights: serve: --port: '70000' is not a whole number 0 .. 65535\n"
+       "Try 'overflights serve --help' for more information.\n"},
+      {{"serve", "--data", "/nonexistent-kova-data"},
+       1,
+       "overflights: serve: cannot use the data directory '/nonexistent-kova-data': No such "
+       "file or directory\n"},
+      {{"serve", "--data", shipped().string(), "--www", "/nonexistent-kova-www"},
+       1,
+       "overflights: serve: --www: '/nonexistent-kova-www' is not a directory\n"},
+  };
+  for (const auto &row : rows) {
+    const ProgramRun r = run(here, KOVA_OVERFLIGHTS_EXE, row.args);
+    EXPECT_EQ(r.exitStatus, row.status) << r.err;
+    EXPECT_EQ(r.err, row.message);
+    EXPECT_EQ(r.out, "");
+  }
+  // Data the search cannot use stop the start, with the search's own messages.
+  const fs::path noTable = scratch("no-long-dat");
+  for (const char *file : {"pred_fit.dat", "spa_model_params.dat", "leapsec.dat"}) {
+    fs::copy_file(shipped() / file, noTable / file);
+  }
+  const ProgramRun missing = run(here, KOVA_OVERFLIGHTS_EXE, {"serve", "--data", noTable});
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_EQ(maskLineNumbers(missing.err),
+            "overflights: serve: the data in '" + noTable.string() + "' (leap seconds from '" +
+                (noTable / "leapsec.dat").string() +
+                "') cannot be used:\n"
+                "  ERROR in file getLonMaxLatA, line #, when opening file, long.dat\n");
+  EXPECT_EQ(missing.out, "");
+
+  const ProgramRun help = run(here, KOVA_OVERFLIGHTS_EXE, {"serve", "--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_EQ(help.out.rfind("Usage: overflights serve", 0), 0u);
+  for (const char *option : {"--host", "--port", "--data", "--www", "--threads", "--max-days",
+                             "--max-sites", "--max-cells", "--time-limit", "--max-body"}) {
+    EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
+  }
+}
+
+TEST(ServeProcess, APortInUseIsAStartingFailure) {
+  Server first({"--data", shipped().string()});
+  ASSERT_GT(first.port(), 0) << first.err();
+  Server second({"--data", shipped().string(), "--port", std::to_string(first.port())});
+  EXPECT_EQ(second.port(), 0) << "a second server shares the port";
+  EXPECT_EQ(second.exitStatus(), 1);
+  EXPECT_NE(second.err().find("overflights: serve: cannot listen on 127.0.0.1 port " +
+                              std::to_string(first.port())),
+            std::string::npos)
+      << second.err();
+  EXPECT_EQ(first.stop(SIGTERM), 0);
+}
+
+}  // namespace
