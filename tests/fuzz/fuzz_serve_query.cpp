@@ -77,6 +77,9 @@ void checkOptions(const QueryParams &params, const RouteParams &route) {
   std::string error;
   if (!readApiOptions(params, route, {}, kMaxDays, &options, &status, &error)) {
     FUZZ_CHECK(status == 400 || status == 422);
+    if (error.find_first_of("\r\n") != std::string::npos) {
+      std::fprintf(stderr, "message: %s\n", error.c_str());
+    }
     FUZZ_CHECK(!error.empty() && error.find_first_of("\r\n") == std::string::npos);
     return;
   }
