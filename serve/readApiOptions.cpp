@@ -12,20 +12,10 @@
 //           (function) true when the query may run
 // Notes:    A route that knows format and is given none answers json: the agreed default of
 //           the API, whatever the command line's default for the same options.
-// Calls:    apiArguments, parseOverflightsArgs, daySpan.
+// Calls:    apiArguments, parseOverflightsArgs, daySpan, isoDateText.
 #include <algorithm>
 
 #include "serve.h"
-
-namespace {
-
-std::string isoDate(const CalendarDate &d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return text;
-}
-
-}  // namespace
 
 bool readApiOptions(const QueryParams &params, const RouteParams &route,
                     const std::vector<std::string> &extra, int maxDays, PlannerOptions *options,
@@ -63,7 +53,7 @@ bool readApiOptions(const QueryParams &params, const RouteParams &route,
   const long days = daySpan(options->start, options->stop);
   if (days > maxDays) {
     *status = 422;
-    *error = "the dates " + isoDate(options->start) + " .. " + isoDate(options->stop) + " span " +
+    *error = "the dates " + isoDateText(options->start) + " .. " + isoDateText(options->stop) + " span " +
              std::to_string(days) + " days; this server answers at most " +
              std::to_string(maxDays) + " days in one query";
     return false;
