@@ -15,6 +15,8 @@ void printOverflightsHelp(std::FILE *stream) {
       "       overflights --start YYYY-MM-DD --stop YYYY-MM-DD --radius KM\n"
       "                   --region S,W,N,E --cell DEG [--map FILE.svg]\n"
       "                   [--map-figure FIGURE] [MANY-POINT OPTIONS]\n"
+      "       overflights serve [--host ADDR] [--port N] [--data DIR] [...]\n"
+      "                   (the web page and its API; 'overflights serve --help')\n"
       "\n"
       "Lists the KOVA passes over a point between two dates, with the search of\n"
       "locatePasses (or, with --band, of locateBandPasses), as a report, a\n"

@@ -14,63 +14,37 @@
 //           "local_time"; the query then also names the zone, "time_zone", before "passes".
 // Notes:    Reals are written in their shortest exact form, so a reader gets the search's
 //           values to the last bit; strings are escaped as JSON requires.
-// Calls:    shortestReal.
+// Calls:    shortestReal, jsonQuoted, isoDateText.
 #include "planner.h"
-
-namespace {
-
-std::string jsonString(const std::string &value) {
-  std::string text = "\"";
-  for (unsigned char c : value) {
-    if (c == '"' || c == '\\') {
-      text += '\\';
-      text += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      text += escaped;
-    } else {
-      text += static_cast<char>(c);
-    }
-  }
-  return text + "\"";
-}
-
-std::string isoDate(const CalendarDate &d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return text;
-}
-
-}  // namespace
+#include "sites.h"
 
 void writeJson(const PlannerOptions &options, const SearchResult &result, std::FILE *out) {
   std::fprintf(out, "{\n");
   std::fprintf(out, "  \"search\": %s,\n", options.band ? "\"band\"" : "\"point\"");
-  std::fprintf(out, "  \"start\": %s,\n", jsonString(isoDate(options.start)).c_str());
-  std::fprintf(out, "  \"stop\": %s,\n", jsonString(isoDate(options.stop)).c_str());
+  std::fprintf(out, "  \"start\": %s,\n", jsonQuoted(isoDateText(options.start)).c_str());
+  std::fprintf(out, "  \"stop\": %s,\n", jsonQuoted(isoDateText(options.stop)).c_str());
   std::fprintf(out, "  \"latitude\": %s,\n", shortestReal(options.latitude).c_str());
   std::fprintf(out, "  \"longitude\": %s,\n", shortestReal(options.longitude).c_str());
   std::fprintf(out, "  \"radius_km\": %d,\n", static_cast<int>(result.radiusUsed));
   std::fprintf(out, "  \"first_orbit\": %d,\n", result.firstOrbit);
   std::fprintf(out, "  \"last_orbit\": %d,\n", result.lastOrbit);
   if (result.localTimes) {
-    std::fprintf(out, "  \"time_zone\": %s,\n", jsonString(options.timeZone).c_str());
+    std::fprintf(out, "  \"time_zone\": %s,\n", jsonQuoted(options.timeZone).c_str());
   }
   std::fprintf(out, "  \"passes\": [");
   const char *separator = "\n";
   for (const PassRecord &pass : result.passes) {
     const std::string direction =
-        pass.direction.empty() ? "null" : jsonString(pass.direction);
+        pass.direction.empty() ? "null" : jsonQuoted(pass.direction);
     std::fprintf(out,
                  "%s    {\"orbit\": %d, \"range_km\": %d, \"segment\": \"%s\", "
                  "\"direction\": %s, \"crossing_utc\": %s, \"crossing_tai\": %s, "
                  "\"lmst\": %s, \"lon_max_lat\": %s%s}",
                  separator, pass.pass.orbit, pass.pass.rangeKm,
                  pass.ascending ? "ascending" : "descending", direction.c_str(),
-                 jsonString(pass.crossingUtc).c_str(), shortestReal(pass.pass.crossingTai).c_str(),
-                 jsonString(pass.lmst).c_str(), shortestReal(pass.pass.lonMaxLat).c_str(),
-                 result.localTimes ? (", \"local_time\": " + jsonString(pass.localTime)).c_str()
+                 jsonQuoted(pass.crossingUtc).c_str(), shortestReal(pass.pass.crossingTai).c_str(),
+                 jsonQuoted(pass.lmst).c_str(), shortestReal(pass.pass.lonMaxLat).c_str(),
+                 result.localTimes ? (", \"local_time\": " + jsonQuoted(pass.localTime)).c_str()
                                    : "");
     separator = ",\n";
   }

@@ -25,7 +25,8 @@
 //           same routine into a scratch file of the server's own (a directory made for the
 //           one request, mode 0700, removed afterwards), so that it is the command line's
 //           byte for byte.
-// Calls:    readApiOptions, openTimeZone, parseSitesCsv, makeRegionGrid, runManyPoints.
+// Calls:    readApiOptions, openTimeZone, parseSitesCsv, makeRegionGrid, runManyPoints,
+//           labelAnswer.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,12 +54,6 @@ QueryAnswer failure(int status, const std::string &message) {
   reply.status = status;
   reply.body = message;
   return reply;
-}
-
-std::string isoDate(const CalendarDate &d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return text;
 }
 
 // A directory of the request's own for the heat map, removed with its file at the end.
@@ -186,29 +181,7 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   }
   const std::string stem =
       std::string(route == QueryRoute::kSites ? "kova-sites-" : "kova-coverage-") +
-      isoDate(options.start) + "-" + isoDate(options.stop);
-  switch (options.format) {
-    case OutputFormat::kText:
-      reply.contentType = "text/plain; charset=utf-8";
-      break;
-    case OutputFormat::kCsv:
-      reply.contentType = "text/csv; charset=utf-8";
-      reply.filename = stem + ".csv";
-      break;
-    case OutputFormat::kJson:
-      reply.contentType = "application/json";
-      break;
-    case OutputFormat::kGeojson:
-      reply.contentType = "application/geo+json";
-      break;
-    case OutputFormat::kIcs:
-      reply.contentType = "text/calendar; charset=utf-8";
-      reply.filename = stem + ".ics";
-      break;
-    case OutputFormat::kKml:
-      reply.contentType = "application/vnd.google-earth.kml+xml";
-      reply.filename = stem + ".kml";
-      break;
-  }
+      isoDateText(options.start) + "-" + isoDateText(options.stop);
+  labelAnswer(options.format, stem, &reply);
   return reply;
 }

@@ -22,7 +22,7 @@
 //           The run is the command line's own: runOverflightSearch on the shared Search,
 //           then writeOverflights (or svgMap) into a memory stream.
 // Calls:    readApiOptions, openTimeZone, swathReachRefusal, runOverflightSearch,
-//           localTimeText, writeOverflights, svgMap, icsTimestamp.
+//           localTimeText, writeOverflights, svgMap, icsTimestamp, labelAnswer.
 #include "search_query.h"
 #include "serve.h"
 
@@ -44,12 +44,6 @@ QueryAnswer failure(int status, const std::string &message) {
   reply.status = status;
   reply.body = message;
   return reply;
-}
-
-std::string isoDate(const CalendarDate &d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return text;
 }
 
 // A message's text without the blank lines around it.
@@ -99,7 +93,7 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const Que
 
   QueryAnswer reply;
   reply.status = 200;
-  const std::string stem = "kova-passes-" + isoDate(options.start) + "-" + isoDate(options.stop);
+  const std::string stem = "kova-passes-" + isoDateText(options.start) + "-" + isoDateText(options.stop);
   if (route == QueryRoute::kMap) {
     MapSettings settings;
     settings.land = context.land;
@@ -127,27 +121,6 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const Que
   if (!written) {
     return failure(500, "cannot hold the answer in memory");
   }
-  switch (options.format) {
-    case OutputFormat::kText:
-      reply.contentType = "text/plain; charset=utf-8";
-      break;
-    case OutputFormat::kCsv:
-      reply.contentType = "text/csv; charset=utf-8";
-      reply.filename = stem + ".csv";
-      break;
-    case OutputFormat::kJson:
-      reply.contentType = "application/json";
-      break;
-    case OutputFormat::kIcs:
-      reply.contentType = "text/calendar; charset=utf-8";
-      reply.filename = stem + ".ics";
-      break;
-    case OutputFormat::kKml:
-      reply.contentType = "application/vnd.google-earth.kml+xml";
-      reply.filename = stem + ".kml";
-      break;
-    case OutputFormat::kGeojson:  // refused by the parser without --region
-      break;
-  }
+  labelAnswer(options.format, stem, &reply);
   return reply;
 }

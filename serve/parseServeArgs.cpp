@@ -56,15 +56,15 @@ const OptionSpec kOptions[] = {
 };
 constexpr int kOptionCount = static_cast<int>(sizeof kOptions / sizeof kOptions[0]);
 
-bool readWhole(const OptionSpec &spec, const std::string &value, long *out, std::string *error) {
+bool readWhole(const OptionSpec &option, const std::string &value, long *out, std::string *error) {
   bool digits = !value.empty() && value.size() <= 9;
   for (char c : value) {
     digits = digits && c >= '0' && c <= '9';
   }
   const long v = digits ? std::strtol(value.c_str(), nullptr, 10) : -1;
-  if (!digits || v < spec.lo || v > spec.hi) {
-    *error = std::string("--") + spec.name + ": '" + value + "' is not a whole number " +
-             std::to_string(spec.lo) + " .. " + std::to_string(spec.hi);
+  if (!digits || v < option.lo || v > option.hi) {
+    *error = std::string("--") + option.name + ": '" + value + "' is not a whole number " +
+             std::to_string(option.lo) + " .. " + std::to_string(option.hi);
     return false;
   }
   *out = v;

@@ -15,18 +15,12 @@
 //           A parameter's name or value that the message quotes may hold control
 //           characters (a query can carry any byte): they are shown as \n, \r, \t or
 //           \xNN, so that the message is one line.
-// Calls:    apiArguments, parseOverflightsArgs, daySpan.
+// Calls:    apiArguments, parseOverflightsArgs, daySpan, isoDateText.
 #include <algorithm>
 
 #include "serve.h"
 
 namespace {
-
-std::string isoDate(const CalendarDate &d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return text;
-}
 
 // The message on one line: control characters that a quoted name or value brought into it
 // shown as \n, \r, \t or \xNN.
@@ -88,7 +82,7 @@ bool readOptions(const QueryParams &params, const RouteParams &route,
   const long days = daySpan(options->start, options->stop);
   if (days > maxDays) {
     *status = 422;
-    *error = "the dates " + isoDate(options->start) + " .. " + isoDate(options->stop) + " span " +
+    *error = "the dates " + isoDateText(options->start) + " .. " + isoDateText(options->stop) + " span " +
              std::to_string(days) + " days; this server answers at most " +
              std::to_string(maxDays) + " days in one query";
     return false;

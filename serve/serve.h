@@ -17,6 +17,7 @@
 #include "QueryPool.h"
 #include "maps.h"
 #include "planner.h"
+#include "sites.h"
 
 // ---- Options -------------------------------------------------------------------------------
 
@@ -126,6 +127,10 @@ struct QueryAnswer {
   std::string contentType;
   std::string filename;
 };
+
+// Gives a successful answer the content type of its format and, for the formats a browser
+// downloads (csv, ics, kml), the file name <stem>.<extension>.
+void labelAnswer(OutputFormat format, const std::string &stem, QueryAnswer *answer);
 
 // The answer to GET /api/passes or /api/map.svg with these parameters: 400 with the command
 // line's message for a bad query, 422 above the server's limits or when the search of the

@@ -71,11 +71,11 @@ constexpr std::size_t kTextBufferSize = 64;
 // localTimeWidth > 0 the last column of --tz, local_time, of that many characters.
 py::dtype passDtype(std::size_t localTimeWidth = 0) {
   py::list fields;
-  const std::pair<const char *, const char *> spec[] = {
+  const std::pair<const char *, const char *> columns[] = {
       {"orbit", "=i4"},     {"range_km", "=i4"},      {"segment", "=U10"},
       {"direction", "=U2"}, {"crossing_utc", "=U20"}, {"crossing_tai", "=f8"},
       {"lmst", "=U8"},      {"lon_max_lat", "=f4"}};
-  for (const auto &field : spec) {
+  for (const auto &field : columns) {
     fields.append(py::make_tuple(field.first, field.second));
   }
   if (localTimeWidth > 0) {
