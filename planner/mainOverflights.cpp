@@ -31,10 +31,14 @@
 //           about on standard error (rangeCoverageWarnings); the exit status is unchanged.
 //           The program's own messages always go to standard error. The map is written
 //           before standard output, so that a map that cannot be written leaves the output
-//           empty and the exit status 1.
+//           empty and the exit status 1. A map that is one of the run's input files (the
+//           data files, the leap-second table, the land outlines, the sites file; also
+//           through a link) is refused before anything is read: exit 1, every file left as
+//           it was.
 //           Many points (--sites, --region): the sites file is read and checked first, then
 //           the search opened as for one point, and runManyPoints writes the run.
 // Calls:    runServe, parseOverflightsArgs, findTimeZone, readSitesFile, parseSitesCsv,
+//           inputAtOutput,
 //           runManyPoints, kova::Search::open, swathReachRefusal, runOverflightSearch,
 //           rangeCoverageWarnings, localTimeText, loadMapLand, svgMap, writeFileAtomically,
 //           writeOverflights.
@@ -98,9 +102,14 @@ fs::path defaultDataDir() {
 
 // The land outlines for the map: from the data directory, else the installed one; what is
 // missing is said once on standard error.
-MapLand readMapLand(const fs::path &dataDir) {
+std::vector<std::string> mapLandDirs(const fs::path &dataDir) {
   std::vector<std::string> dirs = {dataDir.string()};
   for (const fs::path &dir : installedDataDirs()) dirs.push_back(dir.string());
+  return dirs;
+}
+
+MapLand readMapLand(const fs::path &dataDir) {
+  const std::vector<std::string> dirs = mapLandDirs(dataDir);
   std::string notice;
   MapLand land = loadMapLand(dirs, &notice);
   if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
@@ -191,6 +200,25 @@ int main(int argc, char **argv) {
   kova::DataPaths paths;
   paths.dataDir = dataDir.string();
   paths.leapSecondFile = leapDir.string() + "/leapsec.dat";
+
+  // An output may not be one of the run's inputs (a link to one or a hard link included):
+  // refused before anything is read or written.
+  if (!mapPath.empty()) {
+    std::vector<std::string> inputs = {
+        (dataDir / "long.dat").string(), (dataDir / "pred_fit.dat").string(),
+        (dataDir / "spa_model_params.dat").string(), paths.leapSecondFile};
+    if (!options.sitesFile.empty()) inputs.push_back(options.sitesFile);
+    for (const std::string &dir : mapLandDirs(dataDir)) {
+      for (const char *name : {"land-110m.rings", "land-50m.rings"}) {
+        inputs.push_back(dir + "/" + name);
+      }
+    }
+    const std::string clash = inputAtOutput(mapPath.string(), inputs);
+    if (!clash.empty()) {
+      failRun("cannot write the map '" + mapPath.string() + "': it is the input file '" + clash +
+              "'; name another file");
+    }
+  }
   const std::shared_ptr<const kova::Search> search = kova::Search::open(paths);
 
   if (!options.sitesFile.empty() || options.region) {

@@ -329,6 +329,10 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
       *error = std::string(name) + " cannot be used with " + many + why;
       return ArgsOutcome::kBadUsage;
     }
+    if (sites && given(Opt::kCell)) {
+      *error = "--cell needs --region";
+      return ArgsOutcome::kBadUsage;
+    }
     if (sites && given(Opt::kMap)) {
       *error = "--map cannot be used with --sites (a map shows the passes over one point "
                "or a region's cells; --format kml gives every site's passes for a globe "

@@ -70,6 +70,10 @@ bool parseStrictReal(const char *text, double *value);
 // The --help text, on the given stream.
 void printOverflightsHelp(std::FILE *stream);
 
+// The first of `inputs` that is the same file as `output` (device and inode, links
+// followed), or empty: an output that would overwrite one of the run's inputs.
+std::string inputAtOutput(const std::string &output, const std::vector<std::string> &inputs);
+
 // ---- The search ----------------------------------------------------------------------------
 
 // One pass: the search's value, and the texts the machine formats print, rounded to the

@@ -10,15 +10,24 @@
 //           units of 1/S degree); then for each ring "ring N" (3 <= N) and N lines "lon lat".
 //           Latitudes must lie within -90 .. 90 and longitudes within -540 .. 540 (a ring
 //           across the antimeridian runs past 180). The counts are checked against the lines
-//           that follow, so a truncated file is an error, not a shorter ring.
+//           that follow, so a truncated file is an error, not a shorter ring. Only a regular
+//           file of at most 64 MiB is read, opened without blocking: a directory, a device
+//           (such as /dev/zero) or a FIFO is "not a regular file", before anything is read.
+// Calls:    kova_io::openDataFile.
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
+#include "data_file.h"
 #include "maps.h"
 
 namespace {
+
+// The most a land file may hold: the 50 m outlines take some 0.8 MB.
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
 
 bool readInteger(const char *&p, long *value) {
   while (*p == ' ') ++p;
@@ -34,11 +43,29 @@ bool readInteger(const char *&p, long *value) {
 }  // namespace
 
 bool readLandRings(const std::string &path, LandRings *rings, std::string *error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot read '" + path + "': " + std::strerror(errno);
+  kova_io::DataFileFault problem;
+  std::FILE *file = kova_io::openDataFile(path.c_str(), kMaxFileBytes, &problem);
+  if (file == nullptr) {
+    const int code = errno;
+    *error = "cannot read '" + path + "': " +
+             (problem == kova_io::DataFileFault::kNotRegular ? std::string("not a regular file")
+              : problem == kova_io::DataFileFault::kTooLarge
+                  ? std::string("larger than 64 MiB, far more than any land file")
+                  : std::string(std::strerror(code)));
     return false;
   }
+  std::string text;
+  char buffer[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  const bool readError = std::ferror(file) != 0;
+  const int code = errno;
+  std::fclose(file);
+  if (readError) {
+    *error = "cannot read '" + path + "': " + std::strerror(code);
+    return false;
+  }
+  std::istringstream in(text);
   const auto fault = [&](long lineNo, const std::string &what) {
     *error = "'" + path + "' line " + std::to_string(lineNo) + ": " + what;
     return false;

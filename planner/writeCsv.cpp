@@ -19,28 +19,11 @@
 //                        precision value (shortest exact form)
 //           local_time   only with --tz (result.localTimes), the last column: the crossing
 //                        in the zone's civil time with its offset, YYYY-MM-DDThh:mm:ss-05:00
-// Notes:    A field is quoted, with its quotes doubled, only when it holds a comma, a quote or
-//           a line break; none of the values above does, but the rule is kept whole.
+// Notes:    No field can hold a comma, a quote or a line break (numbers, fixed words, and
+//           times in fixed forms), so none is ever quoted; the many-point writers, whose site
+//           names are the users' own, quote with csvQuoted.
 // Calls:    shortestReal.
 #include "planner.h"
-
-namespace {
-
-std::string csvField(const std::string &value) {
-  if (value.find_first_of(",\"\r\n") == std::string::npos) {
-    return value;
-  }
-  std::string quoted = "\"";
-  for (char c : value) {
-    quoted += c;
-    if (c == '"') {
-      quoted += '"';
-    }
-  }
-  return quoted + "\"";
-}
-
-}  // namespace
 
 void writeCsv(const SearchResult &result, std::FILE *out) {
   std::fputs("orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat", out);
@@ -56,9 +39,9 @@ void writeCsv(const SearchResult &result, std::FILE *out) {
                                shortestReal(pass.pass.lonMaxLat)};
     std::string line;
     for (const std::string &field : row) {
-      line += (line.empty() ? "" : ",") + csvField(field);
+      line += (line.empty() ? "" : ",") + field;
     }
-    if (result.localTimes) line += "," + csvField(pass.localTime);
+    if (result.localTimes) line += "," + pass.localTime;
     std::fprintf(out, "%s\r\n", line.c_str());
   }
 }

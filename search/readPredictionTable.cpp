@@ -4,8 +4,9 @@
 //                       directory's long.dat)
 // Returned: ok true and the rows in file order (of any length, possibly none); or ok false
 //           and the message: "when opening file, long.dat" for a file that cannot be
-//           opened, "when reading data line <n> of file, long.dat" for a row that is not a
-//           row, n counting the reads of rows from 1.
+//           opened (see Notes for one that is no table), "when reading data line <n> of
+//           file, long.dat" for a row that is not a row, n counting the reads of rows
+//           from 1.
 // Notes:    Three fields at a time from the stream, line breaks meaning nothing. White space
 //           before a field is skipped; each integer field has an optional sign and at most
 //           13 characters (a 14th digit begins the next field) and keeps, like the C
@@ -17,7 +18,12 @@
 //           numbers as that formatted read without its per-field cost. A read error other
 //           than the end of the file is reported as a failure of the read that met it: the
 //           read after the rows already complete.
-// Calls:    fopen, fread, strtod, formatText.
+//           Only a regular file of at most 1 GiB is read, opened without blocking: a file
+//           that cannot be opened is the opening failure; a directory, a device (such as
+//           /dev/zero), a FIFO, or a file over 1 GiB is the failure of data line 1, before
+//           anything is read; a file that grows past 1 GiB while it is read fails at the
+//           read after the rows complete by then.
+// Calls:    kova_io::openDataFile, fread, strtod, formatText.
 #include "prediction_tables.h"
 
 #include <cstddef>
@@ -30,12 +36,17 @@
 
 #include <sys/stat.h>
 
+#include "data_file.h"
 #include "pass_search.h"
 
 namespace {
 
 // The module the programs' messages name: the readers are getLonMaxLatA's.
 constexpr char kModule[] = "getLonMaxLatA";
+
+// The most long.dat may hold: the full mission's table is some 4 MB; 1 GiB is far beyond any
+// table and still bounds what a file that is not one can make the reader hold.
+constexpr std::uint64_t kMaxTableBytes = std::uint64_t{1} << 30;
 
 // Width of each integer field of long.dat ("%13d").
 constexpr int kIntegerFieldWidth = 13;
@@ -266,17 +277,25 @@ RowRead readRow(Cursor &in, PredictionTable &table) {
 
 TableRead readPredictionTable(const std::string &path) {
   TableRead result{false, {}, ""};
-  std::FILE *file = std::fopen(path.c_str(), "r");
+  kova_io::DataFileFault fault;
+  struct stat status;
+  std::FILE *file = kova_io::openDataFile(path.c_str(), kMaxTableBytes, &fault, &status);
   if (file == nullptr) {
-    result.error = formatText("\n\nERROR in file %s, line %d, when opening file, long.dat\n\n",
-                              kModule, __LINE__);
+    if (fault == kova_io::DataFileFault::kCannotOpen) {
+      result.error = formatText("\n\nERROR in file %s, line %d, when opening file, long.dat\n\n",
+                                kModule, __LINE__);
+    } else {
+      // Not a regular file (a directory, a device, a FIFO), or far larger than any table:
+      // its first read fails, before anything is read.
+      result.error = formatText("\n\nERROR in file %s, line %d, %s %d of file, long.dat\n\n",
+                                kModule, __LINE__, "when reading data line", 1);
+    }
     return result;
   }
-  // The whole file in one pass, into a buffer sized from the file's length when it has one.
+  // The whole file in one pass, into a buffer sized from the file's length.
   std::vector<unsigned char> bytes;
   constexpr std::size_t kChunk = 1 << 16;
-  struct stat status;
-  if (fstat(fileno(file), &status) == 0 && status.st_size > 0) {
+  if (status.st_size > 0) {
     bytes.reserve(static_cast<std::size_t>(status.st_size) + kChunk);
   }
   std::size_t size = 0;

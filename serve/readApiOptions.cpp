@@ -12,14 +12,43 @@
 //           (function) true when the query may run
 // Notes:    A route that knows format and is given none answers json: the agreed default of
 //           the API, whatever the command line's default for the same options.
+//           A parameter's name or value that the message quotes may hold control
+//           characters (a query can carry any byte): they are shown as \n, \r, \t or
+//           \xNN, so that the message is one line.
 // Calls:    apiArguments, parseOverflightsArgs, daySpan, isoDateText.
 #include <algorithm>
 
 #include "serve.h"
 
-bool readApiOptions(const QueryParams &params, const RouteParams &route,
-                    const std::vector<std::string> &extra, int maxDays, PlannerOptions *options,
-                    int *status, std::string *error) {
+namespace {
+
+// The message on one line: control characters that a quoted name or value brought into it
+// shown as \n, \r, \t or \xNN.
+std::string oneLine(const std::string &text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+bool readOptions(const QueryParams &params, const RouteParams &route,
+                 const std::vector<std::string> &extra, int maxDays, PlannerOptions *options,
+                 int *status, std::string *error) {
   *status = 400;
   std::vector<std::string> args;
   if (!apiArguments(params, route, &args, error)) {
@@ -59,4 +88,14 @@ bool readApiOptions(const QueryParams &params, const RouteParams &route,
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool readApiOptions(const QueryParams &params, const RouteParams &route,
+                    const std::vector<std::string> &extra, int maxDays, PlannerOptions *options,
+                    int *status, std::string *error) {
+  if (readOptions(params, route, extra, maxDays, options, status, error)) return true;
+  *error = oneLine(*error);
+  return false;
 }

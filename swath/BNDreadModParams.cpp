@@ -8,19 +8,27 @@
 //                       defaults otherwise (never a mix, never a rejected value)
 //           warning     for any other status the warning BNDgetModParams prints, else empty
 // Notes:    The file layout and the reading rules are BNDgetModParams'. The file is closed
-//           on every path. A value text of "nan" converts to a NaN, which no tolerance test
-//           accepts.
-// Calls:    fopen, fgets, strtod, BNDopenWarning.
+//           on every path. Only a regular file of at most 1 MiB is read, opened without
+//           blocking: a directory, a device (such as /dev/zero), a FIFO or a larger file
+//           gets the opening warning and BND_OPEN_FAILED, as a missing file does. A value
+//           text of "nan" converts to a NaN, which no tolerance test accepts.
+// Calls:    kova_io::openDataFile, fgets, strtod, BNDopenWarning.
 
 #include "swath_model.h"
 
+#include "data_file.h"
+
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// The most the file may hold: twelve lines of 84 characters are about 1 KiB.
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 20;  // 1 MiB
 
 // Name printed after "File:" in the warnings.
 const char kModuleName[] = "BNDgetModParams";
@@ -86,8 +94,9 @@ SwathParamsRead BNDreadModParams(const char *path, const char *shownName) {
     *outputs[i] = kParams[i].defaultValue;
   }
 
-  // 2. Open the file.
-  std::FILE *fp = (path != nullptr) ? std::fopen(path, "r") : nullptr;
+  // 2. Open the file: only a regular file of at most kMaxFileBytes, without blocking.
+  kova_io::DataFileFault fault;
+  std::FILE *fp = kova_io::openDataFile(path, kMaxFileBytes, &fault);
   if (fp == nullptr) {
     BNDopenWarning(result.warning, sizeof result.warning, shownName);
     result.status = BND_OPEN_FAILED;

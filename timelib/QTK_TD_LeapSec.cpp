@@ -46,9 +46,12 @@
 //               including a truncated last entry): it would misalign every later entry;
 //             - a status word is longer than 9 characters (it could not be told apart from
 //               a different word cut to 9, "PREDICTEDX" from "PREDICTED");
-//             - reading the file fails (for instance leapsec.dat is a directory).
-//           The header line is discarded whole, however long it is, so its tail is never
-//           taken for entry items.
+//             - it is not a regular file (a directory, a device such as /dev/zero, a
+//               FIFO: opened without blocking and refused before any read), or it holds
+//               more than 1 MiB (a real table holds under 20 KiB);
+//             - its header line is longer than 4096 characters;
+//             - reading the file fails.
+//           The header line is discarded whole, so its tail is never taken for entry items.
 //           A date before the first entry uses the first entry (last change is then that
 //           entry's date, which lies after the date asked for).
 //           When the file has lost entries since the previous lookup, so that the cached
@@ -57,8 +60,9 @@
 //           system cannot open is LEAPSEC_NO_FILE like any missing file.
 //           A table whose dates are not in ascending order, and a NaN date, are answered by
 //           the search from the first entry, whatever the cached position.
-// Calls:    qtk_td::readLeapSecFile, qtk_td::findLeapEntry, qtk_td::answerFromEntry (this
-//           file holds them, and qtk_td::processLeapLookup, for the explicit table too).
+// Calls:    qtk_td::readLeapSecFile (over kova_io::openDataFile), qtk_td::findLeapEntry,
+//           qtk_td::answerFromEntry (this file holds them, and qtk_td::processLeapLookup, for
+//           the explicit table too).
 #include "qtk_time.h"
 
 #include <cctype>
@@ -70,6 +74,7 @@
 
 #include <sys/stat.h>
 
+#include "data_file.h"
 #include "qtk_td_leapsec.h"
 
 using qtk_td::kLeapCapacity;
@@ -92,6 +97,11 @@ constexpr int kEntryFields = 5;      // assignments of one complete entry
 // edit in its timestamps (see State): longer than the coarsest timestamp granularity in
 // common use (two seconds) and the lag of the kernel's coarse clock, with a margin.
 constexpr time_t kFreshSeconds = 3;
+
+// Bounds on what is read: a real table is some 80 bytes of header and 200 entries of about
+// 90 bytes at most, under 20 KiB; anything larger is not a table.
+constexpr std::uint64_t kMaxFileBytes = 1 << 20;   // 1 MiB
+constexpr long kMaxHeaderBytes = 4096;              // characters of the header, line end aside
 
 }  // namespace
 
@@ -117,14 +127,17 @@ struct ParsedFile {
 };
 ParsedFile parsed;
 
-// Discard the rest of the current line, however long. Returns false on a read error.
-bool skipLine(FILE *fp)
+// Discard the header line. Returns false on a read error or a header longer than
+// kMaxHeaderBytes.
+bool skipHeader(FILE *fp)
 {
+  long taken = 0;
   int c;
   do {
     c = std::fgetc(fp);
-  } while (c != EOF && c != '\n');
-  return !std::ferror(fp);
+    taken = taken + 1;
+  } while (c != EOF && c != '\n' && taken <= kMaxHeaderBytes);
+  return !std::ferror(fp) && (c == EOF || c == '\n');
 }
 
 // Skip white space. Returns true when a further character follows (it is left unread).
@@ -145,7 +158,7 @@ bool moreToRead(FILE *fp)
 // when the file cannot be used as a table.
 int readEntries(FILE *fp, LeapEntries *entries)
 {
-  if (!skipLine(fp)) {
+  if (!skipHeader(fp)) {
     return -1;
   }
   int n = 0;
@@ -281,13 +294,18 @@ int qtk_td::readLeapSecFile(const char *path, LeapEntries *entries, struct stat 
                             bool *haveIdentity)
 {
   entries->count = 0;
-  FILE *fp = std::fopen(path, "r");
+  // Only a regular file of at most kMaxFileBytes, opened without waiting (a FIFO, a device
+  // such as /dev/zero and a directory are refused before anything is read). The identity
+  // is that of the file actually opened, whatever the path names by now.
+  kova_io::DataFileFault fault;
+  struct stat opened;
+  FILE *fp = kova_io::openDataFile(path, kMaxFileBytes, &fault, &opened);
   if (fp == nullptr) {
     return LEAPSEC_NO_FILE;
   }
-  // The identity of the file actually read, whatever the path names by now.
   if (identity != nullptr) {
-    *haveIdentity = fstat(fileno(fp), identity) == 0;
+    *identity = opened;
+    *haveIdentity = true;
   }
 
   const int count = readEntries(fp, entries);

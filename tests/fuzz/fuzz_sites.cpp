@@ -11,12 +11,18 @@
 //     site's;
 //   - without --radius the reader succeeds only if every site has its own radius, so it
 //     never succeeds where it failed with one, and on success gives the same sites.
+//   - the sites read written back as a sites file (each name as the many-point writers
+//     write it, csvQuoted: in quotes when it holds a comma, a quote or a line break; the
+//     numbers as their shortest text; every radius in its own column) read back to exactly
+//     the same names and values, so that the writers' quoting and the reader agree.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "planner.h"
 #include "sites.h"
 
 namespace {
@@ -62,6 +68,31 @@ void checkRead(bool ok, const std::vector<Site> &sites, const std::string &error
   }
 }
 
+bool sameBits(float a, float b) { return std::signbit(a) == std::signbit(b) && a == b; }
+
+void checkWriteBack(const std::vector<Site> &sites) {
+  std::size_t longest = 0;
+  for (const Site &s : sites) longest = s.name.size() > longest ? s.name.size() : longest;
+  // A name whose quoted form could pass the line limit is left out of this check.
+  if (longest > kMaxSitesLineBytes / 2 - 64) return;
+  std::string file = "name,lat,lon,radius_km\r\n";
+  for (const Site &s : sites) {
+    file += csvQuoted(s.name) + "," + shortestReal(s.latitude) + "," +
+            shortestReal(s.longitude) + "," + shortestReal(s.radius) + "\r\n";
+  }
+  std::vector<Site> back;
+  std::string error;
+  const bool ok = parseSitesCsv(file, false, 0.0f, &back, &error);
+  if (!ok) std::fprintf(stderr, "read back: %s\n", error.c_str());
+  CHECK(ok && back.size() == sites.size());
+  for (std::size_t i = 0; i < sites.size(); ++i) {
+    CHECK(back[i].name == sites[i].name);
+    CHECK(sameBits(back[i].latitude, sites[i].latitude));
+    CHECK(sameBits(back[i].longitude, sites[i].longitude));
+    CHECK(sameBits(back[i].radius, sites[i].radius));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -71,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::string error;
   const bool ok = parseSitesCsv(bytes, true, 300.0f, &withRadius, &error);
   checkRead(ok, withRadius, error);
+  if (ok) checkWriteBack(withRadius);
 
   std::vector<Site> without = {Site{}};
   without[0].name = "untouched";

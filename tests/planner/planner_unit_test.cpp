@@ -72,6 +72,38 @@ TEST(PlannerParsing, NumbersAreWholeDecimalsWithoutTrailingCharacters) {
   }
 }
 
+// The machine formats' reals: the shortest decimal that reads back as the same value of its
+// own precision. A float printed through a double would carry the float's binary noise
+// (-49.0666f is -49.06660079956055 as a double).
+TEST(PlannerOutput, RealsAreTheShortestTextOfTheirOwnPrecision) {
+  const struct {
+    float value;
+    const char *text;
+  } floats[] = {
+      {-49.0666f, "-49.0666"}, {-80.5f, "-80.5"}, {0.1f, "0.1"},
+      {179.9999f, "179.9999"}, {-180.0f, "-180"}, {1e-7f, "1e-07"},
+  };
+  for (const auto &row : floats) {
+    const std::string text = shortestReal(row.value);
+    EXPECT_EQ(text, row.text);
+    EXPECT_EQ(std::strtof(text.c_str(), nullptr), row.value) << text;
+  }
+  const struct {
+    double value;
+    const char *text;
+  } doubles[] = {
+      {static_cast<double>(-49.0666f), "-49.06660079956055"},
+      {0.1, "0.1"},
+      {597196543.25, "597196543.25"},
+      {1.0 / 3.0, "0.3333333333333333"},
+  };
+  for (const auto &row : doubles) {
+    const std::string text = shortestReal(row.value);
+    EXPECT_EQ(text, row.text);
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), row.value) << text;
+  }
+}
+
 ArgsOutcome parse(std::vector<std::string> args, PlannerOptions *options, std::string *error) {
   args.insert(args.begin(), "overflights");
   std::vector<char *> argv;

@@ -132,6 +132,12 @@ TEST(SitesFile, RefusesEachFaultNamingItsLineAndColumn) {
       {"text after a closing quote", "lat,lon,name\n1,2,\"a\"b\n", true,
        "line 2, column 3: a character follows the closing quote (a quote inside a quoted "
        "field is written twice)"},
+      {"a line break in a quoted header name, shown on one line",
+       "name,lat,lon,\"two\r\nlines\"\nn,1,2\n", true,
+       "line 3, column 4 (two\\r\\nlines): the row ends after 3 fields, but the header row "
+       "has 4 columns"},
+      {"a line break in a quoted value, shown on one line", "lat,lon\n\"1\n2\",3\n", true,
+       "line 2, column 1 (lat): '1\\n2' is not a number (a latitude in degrees was expected)"},
       {"a quoted field never closed, named where it begins", "lat,lon,name\n1,2,\"a\n\nb\n",
        true, "line 2, column 3: the quoted field is never closed"},
       {"a bare carriage return", "lat,lon\r1,2\r", true,
@@ -910,6 +916,7 @@ TEST(ManyPointOptions, UsageErrorsNameTheOptionsInConflict) {
       {{"--lat", "1", "--lon", "2", "--radius", "3", "--shard", "1/2"},
        "--shard needs --sites or --region"},
       {{"--lat", "1", "--lon", "2", "--radius", "3", "--cell", "1"}, "--cell needs --region"},
+      {{"--sites", "s", "--radius", "3", "--cell", "1"}, "--cell needs --region"},
       {{"--region", "0,0,1,1", "--radius", "3"},
        "--region needs --cell DEG, the size of the grid's cells"},
       {{"--region", "0,0,1,1", "--cell", "1"}, "missing --radius"},

@@ -107,6 +107,26 @@ TEST(ServeQuery, ParametersTheRouteDoesNotTakeAreRefused) {
   }
 }
 
+// A query can carry any byte: a name or value the message quotes is shown on one line.
+TEST(ServeQuery, MessagesQuotingControlCharactersStayOnOneLine) {
+  const struct {
+    QueryParams params;
+    const char *error;
+  } rows[] = {
+      {{{"a\r\nb", "1"}},
+       "unknown parameter 'a\\r\\nb' (known: start, stop, lat, lon, radius, band, format)"},
+      {{{"lat", "1\t\x01"}}, "--lat: '1\\t\\x01' is not a number"},
+  };
+  for (const auto &row : rows) {
+    PlannerOptions options;
+    int status = 0;
+    std::string error;
+    EXPECT_FALSE(readApiOptions(row.params, kPasses, {}, 366, &options, &status, &error));
+    EXPECT_EQ(status, 400);
+    EXPECT_EQ(error, row.error);
+  }
+}
+
 TEST(ServeQuery, DaySpanCountsBothDates) {
   const struct {
     CalendarDate start, stop;

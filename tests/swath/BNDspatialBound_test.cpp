@@ -118,6 +118,16 @@ const ExactRow kExact[] = {
      {0x1.936f0cp+6f, 0x1.9b2de8p+6f, -0x1.9b2de8p+6f, -0x1.936f0cp+6f, 999.0f, 999.0f}},
     {point(1120, -2.5f, 0),
      {0x1.3c784cp+6f, 0x1.7f65aep+6f, -0x1.7f65aep+6f, -0x1.3c784cp+6f, 999.0f, 999.0f}},
+    // These two show that the northern edge's side, w / -2 + 90 degrees, is formed in double
+    // precision: formed in single precision its rounding moves r1, and so the ascending upper
+    // and the descending lower limit, by one or more units of the last place (there
+    // 0x1.1a7cbap+5 and 0x1.720b54p+6). The bits come from the float emulation of
+    // tests/swath/reference/bound_bits.py, not from this code. (The southern edge's
+    // side shows in the row of 120 km at 13 S above.)
+    {point(160, 30, 0),
+     {0x1.e830f2p+4f, 0x1.1a7cb8p+5f, -0x1.1a7cb8p+5f, -0x1.e830f2p+4f, 999.0f, 999.0f}},
+    {point(1120, 0, 0),
+     {0x1.2f501ap+6f, 0x1.720b4cp+6f, -0x1.720b4cp+6f, -0x1.2f501ap+6f, 999.0f, 999.0f}},
 };
 
 TEST(BNDspatialBound, BoundsAreExactToTheLastBit) {

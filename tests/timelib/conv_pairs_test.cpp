@@ -245,6 +245,37 @@ TEST(ConvPairs, UtcPairToTextChecksAClaimedLeapSecondAgainstTheTable)
   EXPECT_STREQ(text, "unchanged");
 }
 
+// A leap second whose entry in force at 23:59:59 is itself PREDICTED is still a leap second:
+// the check's TIME_PREDICTED_LEAPS counts as success, second 60 is written and the status
+// is TIME_OK (the text routine does not report predictions).
+TEST(ConvPairs, UtcPairToTextWritesSecondSixtyUnderAPredictedEntry)
+{
+  LeapSecDir dir;
+  // The entries of 1997-07-01 (in force at 1998-12-31T23:59:59) and 1999-01-01 predicted.
+  dir.write(kova_test::leapHeader() +
+            kova_test::leapLine(2448804.5, 27.0, 41317.0, 0.0, "OBSERVED") +
+            kova_test::leapLine(2450630.5, 31.0, 41317.0, 0.0, "PREDICTED") +
+            kova_test::leapLine(2451179.5, 32.0, 41317.0, 0.0, "PREDICTED"));
+  const struct {
+    const char *what;
+    double fraction;
+    int status;
+    const char *text;
+  } rows[] = {
+      {"leap second", dayFraction(23, 59, 59.0), TIME_OK, "1998-12-31T23:59:60.000000Z"},
+      {"inside the leap second", dayFraction(23, 59, 59.25), TIME_OK,
+       "1998-12-31T23:59:60.250000Z"},
+      {"not at the end of the day", 0.5, TIME_BAD_VALUE, "1998-12-31T12:00:00.000000Z"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.what);
+    const JulianDatePair utc = {kDec31, row.fraction};
+    char text[28] = "unchanged";
+    EXPECT_EQ(QTK_TD_UTCjdtoUTC(utc, 1, text), row.status);
+    EXPECT_STREQ(text, row.text);
+  }
+}
+
 TEST(ConvPairs, UtcPairThatCannotBeWrittenInTwentySevenCharactersFails)
 {
   kova_test::ScopedNdcfiles env;

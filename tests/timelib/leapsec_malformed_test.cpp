@@ -74,6 +74,8 @@ TEST(LeapSecMalformed, UnusableFileIsNoFileAndWritesNothing)
       {"truncated last entry", leapHeader() + kGood + " 2006 JAN  1 =JD 2453736.5  TAI-UTC=\n"},
       {"last entry cut after its year", leapHeader() + kGood + " 2006"},
       {"binary garbage", leapHeader() + std::string("\x01\x7f\xff\x80 \x02", 6)},
+      {"header line of 4097 characters", std::string(4097, 'h') + "\n" + kGood},
+      {"larger than 1 MiB", leapHeader() + kGood + std::string(1 << 20, ' ')},
   };
   LeapSecDir dir;
   for (const auto &row : rows) {
@@ -99,6 +101,8 @@ TEST(LeapSecMalformed, NearMissesAreStillGoodTables)
        std::string(250, 'h') + " 2006 JAN 1 =JD 2453736.5 TAI-UTC= 99.0 S + (MJD - 41317.) X 0.0 S BAD\n" +
            kGood,
        2452000.5, 32.0, "OBSERVED"},
+      {"header line of exactly 4096 characters", std::string(4096, 'h') + "\n" + kGood, 2452000.5,
+       32.0, "OBSERVED"},
       {"CR LF line ends", "header\r\n 1999 JAN 1 =JD 2451179.5 TAI-UTC= 32.0 S + (MJD - 41317.) X 0.0 S OBSERVED\r\n",
        2452000.5, 32.0, "OBSERVED"},
       {"entry spread over two lines, no final line end",
