@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "kova_test_support.h"
 
 namespace {
 
@@ -59,30 +60,10 @@ void writeFile(const fs::path &path, const std::string &text) {
   out << text;
 }
 
-class Scratch {
+// A directory of the test's own, removed with its contents at the end.
+class Scratch : public kovatest::TempDir {
  public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "kova-fileio-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  Scratch(const Scratch &) = delete;
-  Scratch &operator=(const Scratch &) = delete;
-  fs::path operator/(const std::string &name) const { return path_ / name; }
-  const fs::path &path() const { return path_; }
-  // Every entry of the directory, by name, sorted.
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto &e : fs::directory_iterator(path_)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
+  Scratch() : kovatest::TempDir("kova-fileio") {}
 };
 
 class AtomicFile : public ::testing::Test {

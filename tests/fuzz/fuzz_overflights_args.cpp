@@ -27,20 +27,6 @@ namespace {
 
 constexpr std::size_t kMaxArguments = 24;
 
-std::vector<std::string> splitArguments(const uint8_t *data, size_t size) {
-  const std::string all(reinterpret_cast<const char *>(data), size);
-  std::vector<std::string> args;
-  std::size_t at = 0;
-  while (args.size() < kMaxArguments) {
-    const std::size_t end = all.find('\n', at);
-    const std::string arg = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    args.push_back(arg.substr(0, arg.find('\0')));
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return args;
-}
-
 ArgsOutcome parse(std::vector<std::string> args, PlannerOptions *options, std::string *error) {
   std::vector<char *> argv;
   std::string program = "overflights";
@@ -92,7 +78,7 @@ bool sameBits(float a, float b) { return std::signbit(a) == std::signbit(b) && a
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  const std::vector<std::string> args = splitArguments(data, size);
+  const std::vector<std::string> args = kova_fuzz::argumentLines(data, size, kMaxArguments);
   PlannerOptions options;
   std::string error;
   const ArgsOutcome outcome = parse(args, &options, &error);

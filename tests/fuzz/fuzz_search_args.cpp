@@ -34,20 +34,6 @@ namespace {
 
 constexpr std::size_t kMaxArguments = 12;
 
-std::vector<std::string> splitArguments(const uint8_t *data, size_t size) {
-  const std::string all(reinterpret_cast<const char *>(data), size);
-  std::vector<std::string> args;
-  std::size_t at = 0;
-  while (args.size() < kMaxArguments) {
-    const std::size_t end = all.find('\n', at);
-    const std::string arg = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    args.push_back(arg.substr(0, arg.find('\0')));
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return args;
-}
-
 // What the routines print while `stdout` is a memory stream.
 class MemoryStdout {
  public:
@@ -125,7 +111,7 @@ extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  const std::vector<std::string> args = splitArguments(data, size);
+  const std::vector<std::string> args = kova_fuzz::argumentLines(data, size, kMaxArguments);
   const Outcome o = handle(args);
   const SearchRequest &r = o.request;
 

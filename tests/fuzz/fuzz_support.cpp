@@ -236,4 +236,19 @@ std::string endCapture() {
   return text;
 }
 
+std::vector<std::string> argumentLines(const uint8_t *data, std::size_t size,
+                                       std::size_t maxArguments) {
+  const std::string all(reinterpret_cast<const char *>(data), size);
+  std::vector<std::string> args;
+  std::size_t at = 0;
+  while (args.size() < maxArguments) {
+    const std::size_t end = all.find('\n', at);
+    const std::string arg = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    args.push_back(arg.substr(0, arg.find('\0')));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return args;
+}
+
 }  // namespace kova_fuzz

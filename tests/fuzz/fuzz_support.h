@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kova_fuzz {
 
@@ -19,6 +20,11 @@ namespace kova_fuzz {
 // A private scratch directory for this process (under $TMPDIR, else /dev/shm, else /tmp),
 // created on first use and removed with its files when the process ends normally.
 const std::string &scratchDir();
+
+// The input as command-line arguments: one per line (split at '\n'), each cut at its first
+// NUL byte, at most maxArguments of them (the rest of the input is ignored).
+std::vector<std::string> argumentLines(const uint8_t *data, std::size_t size,
+                                       std::size_t maxArguments);
 
 // Writes `size` bytes to `path`, replacing the file. Aborts if the write fails.
 void writeFile(const std::string &path, const void *data, std::size_t size);

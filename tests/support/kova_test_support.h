@@ -47,6 +47,24 @@ std::string captureStdout(const std::function<void()> &fn);
 const fs::path &scratchRoot();
 fs::path scratch(const std::string &name);
 
+// A fresh directory under the system's temporary directory (prefix-XXXXXX), removed with its
+// contents when the object goes (its owner's permissions put back first, for tests that take
+// them away). For tests that need a directory of their own outside the scratch area.
+class TempDir {
+ public:
+  explicit TempDir(const std::string &prefix = "kova-test");
+  ~TempDir();
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
+  fs::path operator/(const std::string &name) const { return path_ / name; }
+  const fs::path &path() const { return path_; }
+  // Every entry of the directory, by name, sorted.
+  std::vector<std::string> entries() const;
+
+ private:
+  fs::path path_;
+};
+
 std::string readFile(const fs::path &path);
 void writeFile(const fs::path &path, const std::string &text);
 

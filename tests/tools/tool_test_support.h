@@ -12,47 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "kova_test_support.h"
+
 namespace tooltest {
 
 namespace fs = std::filesystem;
 
-inline std::string readFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void writeFile(const fs::path &path, const std::string &text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using kovatest::readFile;
+using kovatest::writeFile;
 
 // A scratch directory removed with its contents at the end of the test.
-class Scratch {
+class Scratch : public kovatest::TempDir {
  public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "kova-tools-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  Scratch(const Scratch &) = delete;
-  Scratch &operator=(const Scratch &) = delete;
-  fs::path operator/(const std::string &name) const { return path_ / name; }
-  const fs::path &path() const { return path_; }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto &e : fs::directory_iterator(path_)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
+  Scratch() : kovatest::TempDir("kova-tools") {}
 };
 
 inline std::string quoted(const std::string &word) {
