@@ -121,12 +121,10 @@ int main(int argc, char **argv) {
                              "TimeConversion/UTCtoTAI/erfa", 3.0, &measured);
   met &= reporter.printRatio("QTK_TD_TAItoUTC / ERFA", "TimeConversion/TAItoUTC/kova",
                              "TimeConversion/TAItoUTC/erfa", 3.0, &measured);
-  met &= reporter.printRatio("LeapSecondTable::utcToTai / ERFA",
-                             "TimeConversion/UTCtoTAI/table", "TimeConversion/UTCtoTAI/erfa",
-                             1.0, &measured);
-  met &= reporter.printRatio("LeapSecondTable::taiToUtc / ERFA",
-                             "TimeConversion/TAItoUTC/table", "TimeConversion/TAItoUTC/erfa",
-                             1.0, &measured);
+  met &= reporter.printRatio("LeapSecondTable::utcToTai / ERFA", "TimeConversion/UTCtoTAI/table",
+                             "TimeConversion/UTCtoTAI/erfa", 1.0, &measured);
+  met &= reporter.printRatio("LeapSecondTable::taiToUtc / ERFA", "TimeConversion/TAItoUTC/table",
+                             "TimeConversion/TAItoUTC/erfa", 1.0, &measured);
   // The many-point runs: (a) one run of 200 sites against 200 runs of the finder (the
   // finder's benchmark times one run per iteration); (b) the 1-degree grid's time per cell
   // (64800 cells) against one whole-mission finder run; (c) the grid on one thread against
@@ -138,21 +136,19 @@ int main(int argc, char **argv) {
                                 "ManyPoints/sites200/overflights_1thread",
                                 "ManyPoints/sites200/locatePasses", 200.0, 20.0, &measured);
   met &= reporter.printFraction("(b) 1-degree cell, 1 thread / locatePasses",
-                                "ManyPoints/grid1/threads1",
-                                "FullMission/locatePasses/30.5,-80.5", 64800.0, 2000.0,
-                                &measured);
+                                "ManyPoints/grid1/threads1", "FullMission/locatePasses/30.5,-80.5",
+                                64800.0, 2000.0, &measured);
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-  met &= reporter.printSpeedUp("(c) 1-degree grid, 1 thread / " + std::to_string(cores) +
-                                   " cores",
+  met &= reporter.printSpeedUp("(c) 1-degree grid, 1 thread / " + std::to_string(cores) + " cores",
                                "ManyPoints/grid1/threads1", "ManyPoints/grid1/allCores",
                                0.7 * cores, &measured);
   if (measured == 0) {
     std::printf("  (none: a ratio needs both of its benchmarks in the run)\n");
   } else {
-    std::printf("%s\n", met ? "Every ratio measured meets its goal."
-                            : "Some ratios miss their goals.");
+    std::printf("%s\n",
+                met ? "Every ratio measured meets its goal." : "Some ratios miss their goals.");
   }
   benchmark::Shutdown();
   return 0;

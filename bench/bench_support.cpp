@@ -51,8 +51,7 @@ bool enterBenchEnvironment() {
   const double age = secondsOf(now) - (changed > modified ? changed : modified);
   if (age >= 0.0 && age < kSettleSeconds) {
     const double wait = kSettleSeconds - age;
-    std::fprintf(stderr, "kova_bench: %s was just written; waiting %.1f s\n", table.c_str(),
-                 wait);
+    std::fprintf(stderr, "kova_bench: %s was just written; waiting %.1f s\n", table.c_str(), wait);
     struct timespec pause;
     pause.tv_sec = static_cast<time_t>(wait);
     pause.tv_nsec = static_cast<long>((wait - static_cast<double>(pause.tv_sec)) * 1e9);
@@ -73,8 +72,7 @@ int runProgram(const std::string &program, const std::vector<std::string> &args,
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(),
-                                  environ);
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;

@@ -39,7 +39,7 @@ void FullMission_floor(benchmark::State &state) {
 
 void runSearch(benchmark::State &state, const std::string &program, const std::string &tag,
                const std::string &latitude, const std::string &longitude) {
-  const std::vector<std::string> args = {"1997", "12", "7",       "2015",   "12",
+  const std::vector<std::string> args = {"1997", "12",     "7",       "2015", "12",
                                          "31",   latitude, longitude, "800"};
   const std::string output = tag + "_" + latitude + "_" + longitude + ".out";
   for (auto _ : state) {
@@ -52,8 +52,7 @@ void runSearch(benchmark::State &state, const std::string &program, const std::s
   state.SetLabel(kova_bench::describe(kova_bench::fingerprintFile(output)));
 }
 
-void runLibrary(benchmark::State &state, kova::SearchKind kind, float latitude,
-                float longitude) {
+void runLibrary(benchmark::State &state, kova::SearchKind kind, float latitude, float longitude) {
   static const std::shared_ptr<const kova::Search> search = kova::Search::open(
       {KOVA_BENCH_DATA_DIR, std::string(KOVA_BENCH_LEAPSEC_DIR) + "/leapsec.dat"});
   kova::Query query;
@@ -86,22 +85,37 @@ void runLibrary(benchmark::State &state, kova::SearchKind kind, float latitude,
 }  // namespace
 
 BENCHMARK_CAPTURE(runLibrary, point_a, kova::SearchKind::kPoint, 30.5f, -80.5f)
-    ->Name("FullMission/Search/30.5,-80.5")->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(1.0);
+    ->Name("FullMission/Search/30.5,-80.5")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 BENCHMARK_CAPTURE(runLibrary, band_a, kova::SearchKind::kBand, 30.5f, -80.5f)
-    ->Name("FullMission/SearchBand/30.5,-80.5")->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(1.0);
-BENCHMARK(FullMission_floor)->Name("FullMission/floor")->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(1.0);
+    ->Name("FullMission/SearchBand/30.5,-80.5")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+BENCHMARK(FullMission_floor)
+    ->Name("FullMission/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 BENCHMARK_CAPTURE(runSearch, finder_a, KOVA_BENCH_FINDER, "locatePasses", "30.5", "-80.5")
-    ->Name("FullMission/locatePasses/30.5,-80.5")->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(1.0);
+    ->Name("FullMission/locatePasses/30.5,-80.5")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 BENCHMARK_CAPTURE(runSearch, finder_b, KOVA_BENCH_FINDER, "locatePasses", "10", "100")
-    ->Name("FullMission/locatePasses/10,100")->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(1.0);
+    ->Name("FullMission/locatePasses/10,100")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 BENCHMARK_CAPTURE(runSearch, band_a, KOVA_BENCH_BAND, "locateBandPasses", "30.5", "-80.5")
-    ->Name("FullMission/locateBandPasses/30.5,-80.5")->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(1.0);
+    ->Name("FullMission/locateBandPasses/30.5,-80.5")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 BENCHMARK_CAPTURE(runSearch, band_b, KOVA_BENCH_BAND, "locateBandPasses", "10", "100")
-    ->Name("FullMission/locateBandPasses/10,100")->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(1.0);
+    ->Name("FullMission/locateBandPasses/10,100")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);

@@ -16,15 +16,14 @@
 namespace {
 
 long long fileSize(const std::string &path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
 void runOverflights(benchmark::State &state, bool withMap) {
-  std::vector<std::string> args = {"--start", "1997-12-02", "--stop", "2015-12-31",
-                                   "--lat",   "30.5",       "--lon",  "-80.5",
-                                   "--radius", "800",       "--data", ".",
-                                   "--format", "csv"};
+  std::vector<std::string> args = {"--start", "1997-12-02", "--stop",   "2015-12-31", "--lat",
+                                   "30.5",    "--lon",      "-80.5",    "--radius",   "800",
+                                   "--data",  ".",          "--format", "csv"};
   if (withMap) {
     args.push_back("--map");
     args.push_back("mission_map.svg");
@@ -40,8 +39,7 @@ void runOverflights(benchmark::State &state, bool withMap) {
   if (withMap) {
     const long long map = fileSize("mission_map.svg");
     state.counters["map_MB"] = static_cast<double>(map) / 1e6;
-    state.SetLabel("map " + std::to_string(map) + " bytes, csv " + std::to_string(csv) +
-                   " bytes");
+    state.SetLabel("map " + std::to_string(map) + " bytes, csv " + std::to_string(csv) + " bytes");
   } else {
     state.SetLabel("csv " + std::to_string(csv) + " bytes");
   }
@@ -50,8 +48,12 @@ void runOverflights(benchmark::State &state, bool withMap) {
 }  // namespace
 
 BENCHMARK_CAPTURE(runOverflights, search, false)
-    ->Name("FullMission/overflights/search")->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Name("FullMission/overflights/search")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->MinTime(1.0);
 BENCHMARK_CAPTURE(runOverflights, map, true)
-    ->Name("FullMission/overflights/search+map")->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(1.0);
+    ->Name("FullMission/overflights/search+map")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);

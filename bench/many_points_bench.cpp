@@ -27,8 +27,8 @@
 
 namespace {
 
-const std::vector<std::string> kWholeMission = {"--start", "1997-12-07", "--stop",
-                                                "2015-12-31", "--data", "."};
+const std::vector<std::string> kWholeMission = {"--start",    "1997-12-07", "--stop",
+                                                "2015-12-31", "--data",     "."};
 constexpr int kSiteCount = 200;
 constexpr int kSampleStride = 10;
 
@@ -82,8 +82,8 @@ void sitesByFinder(benchmark::State &state) {
   for (auto _ : state) {
     const BenchSite &s = benchSites()[static_cast<std::size_t>(k)];
     k = (k + kSampleStride) % kSiteCount;
-    const std::vector<std::string> args = {"1997", "12", "7", "2015", "12", "31",
-                                           s.lat, s.lon, "800"};
+    const std::vector<std::string> args = {"1997", "12",  "7",   "2015", "12",
+                                           "31",   s.lat, s.lon, "800"};
     // A site beyond the swath's reach ends the finder with status 1 after its message: a
     // complete run all the same.
     if (kova_bench::runProgram(KOVA_BENCH_FINDER, args, "sites200_finder.out") < 0) {
@@ -109,13 +109,28 @@ void gridRun(benchmark::State &state, bool oneThread) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(sitesRun, allCores, false)->Name("ManyPoints/sites200/overflights")
-    ->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK_CAPTURE(sitesRun, oneThread, true)->Name("ManyPoints/sites200/overflights_1thread")
-    ->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(sitesByFinder)->Name("ManyPoints/sites200/locatePasses")
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kSiteCount / kSampleStride);
-BENCHMARK_CAPTURE(gridRun, threads1, true)->Name("ManyPoints/grid1/threads1")
-    ->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK_CAPTURE(gridRun, allCores, false)->Name("ManyPoints/grid1/allCores")
-    ->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(sitesRun, allCores, false)
+    ->Name("ManyPoints/sites200/overflights")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(sitesRun, oneThread, true)
+    ->Name("ManyPoints/sites200/overflights_1thread")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(sitesByFinder)
+    ->Name("ManyPoints/sites200/locatePasses")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kSiteCount / kSampleStride);
+BENCHMARK_CAPTURE(gridRun, threads1, true)
+    ->Name("ManyPoints/grid1/threads1")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(gridRun, allCores, false)
+    ->Name("ManyPoints/grid1/allCores")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kEpochTaiDay = 2448988.5;    // Julian date of 1993-01-01T00:00:00
+constexpr double kEpochTaiDay = 2448988.5;       // Julian date of 1993-01-01T00:00:00
 constexpr double kEpochTaiMinusUtc = 0.0003125;  // 27 s in days
 
 // Form A text through ERFA: TaiSeconds to a TAI pair as the library splits it, then
@@ -51,8 +51,8 @@ bool erfaTaiToUtc(double tai, char *text, std::size_t size) {
   int dayOfMonth;
   int hmsf[4];
   if (eraD2dtf("UTC", 6, u1, u2, &year, &month, &dayOfMonth, hmsf) != 0) return false;
-  std::snprintf(text, size, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", year, month, dayOfMonth,
-                hmsf[0], hmsf[1], hmsf[2], hmsf[3]);
+  std::snprintf(text, size, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", year, month, dayOfMonth, hmsf[0],
+                hmsf[1], hmsf[2], hmsf[3]);
   return true;
 }
 
@@ -98,8 +98,8 @@ void TimeConversion_QTK_TD_TAItoUTC(benchmark::State &state) {
     const int status = QTK_TD_TAItoUTC(tai, ours);
     if (status != TIME_OK || !erfaTaiToUtc(tai, theirs, sizeof theirs) ||
         std::strcmp(ours, theirs) != 0) {
-      state.SkipWithError(("QTK_TD_TAItoUTC and ERFA disagree: " + std::string(ours) +
-                           " / " + theirs).c_str());
+      state.SkipWithError(
+          ("QTK_TD_TAItoUTC and ERFA disagree: " + std::string(ours) + " / " + theirs).c_str());
       return;
     }
   }
@@ -186,7 +186,8 @@ void TimeConversion_table_TAItoUTC(benchmark::State &state) {
         std::strcmp(ours, routine) != 0 || !erfaTaiToUtc(tai, theirs, sizeof theirs) ||
         std::strcmp(ours, theirs) != 0) {
       state.SkipWithError(("LeapSecondTable::taiToUtc, QTK_TD_TAItoUTC and ERFA disagree: " +
-                           std::string(ours) + " / " + routine + " / " + theirs).c_str());
+                           std::string(ours) + " / " + routine + " / " + theirs)
+                              .c_str());
       return;
     }
   }
@@ -214,10 +215,10 @@ void TimeConversion_table_UTCtoTAI(benchmark::State &state) {
     double theirs = 0.0;
     const int status = table->utcToTai(text.c_str(), &ours);
     if (status != TIME_OK || QTK_TD_UTCtoTAI(text.c_str(), &routine) != status ||
-        std::memcmp(&ours, &routine, sizeof ours) != 0 ||
-        !erfaUtcToTai(text.c_str(), &theirs) || std::fabs(ours - theirs) > 1e-6) {
-      state.SkipWithError(("LeapSecondTable::utcToTai, QTK_TD_UTCtoTAI and ERFA disagree on " +
-                           text).c_str());
+        std::memcmp(&ours, &routine, sizeof ours) != 0 || !erfaUtcToTai(text.c_str(), &theirs) ||
+        std::fabs(ours - theirs) > 1e-6) {
+      state.SkipWithError(
+          ("LeapSecondTable::utcToTai, QTK_TD_UTCtoTAI and ERFA disagree on " + text).c_str());
       return;
     }
   }

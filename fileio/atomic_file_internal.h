@@ -15,7 +15,7 @@ struct WriteTarget {
   bool isLink = false;    // a symbolic link is there now (it is replaced, not followed)
   dev_t device = 0;       // identity of that file, when it exists
   ino_t inode = 0;
-  mode_t mode = 0;        // the permission bits the new file gets
+  mode_t mode = 0;  // the permission bits the new file gets
 };
 
 // Checks that `path` may be replaced and fills *target; refuses an empty path, a path

@@ -82,8 +82,8 @@ bool checkWriteTarget(const std::string &path, WriteTarget *target, std::string 
     t.isLink = true;
     t.mode = 0666 & ~currentUmask();
   } else {
-    *error = "'" + path + "' is " + kindOf(st.st_mode) +
-             ", not a regular file; it is left as it is";
+    *error =
+        "'" + path + "' is " + kindOf(st.st_mode) + ", not a regular file; it is left as it is";
     return false;
   }
   *target = t;

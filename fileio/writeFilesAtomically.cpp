@@ -117,8 +117,7 @@ bool writeFilesAtomically(const std::vector<FileToWrite> &files, std::string *er
   }
 
   for (std::size_t k = 0; k < files.size(); ++k) {
-    if (!writePrivateTemporary(pending[k].target, files[k].contents, &pending[k].temporary,
-                               &why)) {
+    if (!writePrivateTemporary(pending[k].target, files[k].contents, &pending[k].temporary, &why)) {
       removeAll(pending, 0);
       return false;
     }
@@ -130,8 +129,8 @@ bool writeFilesAtomically(const std::vector<FileToWrite> &files, std::string *er
     if (p.target.exists || p.target.isLink) {
       const std::string backup = p.temporary + ".old";
       if (link(p.target.path.c_str(), backup.c_str()) != 0) {
-        why = "cannot keep '" + p.target.path + "' as '" + backup + "' while writing: " +
-              std::strerror(errno) + "; no file was changed";
+        why = "cannot keep '" + p.target.path + "' as '" + backup +
+              "' while writing: " + std::strerror(errno) + "; no file was changed";
         removeAll(pending, 0);
         return false;
       }
@@ -154,8 +153,8 @@ bool writeFilesAtomically(const std::vector<FileToWrite> &files, std::string *er
                             : std::rename(done.backup.c_str(), done.target.path.c_str()) == 0;
       if (!back) {
         // Its backup, if any, is now the only copy of the old contents: it stays.
-        notRestored += "; '" + done.target.path + "' holds the new contents: " +
-                       std::strerror(errno) +
+        notRestored += "; '" + done.target.path +
+                       "' holds the new contents: " + std::strerror(errno) +
                        (done.backup.empty() ? std::string(" (it did not exist before)")
                                             : " (its old contents are in '" + done.backup + "')");
       }

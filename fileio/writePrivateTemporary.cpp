@@ -27,15 +27,14 @@
 
 bool writePrivateTemporary(const WriteTarget &target, const std::string &contents,
                            std::string *temporary, std::string *error) {
-  const std::string pattern =
-      (target.directory == "." ? std::string() : target.directory + "/") + "." + target.name +
-      ".XXXXXX";
+  const std::string pattern = (target.directory == "." ? std::string() : target.directory + "/") +
+                              "." + target.name + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());
   if (fd < 0) {
-    *error = "cannot create a temporary file in '" + target.directory + "' for '" +
-             target.path + "': " + std::strerror(errno);
+    *error = "cannot create a temporary file in '" + target.directory + "' for '" + target.path +
+             "': " + std::strerror(errno);
     return false;
   }
   const std::string path = name.data();

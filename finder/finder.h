@@ -13,14 +13,14 @@
 // One overflight of the report. Records are allocated one at a time by the search and
 // linked in ascending orbit order; the caller owns the list until the process ends.
 struct OverflightRecord {
-  std::int32_t orbit;       // orbit number
-  std::int32_t rangeKm;     // 20 * k for the narrowest covering step k
-  float lonMaxLat;          // maximum-latitude longitude tested, degrees (not printed)
-  char direction[3];        // "NE", "NW", "SE", "SW", or the 20 km word
-  char segment[11];         // the ascending or descending word
-  char utText[17];          // "YYYY-MM-DD hh:mm", UTC of the crossing
-  char lmstText[6];         // "hh:mm", local mean solar time at the point
-  OverflightRecord *next;   // following record, or nullptr
+  std::int32_t orbit;      // orbit number
+  std::int32_t rangeKm;    // 20 * k for the narrowest covering step k
+  float lonMaxLat;         // maximum-latitude longitude tested, degrees (not printed)
+  char direction[3];       // "NE", "NW", "SE", "SW", or the 20 km word
+  char segment[11];        // the ascending or descending word
+  char utText[17];         // "YYYY-MM-DD hh:mm", UTC of the crossing
+  char lmstText[6];        // "hh:mm", local mean solar time at the point
+  OverflightRecord *next;  // following record, or nullptr
 };
 
 // findOrbNums (the orbit-number range of a date range) is the search library's, declared in
@@ -46,14 +46,14 @@ extern float time;
 // array is the start date, element 1 the stop date.
 struct SearchRequest {
   int years[2];
-  int months[2];      // 1-based as given; 0-based once findSearchOrbits has run
+  int months[2];  // 1-based as given; 0-based once findSearchOrbits has run
   int days[2];
-  float latitude;     // degrees, single precision
-  float longitude;    // degrees, single precision, not normalised
-  float radius;       // km; the search writes back the radius it used
-  int firstOrbit;     // orbit range from findOrbNums (findSearchOrbits)
+  float latitude;   // degrees, single precision
+  float longitude;  // degrees, single precision, not normalised
+  float radius;     // km; the search writes back the radius it used
+  int firstOrbit;   // orbit range from findOrbNums (findSearchOrbits)
   int lastOrbit;
-  int orbitStatus;    // findOrbNums' status (0, 1, 2); -1 until findSearchOrbits calls it
+  int orbitStatus;  // findOrbNums' status (0, 1, 2); -1 until findSearchOrbits calls it
 };
 
 // The entry point shared by both programs, up to the call of the search. Each returns 0 to

@@ -33,7 +33,9 @@ OverflightRecord *locatePasses(float *radius, int *firstOrbit, int *lastOrbit, f
   StepTable table;
   fillStepTable(radius, &table, [&](float width, StepBounds *b) {
     const int callLine = __LINE__ + 1;  // the line of the call below, for the messages
-    const int status = BNDspatialBound(kParamFile, &b->ascLower, &b->ascUpper, &b->descLower, &b->descUpper, &b->ascWrap, &b->descWrap, width, latitude, latitude, longitude, longitude);
+    const int status =
+        BNDspatialBound(kParamFile, &b->ascLower, &b->ascUpper, &b->descLower, &b->descUpper,
+                        &b->ascWrap, &b->descWrap, width, latitude, latitude, longitude, longitude);
     reportBoundsStatus(kModule, callLine, status, width, latitude, latitude, longitude, longitude);
     return true;
   });
@@ -46,18 +48,19 @@ OverflightRecord *locatePasses(float *radius, int *firstOrbit, int *lastOrbit, f
   OverflightRecord **tail = &head;
   forEachCoveredOrbit(table, orbits, latitude, longitude, kPointSearchWords,
                       [&](int orbit, float lonMaxLat, double, const PassDraft &pass) {
-    // Form A text is 27 characters for a four-digit year; the room is generous so that an
-    // instant of a five-digit year cannot overrun it.
-    char utc[64] = {};
-    convertSearchInstant(kModule, __LINE__, pass.utInstant, utc);
-    char local[64] = {};
-    convertSearchInstant(kModule, __LINE__, pass.localInstant, local);
+                        // Form A text is 27 characters for a four-digit year; the room is generous so that an
+                        // instant of a five-digit year cannot overrun it.
+                        char utc[64] = {};
+                        convertSearchInstant(kModule, __LINE__, pass.utInstant, utc);
+                        char local[64] = {};
+                        convertSearchInstant(kModule, __LINE__, pass.localInstant, local);
 
-    OverflightRecord *record = allocateOverflightRecord(kModule, __LINE__, orbit);
-    fillOverflightRecord(record, orbit, lonMaxLat, pass, utc, local);
-    *tail = record;
-    tail = &record->next;
-    return true;
-  });
+                        OverflightRecord *record =
+                            allocateOverflightRecord(kModule, __LINE__, orbit);
+                        fillOverflightRecord(record, orbit, lonMaxLat, pass, utc, local);
+                        *tail = record;
+                        tail = &record->next;
+                        return true;
+                      });
   return head;
 }

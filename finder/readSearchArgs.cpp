@@ -61,8 +61,8 @@ int readSearchArgs(int argc, char **argv, SearchRequest *request) {
   request->longitude = toFloat(argv[8]);
   request->radius = toFloat(argv[9]);
 
-  const std::string problem = searchValuesText(years, months, days, request->latitude,
-                                               request->longitude, request->radius);
+  const std::string problem =
+      searchValuesText(years, months, days, request->latitude, request->longitude, request->radius);
   if (!problem.empty()) {
     std::fputs(problem.c_str(), stdout);
     return 1;

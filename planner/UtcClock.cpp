@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr double kEpochDay = 2448988.5;    // Julian date of 1993-01-01T00:00:00 UTC
+constexpr double kEpochDay = 2448988.5;  // Julian date of 1993-01-01T00:00:00 UTC
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kDaysPerSecond = 1.0 / 86400.0;
-constexpr double kMorning = 6.0 * 3600.0;  // 06:00:00, s of the day
+constexpr double kMorning = 6.0 * 3600.0;   // 06:00:00, s of the day
 constexpr double kEvening = 18.0 * 3600.0;  // 18:00:00
 constexpr double kCloseCall = 0.01;         // s: within this of a limit, the text decides
 constexpr double kWholeSecond = 1e-6;       // s: N within this of a whole number is whole

@@ -26,8 +26,9 @@ std::string cellOutputChunk(const RegionRun &run, const GridCell &cell,
       const std::string n = shortestReal(cell.north), e = shortestReal(cell.east);
       return separator +
              "{\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\", \"coordinates\": "
-             "[[[" + w + ", " + s + "], [" + e + ", " + s + "], [" + e + ", " + n + "], [" + w +
-             ", " + n + "], [" + w + ", " + s + "]]]}, \"properties\": {\"lat\": " + lat +
+             "[[[" +
+             w + ", " + s + "], [" + e + ", " + s + "], [" + e + ", " + n + "], [" + w + ", " + n +
+             "], [" + w + ", " + s + "]]]}, \"properties\": {\"lat\": " + lat +
              ", \"lon\": " + lon + ", " + figuresJsonMembers(figures) + "}}";
     }
     default:

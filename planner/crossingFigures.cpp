@@ -55,8 +55,8 @@ bool crossingFigures(const kova::LeapSecondTable &leaps, float longitude,
     } else {
       ++f.descending;
     }
-    const int day = clock.daylight(kova::localMeanSolarTai(longitude, c.crossingTai) +
-                                   kRoundToSecond);
+    const int day =
+        clock.daylight(kova::localMeanSolarTai(longitude, c.crossingTai) + kRoundToSecond);
     if (day < 0) return false;
     f.dayPasses += day;
     if (c.crossingTai < crossings[first].crossingTai) first = i;

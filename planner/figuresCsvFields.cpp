@@ -8,10 +8,9 @@
 #include "sites.h"
 
 std::string figuresCsvFields(const RevisitFigures &figures) {
-  std::string row = std::to_string(figures.passes) + "," + std::to_string(figures.ascending) +
-                    "," + std::to_string(figures.descending) + "," +
-                    std::to_string(figures.dayPasses) + "," + figures.firstUtc + "," +
-                    figures.lastUtc + ",";
+  std::string row = std::to_string(figures.passes) + "," + std::to_string(figures.ascending) + "," +
+                    std::to_string(figures.descending) + "," + std::to_string(figures.dayPasses) +
+                    "," + figures.firstUtc + "," + figures.lastUtc + ",";
   if (figures.hasGaps) {
     row += shortestReal(figures.maxGapH) + "," + shortestReal(figures.meanGapH) + "," +
            shortestReal(figures.medianGapH);

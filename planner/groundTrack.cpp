@@ -32,9 +32,8 @@ double continuous(double lon, double previous) {
 
 }  // namespace
 
-std::vector<TrackSample> groundTrack(const SwathModel &model, float lonMaxLat,
-                                     double halfWidthKm, double uFrom, double uTo,
-                                     double uStep) {
+std::vector<TrackSample> groundTrack(const SwathModel &model, float lonMaxLat, double halfWidthKm,
+                                     double uFrom, double uTo, double uStep) {
   const OrbitFrame frame = makeFrame(model, lonMaxLat);
   const double delta = halfWidthKm / static_cast<double>(model.kmPerDeg) * kRadPerDeg;
   const int steps = std::max(1, static_cast<int>(std::ceil((uTo - uFrom) / uStep)));
@@ -45,8 +44,7 @@ std::vector<TrackSample> groundTrack(const SwathModel &model, float lonMaxLat,
     const Vec3 centre = trackPoint(frame, u);
     const Vec3 north = add(scale(centre, std::cos(delta)), scale(frame.p, std::sin(delta)));
     const Vec3 south = add(scale(centre, std::cos(delta)), scale(frame.p, -std::sin(delta)));
-    TrackSample s{u, onEarth(frame, centre, u), onEarth(frame, north, u),
-                  onEarth(frame, south, u)};
+    TrackSample s{u, onEarth(frame, centre, u), onEarth(frame, north, u), onEarth(frame, south, u)};
     if (!samples.empty()) {
       const TrackSample &before = samples.back();
       s.centre.lon = continuous(s.centre.lon, before.centre.lon);

@@ -17,7 +17,7 @@
 #include "qtk_time.h"
 
 namespace {
-constexpr double kRoundToSecond = 0.5;  // s
+constexpr double kRoundToSecond = 0.5;       // s
 constexpr std::size_t kDateTimeLength = 19;  // YYYY-MM-DDThh:mm:ss
 }  // namespace
 

@@ -41,14 +41,18 @@ std::string kmlCellPlacemark(const HeatCell &cell, double cellDeg, const std::st
   kml += format("<name>%s, %s: %s %s</name>\n", maptext::degreeLabel(cell.lat, true).c_str(),
                 maptext::degreeLabel(cell.lon, false).c_str(),
                 maptext::xmlText(heatFigureLabel(figure)).c_str(), shown.c_str());
-  kml += format("<Style><LineStyle><color>60000000</color><width>0.5</width></LineStyle>"
-                "<PolyStyle><color>%s</color></PolyStyle></Style>\n", colour.c_str());
-  kml += format("<ExtendedData><Data name=\"figure\"><value>%s</value></Data>"
-                "<Data name=\"value\"><value>%s</value></Data></ExtendedData>\n",
-                maptext::xmlText(figure).c_str(), value.c_str());
-  kml += format("<Polygon><outerBoundaryIs><LinearRing><coordinates>%.6f,%.6f,0 %.6f,%.6f,0 "
-                "%.6f,%.6f,0 %.6f,%.6f,0 %.6f,%.6f,0</coordinates></LinearRing>"
-                "</outerBoundaryIs></Polygon>\n</Placemark>\n",
-                w, s, e, s, e, n, w, n, w, s);
+  kml += format(
+      "<Style><LineStyle><color>60000000</color><width>0.5</width></LineStyle>"
+      "<PolyStyle><color>%s</color></PolyStyle></Style>\n",
+      colour.c_str());
+  kml += format(
+      "<ExtendedData><Data name=\"figure\"><value>%s</value></Data>"
+      "<Data name=\"value\"><value>%s</value></Data></ExtendedData>\n",
+      maptext::xmlText(figure).c_str(), value.c_str());
+  kml += format(
+      "<Polygon><outerBoundaryIs><LinearRing><coordinates>%.6f,%.6f,0 %.6f,%.6f,0 "
+      "%.6f,%.6f,0 %.6f,%.6f,0 %.6f,%.6f,0</coordinates></LinearRing>"
+      "</outerBoundaryIs></Polygon>\n</Placemark>\n",
+      w, s, e, s, e, n, w, n, w, s);
   return kml;
 }

@@ -10,16 +10,18 @@
 #include "maps.h"
 
 std::string kmlDocumentStart(const std::string &name) {
-  std::string kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n";
+  std::string kml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n";
   kml += "<name>" + maptext::xmlText(name) + "</name>\n";
-  kml += "<Style id=\"ascending\"><LineStyle><color>ffbf5f1f</color><width>2</width>"
-         "</LineStyle><PolyStyle><color>40bf5f1f</color></PolyStyle></Style>\n"
-         "<Style id=\"descending\"><LineStyle><color>ff1b56d0</color><width>2</width>"
-         "</LineStyle><PolyStyle><color>401b56d0</color></PolyStyle></Style>\n"
-         "<Style id=\"point\"><IconStyle><color>ff1010d0</color><scale>1.2</scale>"
-         "</IconStyle></Style>\n"
-         "<Style id=\"circle\"><LineStyle><color>ff222222</color><width>1.5</width>"
-         "</LineStyle><PolyStyle><fill>0</fill></PolyStyle></Style>\n";
+  kml +=
+      "<Style id=\"ascending\"><LineStyle><color>ffbf5f1f</color><width>2</width>"
+      "</LineStyle><PolyStyle><color>40bf5f1f</color></PolyStyle></Style>\n"
+      "<Style id=\"descending\"><LineStyle><color>ff1b56d0</color><width>2</width>"
+      "</LineStyle><PolyStyle><color>401b56d0</color></PolyStyle></Style>\n"
+      "<Style id=\"point\"><IconStyle><color>ff1010d0</color><scale>1.2</scale>"
+      "</IconStyle></Style>\n"
+      "<Style id=\"circle\"><LineStyle><color>ff222222</color><width>1.5</width>"
+      "</LineStyle><PolyStyle><fill>0</fill></PolyStyle></Style>\n";
   return kml;
 }

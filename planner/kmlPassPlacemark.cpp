@@ -50,8 +50,8 @@ std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, doubl
   const TrackOffset near = trackOffset(model, pass.lonMaxLat, pass.ascending, refLat, refLon);
   const double uFrom = near.found ? std::max(uLo, near.u - kHalfSpan) : uLo;
   const double uTo = near.found ? std::min(uHi, near.u + kHalfSpan) : uHi;
-  const std::vector<TrackSample> samples = groundTrack(
-      model, pass.lonMaxLat, static_cast<double>(pass.rangeKm), uFrom, uTo, kStep);
+  const std::vector<TrackSample> samples =
+      groundTrack(model, pass.lonMaxLat, static_cast<double>(pass.rangeKm), uFrom, uTo, kStep);
   std::vector<GeoPoint> centre, ring;
   for (const TrackSample &s : samples) {
     centre.push_back(s.centre);
@@ -64,9 +64,9 @@ std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, doubl
   const std::string description = format(
       "Orbit %d, %s pass: the point lies within %d km of the ground track%s%s. Crossing: %s "
       "(TAI %.3f s since 1993-01-01), local mean solar time %s; maximum-latitude longitude "
-      "%s.", pass.orbit, segment, pass.rangeKm,
-      pass.direction.empty() ? "" : ", the track to the ", pass.direction.c_str(),
-      pass.crossingUtc.c_str(), pass.crossingTai, pass.lmst.c_str(),
+      "%s.",
+      pass.orbit, segment, pass.rangeKm, pass.direction.empty() ? "" : ", the track to the ",
+      pass.direction.c_str(), pass.crossingUtc.c_str(), pass.crossingTai, pass.lmst.c_str(),
       shortestReal(pass.lonMaxLat).c_str());
   std::string kml = "<Placemark>\n";
   kml += format("<name>Orbit %d %s</name>\n", pass.orbit, xmlText(pass.crossingUtc).c_str());

@@ -17,21 +17,23 @@ using maptext::xmlText;
 std::string kmlSiteFolder(const KmlSite &site, const SwathModel &model) {
   const double lon = maptext::foldLongitude(site.lon);
   std::string kml = "<Folder>\n<name>" + xmlText(site.name) + "</name>\n";
-  kml += format("<Placemark><name>%s</name><styleUrl>#point</styleUrl><Point><coordinates>"
-                "%.6f,%.6f,0</coordinates></Point></Placemark>\n",
-                xmlText(site.name).c_str(), lon, site.lat);
+  kml += format(
+      "<Placemark><name>%s</name><styleUrl>#point</styleUrl><Point><coordinates>"
+      "%.6f,%.6f,0</coordinates></Point></Placemark>\n",
+      xmlText(site.name).c_str(), lon, site.lat);
   if (site.radiusKm > 0.0) {
     std::string ring;
     for (int b = 0; b <= 360; b += 4) {
       const maptext::LatLon p = maptext::destination(
           site.lat, lon, site.radiusKm / static_cast<double>(model.kmPerDeg), b % 360);
-      ring += format("%s%.5f,%.5f,0", ring.empty() ? "" : " ", maptext::foldLongitude(p.lon),
-                     p.lat);
+      ring +=
+          format("%s%.5f,%.5f,0", ring.empty() ? "" : " ", maptext::foldLongitude(p.lon), p.lat);
     }
-    kml += format("<Placemark><name>%s: search radius %.0f km</name><styleUrl>#circle"
-                  "</styleUrl><LineString><tessellate>1</tessellate><coordinates>%s"
-                  "</coordinates></LineString></Placemark>\n",
-                  xmlText(site.name).c_str(), site.radiusKm, ring.c_str());
+    kml += format(
+        "<Placemark><name>%s: search radius %.0f km</name><styleUrl>#circle"
+        "</styleUrl><LineString><tessellate>1</tessellate><coordinates>%s"
+        "</coordinates></LineString></Placemark>\n",
+        xmlText(site.name).c_str(), site.radiusKm, ring.c_str());
   }
   for (const MapPass &pass : site.passes) {
     kml += kmlPassPlacemark(pass, model, site.lat, lon);

@@ -12,14 +12,22 @@
 double labelTextWidth(const std::string &text, double fontSizePx) {
   double em = 0.0;
   for (unsigned char c : text) {
-    if (c >= '0' && c <= '9') em += 0.636;
-    else if (c == ' ') em += 0.318;
-    else if (c == '-') em += 0.361;
-    else if (c == ':') em += 0.337;
-    else if (c == '.' || c == ',') em += 0.318;
-    else if (c >= 'A' && c <= 'Z') em += 0.72;
-    else if (c >= 'a' && c <= 'z') em += 0.62;
-    else em += 0.8;
+    if (c >= '0' && c <= '9')
+      em += 0.636;
+    else if (c == ' ')
+      em += 0.318;
+    else if (c == '-')
+      em += 0.361;
+    else if (c == ':')
+      em += 0.337;
+    else if (c == '.' || c == ',')
+      em += 0.318;
+    else if (c >= 'A' && c <= 'Z')
+      em += 0.72;
+    else if (c >= 'a' && c <= 'z')
+      em += 0.62;
+    else
+      em += 0.8;
   }
   return em * fontSizePx * 1.05;
 }

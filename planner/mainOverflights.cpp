@@ -66,8 +66,8 @@ namespace {
 const char *const kProgram = "overflights";
 
 [[noreturn]] void badUsage(const std::string &message) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
-               message.c_str(), kProgram);
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, message.c_str(),
+               kProgram);
   std::exit(2);
 }
 
@@ -178,8 +178,7 @@ int main(int argc, char **argv) {
   const fs::path mapPath =
       options.mapFile.empty() ? fs::path() : absoluteFrom(startDir, options.mapFile);
   const char *ndc = std::getenv("NDCFILES");
-  const fs::path leapDir =
-      (ndc == nullptr || *ndc == '\0') ? dataDir : absoluteFrom(startDir, ndc);
+  const fs::path leapDir = (ndc == nullptr || *ndc == '\0') ? dataDir : absoluteFrom(startDir, ndc);
 
   // The data directory must be one the program could enter (a directory it may search),
   // so that a wrong --data is named before any search.
@@ -193,8 +192,7 @@ int main(int argc, char **argv) {
     dirError = errno;
   }
   if (dirError != 0) {
-    failRun("cannot use the data directory '" + dataDir.string() + "': " +
-            std::strerror(dirError));
+    failRun("cannot use the data directory '" + dataDir.string() + "': " + std::strerror(dirError));
   }
 
   kova::DataPaths paths;
@@ -224,8 +222,8 @@ int main(int argc, char **argv) {
   if (!options.sitesFile.empty() || options.region) {
     MapLand land;
     if (options.region && !mapPath.empty()) land = readMapLand(dataDir);
-    const int ranStatus = runManyPoints(options, sites, search, mapPath.string(), &land,
-                                        stdout, stderr);
+    const int ranStatus =
+        runManyPoints(options, sites, search, mapPath.string(), &land, stdout, stderr);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram,
                    std::strerror(errno));
@@ -254,7 +252,8 @@ int main(int argc, char **argv) {
       std::fflush(stdout);
       std::fprintf(stderr,
                    "%s: the dates cannot be converted to TAI: no usable leap-second table "
-                   "%s\n", kProgram, paths.leapSecondFile.c_str());
+                   "%s\n",
+                   kProgram, paths.leapSecondFile.c_str());
     }
     if (!failure.empty()) failRun(failure);
     std::fflush(stdout);
@@ -280,11 +279,9 @@ int main(int argc, char **argv) {
   }
 
   writeOverflights(*search, options, result,
-                   options.format == OutputFormat::kIcs ? icsTimestamp() : std::string(),
-                   stdout);
+                   options.format == OutputFormat::kIcs ? icsTimestamp() : std::string(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram,
-                 std::strerror(errno));
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram, std::strerror(errno));
     return 1;
   }
   return 0;

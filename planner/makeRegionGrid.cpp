@@ -68,8 +68,8 @@ bool makeRegionGrid(double south, double west, double north, double east, double
   if (!(rows * columns <= static_cast<double>(kMaxGridCells))) {
     char count[32] = "over 10^18";
     if (rows * columns < 1e18) std::snprintf(count, sizeof count, "%.0f", rows * columns);
-    *error = "--region with --cell " + degrees(cellDeg) + " makes " + count +
-             " cells; at most " + std::to_string(kMaxGridCells) +
+    *error = "--region with --cell " + degrees(cellDeg) + " makes " + count + " cells; at most " +
+             std::to_string(kMaxGridCells) +
              " are searched in one run (use a larger cell or a smaller region)";
     return false;
   }

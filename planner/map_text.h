@@ -31,11 +31,20 @@ inline std::string xmlText(const std::string &text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -72,8 +81,8 @@ inline LatLon destination(double lat, double lon, double distance, double bearin
   const double p1 = lat * kRadPerDeg;
   const double d = distance * kRadPerDeg;
   const double b = bearing * kRadPerDeg;
-  const double p2 = std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) *
-                              std::cos(b));
+  const double p2 =
+      std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(b));
   const double dl = std::atan2(std::sin(b) * std::sin(d) * std::cos(p1),
                                std::cos(d) - std::sin(p1) * std::sin(p2));
   return {p2 / kRadPerDeg, lon + dl / kRadPerDeg};

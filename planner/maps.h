@@ -19,14 +19,14 @@
 
 struct MapPass {
   int orbit = 0;
-  int rangeKm = 0;            // the search's 20 km step
-  bool ascending = true;      // the reported segment
-  std::string direction;      // "NE", "NW", "SE", "SW", or empty within 20 km
-  std::string crossingUtc;    // YYYY-MM-DDThh:mm:ssZ
-  double crossingTai = 0.0;   // TaiSeconds
-  std::string lmst;           // hh:mm:ss
-  std::string reportUt;       // the report's "YYYY-MM-DD hh:mm"
-  float lonMaxLat = 0.0f;     // the orbit's maximum-latitude longitude, degrees
+  int rangeKm = 0;           // the search's 20 km step
+  bool ascending = true;     // the reported segment
+  std::string direction;     // "NE", "NW", "SE", "SW", or empty within 20 km
+  std::string crossingUtc;   // YYYY-MM-DDThh:mm:ssZ
+  double crossingTai = 0.0;  // TaiSeconds
+  std::string lmst;          // hh:mm:ss
+  std::string reportUt;      // the report's "YYYY-MM-DD hh:mm"
+  float lonMaxLat = 0.0f;    // the orbit's maximum-latitude longitude, degrees
 };
 
 // The map's view of one pass of the search.
@@ -149,8 +149,8 @@ std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, doubl
 
 // The run as a KML document: the point (or the band's box), the search circle, and one
 // Placemark per pass.
-void writeKml(const PlannerOptions &options, const SearchResult &result,
-              const SwathModel &model, std::FILE *out);
+void writeKml(const PlannerOptions &options, const SearchResult &result, const SwathModel &model,
+              std::FILE *out);
 
 // A site and its passes.
 struct KmlSite {

@@ -50,8 +50,8 @@ inline OrbitFrame makeFrame(const SwathModel &model, float lonMaxLat) {
   f.m = {std::cos(i) * std::cos(L), std::cos(i) * std::sin(L), std::sin(i)};
   f.p = {-std::sin(i) * std::cos(L), -std::sin(i) * std::sin(L), std::cos(i)};
   f.period = static_cast<double>(model.period);
-  f.degreesPerSec = static_cast<double>(model.precession) / f.period -
-                    static_cast<double>(model.earthRate);
+  f.degreesPerSec =
+      static_cast<double>(model.precession) / f.period - static_cast<double>(model.earthRate);
   const double oneMinusF = 1.0 - static_cast<double>(model.flattening);
   f.g = oneMinusF * oneMinusF;
   return f;

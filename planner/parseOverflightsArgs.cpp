@@ -40,8 +40,27 @@
 
 namespace {
 
-enum class Opt { kStart, kStop, kLat, kLon, kRadius, kBand, kData, kFormat, kMap, kMapFigure,
-                 kTz, kHelp, kVersion, kSites, kStats, kRegion, kCell, kThreads, kShard };
+enum class Opt {
+  kStart,
+  kStop,
+  kLat,
+  kLon,
+  kRadius,
+  kBand,
+  kData,
+  kFormat,
+  kMap,
+  kMapFigure,
+  kTz,
+  kHelp,
+  kVersion,
+  kSites,
+  kStats,
+  kRegion,
+  kCell,
+  kThreads,
+  kShard
+};
 
 struct OptionSpec {
   const char *name;
@@ -50,30 +69,37 @@ struct OptionSpec {
 };
 
 const OptionSpec kOptions[] = {
-    {"start", Opt::kStart, true},   {"stop", Opt::kStop, true},
-    {"lat", Opt::kLat, true},       {"lon", Opt::kLon, true},
-    {"radius", Opt::kRadius, true}, {"band", Opt::kBand, false},
-    {"data", Opt::kData, true},     {"format", Opt::kFormat, true},
-    {"map", Opt::kMap, true},       {"map-figure", Opt::kMapFigure, true},
-    {"tz", Opt::kTz, true},         {"help", Opt::kHelp, false},
+    {"start", Opt::kStart, true},
+    {"stop", Opt::kStop, true},
+    {"lat", Opt::kLat, true},
+    {"lon", Opt::kLon, true},
+    {"radius", Opt::kRadius, true},
+    {"band", Opt::kBand, false},
+    {"data", Opt::kData, true},
+    {"format", Opt::kFormat, true},
+    {"map", Opt::kMap, true},
+    {"map-figure", Opt::kMapFigure, true},
+    {"tz", Opt::kTz, true},
+    {"help", Opt::kHelp, false},
     {"version", Opt::kVersion, false},
-    {"sites", Opt::kSites, true},   {"stats", Opt::kStats, false},
-    {"region", Opt::kRegion, true}, {"cell", Opt::kCell, true},
-    {"threads", Opt::kThreads, true}, {"shard", Opt::kShard, true},
+    {"sites", Opt::kSites, true},
+    {"stats", Opt::kStats, false},
+    {"region", Opt::kRegion, true},
+    {"cell", Opt::kCell, true},
+    {"threads", Opt::kThreads, true},
+    {"shard", Opt::kShard, true},
 };
 constexpr int kOptionCount = static_cast<int>(sizeof kOptions / sizeof kOptions[0]);
 
 constexpr int kFirstYear = 1997;
 
-bool readDate(const std::string &name, const char *value, CalendarDate *date,
-              std::string *error) {
+bool readDate(const std::string &name, const char *value, CalendarDate *date, std::string *error) {
   if (!parseIsoDate(value, date)) {
     *error = "--" + name + ": '" + value + "' is not a date YYYY-MM-DD (such as 2011-11-15)";
     return false;
   }
   if (date->year < kFirstYear) {
-    *error = "--" + name + ": " + value +
-             " lies before 1997 (the mission began on 1997-12-07)";
+    *error = "--" + name + ": " + value + " lies before 1997 (the mission began on 1997-12-07)";
     return false;
   }
   return true;
@@ -89,8 +115,8 @@ bool readReal(const std::string &name, const char *value, float lo, float hi, fl
   }
   const float v = static_cast<float>(parsed);
   if (std::isnan(v) || v < lo || v > hi) {
-    *error = "--" + name + ": " + value + " is outside " + shortestReal(lo) + " .. " +
-             shortestReal(hi);
+    *error =
+        "--" + name + ": " + value + " is outside " + shortestReal(lo) + " .. " + shortestReal(hi);
     return false;
   }
   *out = v;
@@ -148,8 +174,8 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
       return ArgsOutcome::kBadUsage;
     }
     const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos
-                                                                       : equals - 2);
+    const std::string name =
+        arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     int index = -1;
     for (int k = 0; k < kOptionCount; ++k) {
       if (name == kOptions[k].name) {
@@ -255,8 +281,7 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
         } else if (valueText == "geojson") {
           options->format = OutputFormat::kGeojson;
         } else {
-          *error = "--format: '" + valueText +
-                   "' is not one of text, csv, json, ics, kml, geojson";
+          *error = "--format: '" + valueText + "' is not one of text, csv, json, ics, kml, geojson";
           return ArgsOutcome::kBadUsage;
         }
         options->formatGiven = true;
@@ -294,8 +319,9 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
             !readCount(valueText.substr(0, slash), 1, kMaxShards, &options->shardIndex) ||
             !readCount(valueText.substr(slash + 1), 1, kMaxShards, &options->shardCount) ||
             options->shardIndex > options->shardCount) {
-          *error = "--shard: '" + valueText + "' is not K/N with 1 <= K <= N <= " +
-                   std::to_string(kMaxShards) + " (such as 2/8)";
+          *error = "--shard: '" + valueText +
+                   "' is not K/N with 1 <= K <= N <= " + std::to_string(kMaxShards) +
+                   " (such as 2/8)";
           return ArgsOutcome::kBadUsage;
         }
         break;
@@ -320,12 +346,10 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
     const Opt pointOnly[] = {Opt::kBand, Opt::kLat, Opt::kLon};
     for (Opt id : pointOnly) {
       if (!given(id)) continue;
-      const char *name = id == Opt::kBand  ? "--band"
-                         : id == Opt::kLat ? "--lat"
-                                           : "--lon";
-      const std::string why =
-          id == Opt::kBand ? " (each site or cell is searched as a point)"
-          : sites ? " (the sites file gives the points)" : " (the grid gives the points)";
+      const char *name = id == Opt::kBand ? "--band" : id == Opt::kLat ? "--lat" : "--lon";
+      const std::string why = id == Opt::kBand ? " (each site or cell is searched as a point)"
+                              : sites          ? " (the sites file gives the points)"
+                                               : " (the grid gives the points)";
       *error = std::string(name) + " cannot be used with " + many + why;
       return ArgsOutcome::kBadUsage;
     }
@@ -334,9 +358,10 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
       return ArgsOutcome::kBadUsage;
     }
     if (sites && given(Opt::kMap)) {
-      *error = "--map cannot be used with --sites (a map shows the passes over one point "
-               "or a region's cells; --format kml gives every site's passes for a globe "
-               "viewer)";
+      *error =
+          "--map cannot be used with --sites (a map shows the passes over one point "
+          "or a region's cells; --format kml gives every site's passes for a globe "
+          "viewer)";
       return ArgsOutcome::kBadUsage;
     }
   } else {
@@ -359,8 +384,9 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
     return ArgsOutcome::kBadUsage;
   }
   if (given(Opt::kMapFigure) && !region) {
-    *error = "--map-figure needs --region (it chooses the figure a region's cells are "
-             "coloured by, on the --map heat map and in --format kml)";
+    *error =
+        "--map-figure needs --region (it chooses the figure a region's cells are "
+        "coloured by, on the --map heat map and in --format kml)";
     return ArgsOutcome::kBadUsage;
   }
   if (options->format == OutputFormat::kGeojson && !region) {
@@ -376,8 +402,8 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
   }
   const bool textOrIcs =
       options->format == OutputFormat::kText || options->format == OutputFormat::kIcs;
-  if ((region && textOrIcs) || (!region && options->stats &&
-                                (textOrIcs || options->format == OutputFormat::kKml))) {
+  if ((region && textOrIcs) ||
+      (!region && options->stats && (textOrIcs || options->format == OutputFormat::kKml))) {
     const char *format = options->format == OutputFormat::kText  ? "text"
                          : options->format == OutputFormat::kIcs ? "ics"
                                                                  : "kml";
@@ -415,15 +441,15 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
     const bool drawn = given(Opt::kMap) || options->format == OutputFormat::kKml;
     const char *what = given(Opt::kMap) ? "--map" : "--format kml";
     if (drawn && given(Opt::kShard)) {
-      *error = std::string(what) + " cannot be used with --shard (a region's cells are "
+      *error = std::string(what) +
+               " cannot be used with --shard (a region's cells are "
                "coloured against the whole grid's range; draw the whole region in one run)";
       return ArgsOutcome::kBadUsage;
     }
     if (drawn && grid.cells() > kMaxMapCells) {
       *error = std::string(what) + ": --region with --cell " + shortestReal(grid.cellDeg) +
                " makes " + std::to_string(grid.cells()) + " cells; at most " +
-               std::to_string(kMaxMapCells) +
-               " are drawn (use a larger cell or a smaller region)";
+               std::to_string(kMaxMapCells) + " are drawn (use a larger cell or a smaller region)";
       return ArgsOutcome::kBadUsage;
     }
   }

@@ -123,15 +123,13 @@ class Tokenizer {
       }
       std::uint32_t code = length == 0 ? 0 : (c & (0x7Fu >> length));
       for (std::size_t k = 1; length != 0 && k < length; ++k) {
-        if (pos_ + k >= s_.size() ||
-            (static_cast<unsigned char>(s_[pos_ + k]) & 0xC0) != 0x80) {
+        if (pos_ + k >= s_.size() || (static_cast<unsigned char>(s_[pos_ + k]) & 0xC0) != 0x80) {
           length = 0;
           break;
         }
         code = (code << 6) | (static_cast<unsigned char>(s_[pos_ + k]) & 0x3Fu);
       }
-      if (length != 0 &&
-          (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
+      if (length != 0 && (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
         length = 0;
       }
       if (length == 0) {
@@ -188,8 +186,7 @@ class Tokenizer {
         if (lineTooLong(error) || !takeCharacter(column, &field->text, error)) return false;
       }
     }
-    if (pos_ < s_.size() && s_[pos_] == '\r' &&
-        (pos_ + 1 >= s_.size() || s_[pos_ + 1] != '\n')) {
+    if (pos_ < s_.size() && s_[pos_] == '\r' && (pos_ + 1 >= s_.size() || s_[pos_ + 1] != '\n')) {
       *error = where(line_, column) + ": a carriage return not followed by a line feed";
       return false;
     }
@@ -270,11 +267,12 @@ bool readHeader(const Record &record, Header *header, std::string *error) {
     }
     header->index[kind] = static_cast<int>(c);
   }
-  const char *missing = header->index[kLat] < 0 ? "lat (or latitude)"
-                        : header->index[kLon] < 0 ? "lon (or longitude)" : nullptr;
+  const char *missing = header->index[kLat] < 0   ? "lat (or latitude)"
+                        : header->index[kLon] < 0 ? "lon (or longitude)"
+                                                  : nullptr;
   if (missing != nullptr) {
-    *error = "line " + std::to_string(record.line) + ": the header row has no column " +
-             missing + "; it must name at least lat and lon";
+    *error = "line " + std::to_string(record.line) + ": the header row has no column " + missing +
+             "; it must name at least lat and lon";
     return false;
   }
   return true;
@@ -320,8 +318,7 @@ bool parseSitesCsv(const std::string &bytes, bool haveDefaultRadius, float defau
   for (;;) {
     if (!tokenizer.next(&record, &done, error)) return false;
     if (done) break;
-    if (record.fields.size() == 1 && record.fields[0].text.empty() &&
-        !record.fields[0].quoted) {
+    if (record.fields.size() == 1 && record.fields[0].text.empty() && !record.fields[0].quoted) {
       continue;  // a line holding nothing (a lone "" is a field, and a ragged row)
     }
     if (!haveHeader) {
@@ -352,16 +349,15 @@ bool parseSitesCsv(const std::string &bytes, bool haveDefaultRadius, float defau
     Site site;
     site.line = record.line;
     bool empty = false;
-    if (!readValue(record, header, kLat, -90.0f, 90.0f, "a latitude in degrees",
-                   &site.latitude, &empty, error) ||
-        !readValue(record, header, kLon, -360.0f, 360.0f, "a longitude in degrees",
-                   &site.longitude, &empty, error)) {
+    if (!readValue(record, header, kLat, -90.0f, 90.0f, "a latitude in degrees", &site.latitude,
+                   &empty, error) ||
+        !readValue(record, header, kLon, -360.0f, 360.0f, "a longitude in degrees", &site.longitude,
+                   &empty, error)) {
       return false;
     }
     site.radius = defaultRadius;
-    if (header.index[kRadius] >= 0 &&
-        !readValue(record, header, kRadius, 0.0f, 800.0f, "a radius in km", &site.radius,
-                   &empty, error)) {
+    if (header.index[kRadius] >= 0 && !readValue(record, header, kRadius, 0.0f, 800.0f,
+                                                 "a radius in km", &site.radius, &empty, error)) {
       if (!empty) return false;
       if (!haveDefaultRadius) {
         *error += " (no --radius is given)";
@@ -372,15 +368,15 @@ bool parseSitesCsv(const std::string &bytes, bool haveDefaultRadius, float defau
     const std::string rowNumber = std::to_string(read.size() + 1);
     site.name = rowNumber;
     if (header.index[kName] >= 0) {
-      const std::string &name =
-          record.fields[static_cast<std::size_t>(header.index[kName])].text;
+      const std::string &name = record.fields[static_cast<std::size_t>(header.index[kName])].text;
       if (!name.empty()) site.name = name;
     }
     read.push_back(std::move(site));
   }
   if (!haveHeader) {
-    *error = "the file is empty; a header row naming lat and lon, then one row per site, "
-             "was expected";
+    *error =
+        "the file is empty; a header row naming lat and lon, then one row per site, "
+        "was expected";
     return false;
   }
   if (read.empty()) {

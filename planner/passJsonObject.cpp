@@ -9,8 +9,8 @@
 std::string passJsonObject(const PassRecord &pass) {
   const kova::Pass &p = pass.pass;
   const std::string direction = std::string(kova::directionName(p.direction));
-  return "{\"orbit\": " + std::to_string(p.orbit) +
-         ", \"range_km\": " + std::to_string(p.rangeKm) + ", \"segment\": " +
+  return "{\"orbit\": " + std::to_string(p.orbit) + ", \"range_km\": " + std::to_string(p.rangeKm) +
+         ", \"segment\": " +
          (p.segment == kova::Segment::kAscending ? "\"ascending\"" : "\"descending\"") +
          ", \"direction\": " + (direction.empty() ? "null" : jsonQuoted(direction)) +
          ", \"crossing_utc\": " + jsonQuoted(pass.crossingUtc) +

@@ -38,19 +38,19 @@ struct PlannerOptions {
   bool band = false;       // the band search instead of the point search
   std::string dataDir;     // --data DIR as given; empty: the default lookup
   OutputFormat format = OutputFormat::kText;
-  std::string mapFile;     // --map FILE as given; empty: no map
+  std::string mapFile;               // --map FILE as given; empty: no map
   std::string mapFigure = "passes";  // --map-figure: passes, day_passes, max_gap_h, mean_gap_h
-  std::string timeZone;    // --tz ZONE as given (an IANA name); empty: no local civil time
+  std::string timeZone;      // --tz ZONE as given (an IANA name); empty: no local civil time
   bool formatGiven = false;  // --format was given
   bool radiusGiven = false;  // --radius was given (optional with --sites)
   // Many points (sites.h): a sites file or a region's grid, each searched as a point.
-  std::string sitesFile;   // --sites FILE as given; empty: no sites run
-  bool stats = false;      // --stats: the revisit figures instead of the passes
-  bool region = false;     // --region S,W,N,E given, with --cell
+  std::string sitesFile;  // --sites FILE as given; empty: no sites run
+  bool stats = false;     // --stats: the revisit figures instead of the passes
+  bool region = false;    // --region S,W,N,E given, with --cell
   double regionBounds[4] = {0.0, 0.0, 0.0, 0.0};  // south, west, north, east, degrees
-  double cellDeg = 0.0;    // --cell, degrees
-  int threads = 0;         // --threads; 0: all cores
-  int shardIndex = 1;      // --shard K/N: part K (1-based) of N
+  double cellDeg = 0.0;                           // --cell, degrees
+  int threads = 0;                                // --threads; 0: all cores
+  int shardIndex = 1;                             // --shard K/N: part K (1-based) of N
   int shardCount = 1;
 };
 
@@ -97,7 +97,7 @@ struct SearchResult {
   int firstOrbit = 0;       // the orbit range searched, after the search's clamps
   int lastOrbit = 0;
   std::vector<PassRecord> passes;  // one per pass, ascending orbit order
-  bool localTimes = false;  // --tz given: csv and json carry local_time
+  bool localTimes = false;         // --tz given: csv and json carry local_time
 };
 
 // The query of the options.
@@ -143,8 +143,8 @@ void writeCsv(const SearchResult &result, std::FILE *out);
 // JSON: one object with the query and the array "passes".
 void writeJson(const PlannerOptions &options, const SearchResult &result, std::FILE *out);
 // iCalendar (RFC 5545): one event per pass. dtstamp: "YYYYMMDDTHHMMSSZ".
-void writeIcs(const PlannerOptions &options, const SearchResult &result,
-              const std::string &dtstamp, std::FILE *out);
+void writeIcs(const PlannerOptions &options, const SearchResult &result, const std::string &dtstamp,
+              std::FILE *out);
 
 // The UID of a pass's event: orbit, search kind, point (and site name), radius searched:
 // "79741-point-30.5_-80.5-780km@kova".
@@ -157,8 +157,7 @@ std::string icsTimestamp();
 // The run's --format output on out (text: the report, without the search's messages, which
 // the caller writes first; csv, json, ics, kml: the data). dtstamp: the calendar's DTSTAMP.
 void writeOverflights(const kova::Search &search, const PlannerOptions &options,
-                      const SearchResult &result, const std::string &dtstamp,
-                      std::FILE *out);
+                      const SearchResult &result, const std::string &dtstamp, std::FILE *out);
 
 // ---- The swath's reach --------------------------------------------------------------------
 
@@ -169,7 +168,6 @@ bool latitudeWithinSwath(const kova::Search::Model &model, float width, float la
 // The largest latitude, to 0.1 degree, up to which the swath of the given width reaches,
 // north and south.
 double swathReach(const kova::Search::Model &model, float width);
-
 
 // ---- The map -------------------------------------------------------------------------------
 
@@ -195,9 +193,8 @@ struct TrackSample {
 
 // Samples of the ground track and of the swath edges halfWidthKm either side, for u from
 // uFrom to uTo (degrees, uFrom <= uTo) in steps of at most uStep, both ends included.
-std::vector<TrackSample> groundTrack(const SwathModel &model, float lonMaxLat,
-                                     double halfWidthKm, double uFrom, double uTo,
-                                     double uStep);
+std::vector<TrackSample> groundTrack(const SwathModel &model, float lonMaxLat, double halfWidthKm,
+                                     double uFrom, double uTo, double uStep);
 
 // Where a point lies from an orbit's ground track in the same model: the orbital arc u of
 // the foot of the perpendicular from the point on the ascending (u <= 0) or descending
@@ -208,8 +205,8 @@ struct TrackOffset {
   double u;
   double offsetKm;
 };
-TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending,
-                        double latitude, double longitude);
+TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending, double latitude,
+                        double longitude);
 
 // The SVG map of a run; settings (maps.h) bring the land and a progress callback.
 struct MapSettings;

@@ -26,8 +26,7 @@ bool readSitesFile(const std::string &path, std::string *bytes, std::string *err
   }
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    *error = S_ISDIR(info.st_mode) ? "is a directory, not a sites file"
-                                   : "is not a regular file";
+    *error = S_ISDIR(info.st_mode) ? "is a directory, not a sites file" : "is not a regular file";
     close(fd);
     return false;
   }

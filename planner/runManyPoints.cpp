@@ -133,8 +133,8 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
   shardRange(total, options.shardIndex, options.shardCount, &begin, &end);
   // No more threads than points (each thread holds a searcher and its buffers).
   const int asked = options.threads > 0 ? options.threads : availableCores();
-  const int threads = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(
-      asked, end - begin)));
+  const int threads =
+      static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(asked, end - begin)));
 
   float defaultRadius = options.radius;
   searchStepCount(&defaultRadius);
@@ -263,9 +263,9 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
   };
 
   const std::string dates = isoDateText(options.start) + " to " + isoDateText(options.stop);
-  const std::string kmlName = region ? "KOVA " + heatFigureLabel(options.mapFigure) +
-                                           " per cell, " + dates
-                                     : "KOVA passes over sites, " + dates;
+  const std::string kmlName =
+      region ? "KOVA " + heatFigureLabel(options.mapFigure) + " per cell, " + dates
+             : "KOVA passes over sites, " + dates;
   const auto head = [&]() {
     const std::string h = kml      ? (region ? std::string() : kmlDocumentStart(kmlName))
                           : region ? regionOutputHead(regionRun)
@@ -305,9 +305,9 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
   std::vector<HeatCell> cells;
   if (heat) cells = regionHeatCells(grid, begin, heatValues);
   if (kml) {
-    const std::string doc = region ? kmlRegionDocument(kmlName, cells, grid.cellDeg,
-                                                       options.mapFigure)
-                                   : kmlDocumentEnd();
+    const std::string doc = region
+                                ? kmlRegionDocument(kmlName, cells, grid.cellDeg, options.mapFigure)
+                                : kmlDocumentEnd();
     std::fwrite(doc.data(), 1, doc.size(), out);
   } else {
     const std::string tail = region ? regionOutputTail(regionRun) : sitesOutputTail(sitesRun);
@@ -329,9 +329,8 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
     in.cellDeg = grid.cellDeg;
     in.cells = std::move(cells);
     in.figure = options.mapFigure;
-    in.title = "KOVA coverage " + isoDateText(options.start) + " to " +
-               isoDateText(options.stop) + ", radius " +
-               std::to_string(static_cast<int>(defaultRadius)) + " km";
+    in.title = "KOVA coverage " + isoDateText(options.start) + " to " + isoDateText(options.stop) +
+               ", radius " + std::to_string(static_cast<int>(defaultRadius)) + " km";
     in.land = land;
     std::string writeError;
     if (!writeFileAtomically(mapPath, svgHeatMap(in), &writeError)) {

@@ -51,9 +51,8 @@ void runOrdered(std::int64_t begin, std::int64_t end, int threads,
       std::int64_t item = 0;
       {
         std::unique_lock<std::mutex> lock(mutex);
-        readyForWorkers.wait(lock, [&] {
-          return stop || nextItem >= end || nextItem < nextConsumed + window;
-        });
+        readyForWorkers.wait(
+            lock, [&] { return stop || nextItem >= end || nextItem < nextConsumed + window; });
         if (stop || nextItem >= end) return;
         item = nextItem++;
       }

@@ -47,23 +47,21 @@ std::string icsEvents(const SitesRun &run, const Site &site, const PointOutcome 
   std::string out;
   for (const PassRecord &pass : outcome.passes) {
     const kova::Pass &p = pass.pass;
-    const std::string segment =
-        p.segment == kova::Segment::kAscending ? "ascending" : "descending";
+    const std::string segment = p.segment == kova::Segment::kAscending ? "ascending" : "descending";
     const std::string direction = std::string(kova::directionName(p.direction));
     const std::string range = std::to_string(p.rangeKm) + " km";
-    std::string summary = "KOVA orbit " + std::to_string(p.orbit) + " over " + site.name +
-                          ": " + segment + ", ";
+    std::string summary =
+        "KOVA orbit " + std::to_string(p.orbit) + " over " + site.name + ": " + segment + ", ";
     summary += direction.empty() ? "within " + range : range + ", track to the " + direction;
-    std::string description = "Orbit " + std::to_string(p.orbit) + ", " + segment +
-                              " pass over " + site.name + " (" + where +
-                              "): the site lies within " + range +
+    std::string description = "Orbit " + std::to_string(p.orbit) + ", " + segment + " pass over " +
+                              site.name + " (" + where + "): the site lies within " + range +
                               " of the ground track (20 km steps)";
     if (!direction.empty()) description += ", which passes to the " + direction;
-    description += ".\nCrossing: " + pass.crossingUtc + " (TAI " +
-                   shortestReal(p.crossingTai) + " s since 1993-01-01T00:00:00 UTC).";
+    description += ".\nCrossing: " + pass.crossingUtc + " (TAI " + shortestReal(p.crossingTai) +
+                   " s since 1993-01-01T00:00:00 UTC).";
     description += "\nLocal mean solar time: " + pass.lmst + ".";
-    description += "\nMaximum-latitude longitude of the orbit: " + shortestReal(p.lonMaxLat) +
-                   " deg.";
+    description +=
+        "\nMaximum-latitude longitude of the orbit: " + shortestReal(p.lonMaxLat) + " deg.";
     const std::string start = basicUtc(pass.crossingUtc);
     out += icsContentLine("BEGIN:VEVENT");
     out += icsContentLine("UID:" + icsEventUid(p.orbit, false, site.latitude, site.longitude,
@@ -110,8 +108,8 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOu
       return rows;
     }
     case OutputFormat::kJson: {
-      std::string member = std::string(first ? "" : ",") + "\n    {\"name\": " +
-                           jsonQuoted(site.name) + ", \"latitude\": " + lat +
+      std::string member = std::string(first ? "" : ",") +
+                           "\n    {\"name\": " + jsonQuoted(site.name) + ", \"latitude\": " + lat +
                            ", \"longitude\": " + lon + ", \"radius_km\": " + radius;
       const RevisitFigures figures = revisitFigures(outcome.passes);
       member += ", \"passes\": [";
@@ -120,8 +118,8 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOu
         std::string object = passJsonObject(pass);
         if (run.zone != nullptr) {
           object.pop_back();  // the closing brace: local_time is the last member
-          object += ", \"local_time\": " +
-                    jsonQuoted(localTimeText(*run.zone, pass.crossingUtc)) + "}";
+          object +=
+              ", \"local_time\": " + jsonQuoted(localTimeText(*run.zone, pass.crossingUtc)) + "}";
         }
         member += separator + object;
         separator = ",\n      ";

@@ -23,8 +23,8 @@ bool sitePassRecord(const kova::LeapSecondTable &leaps, float longitude, const k
   PassRecord record;
   std::string local;
   if (!converted(isoUtcFromTai(leaps, pass.crossingTai, &record.crossingUtc)) ||
-      !converted(isoUtcFromTai(leaps, kova::localMeanSolarTai(longitude, pass.crossingTai),
-                               &local))) {
+      !converted(
+          isoUtcFromTai(leaps, kova::localMeanSolarTai(longitude, pass.crossingTai), &local))) {
     return false;
   }
   record.pass = pass;

@@ -25,11 +25,11 @@ constexpr std::size_t kMaxSitesLineBytes = 64u * 1024u;          // 64 KiB
 
 // One site of a sites file, as searched.
 struct Site {
-  std::string name;          // the name column's text, else the 1-based data-row number
-  float latitude = 0.0f;     // degrees, -90 .. 90, single precision as the search holds it
-  float longitude = 0.0f;    // degrees, -360 .. 360, not normalised
-  float radius = 0.0f;       // km, 0 .. 800: the site's radius_km, else --radius
-  int line = 0;              // the line of the file where the site's row begins
+  std::string name;        // the name column's text, else the 1-based data-row number
+  float latitude = 0.0f;   // degrees, -90 .. 90, single precision as the search holds it
+  float longitude = 0.0f;  // degrees, -360 .. 360, not normalised
+  float radius = 0.0f;     // km, 0 .. 800: the site's radius_km, else --radius
+  int line = 0;            // the line of the file where the site's row begins
 };
 
 // Reads a regular file whole (opened without blocking, at most kMaxSitesFileBytes). False
@@ -88,10 +88,10 @@ bool sitePassRecord(const kova::LeapSecondTable &leaps, float longitude, const k
 
 // What the search of one point (a site or a cell centre) gave.
 struct PointOutcome {
-  float radiusUsed = 0.0f;       // the radius searched, 20 * n km
-  bool beyondReach = false;      // the swath can never reach the point: no passes
+  float radiusUsed = 0.0f;         // the radius searched, 20 * n km
+  bool beyondReach = false;        // the swath can never reach the point: no passes
   std::vector<PassRecord> passes;  // in orbit order
-  std::string report;            // the text format only: the finder's output for the point
+  std::string report;              // the text format only: the finder's output for the point
 };
 
 // The revisit figures of a point's passes.
@@ -99,11 +99,11 @@ struct RevisitFigures {
   int passes = 0;
   int ascending = 0;
   int descending = 0;
-  int dayPasses = 0;         // local mean solar time 06:00:00 <= lmst < 18:00:00
-  std::string firstUtc;      // the first and last crossings' ISO texts; empty with no pass
+  int dayPasses = 0;     // local mean solar time 06:00:00 <= lmst < 18:00:00
+  std::string firstUtc;  // the first and last crossings' ISO texts; empty with no pass
   std::string lastUtc;
-  bool hasGaps = false;      // two passes or more
-  double maxGapH = 0.0;      // hours between successive crossings
+  bool hasGaps = false;  // two passes or more
+  double maxGapH = 0.0;  // hours between successive crossings
   double meanGapH = 0.0;
   double medianGapH = 0.0;
 };
@@ -197,9 +197,9 @@ struct SitesRun {
   OutputFormat format = OutputFormat::kText;
   bool stats = false;
   bool haveDefaultRadius = false;
-  float defaultRadius = 0.0f;  // --radius as searched (20 * n km)
-  bool header = true;          // false: a csv shard after the first
-  std::string dtstamp;         // ics: the file's creation instant, YYYYMMDDTHHMMSSZ
+  float defaultRadius = 0.0f;             // --radius as searched (20 * n km)
+  bool header = true;                     // false: a csv shard after the first
+  std::string dtstamp;                    // ics: the file's creation instant, YYYYMMDDTHHMMSSZ
   const date::time_zone *zone = nullptr;  // --tz: csv and json passes gain local_time
 };
 std::string sitesOutputHead(const SitesRun &run);
@@ -215,9 +215,9 @@ struct RegionRun {
   CalendarDate start{0, 0, 0};
   CalendarDate stop{0, 0, 0};
   OutputFormat format = OutputFormat::kCsv;
-  float radius = 0.0f;         // as searched (20 * n km)
+  float radius = 0.0f;  // as searched (20 * n km)
   RegionGrid grid;
-  bool header = true;          // false: a csv shard after the first
+  bool header = true;  // false: a csv shard after the first
 };
 std::string regionOutputHead(const RegionRun &run);
 std::string cellOutputChunk(const RegionRun &run, const GridCell &cell,

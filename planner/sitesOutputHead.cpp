@@ -15,8 +15,9 @@ std::string sitesOutputHead(const SitesRun &run) {
       if (!run.header) return std::string();
       return run.stats ? "site,latitude,longitude,radius_km,passes,ascending,descending,"
                          "day_passes,first_utc,last_utc,max_gap_h,mean_gap_h,median_gap_h\r\n"
-                       : std::string("site,orbit,range_km,segment,direction,crossing_utc,"
-                                     "crossing_tai,lmst,lon_max_lat") +
+                       : std::string(
+                             "site,orbit,range_km,segment,direction,crossing_utc,"
+                             "crossing_tai,lmst,lon_max_lat") +
                              (run.zone != nullptr ? ",local_time\r\n" : "\r\n");
     case OutputFormat::kJson:
       return "{\n  \"search\": \"sites\",\n  \"start\": " + jsonQuoted(isoDateText(run.start)) +

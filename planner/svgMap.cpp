@@ -79,9 +79,9 @@ constexpr double kSamplesPerFrame = 100.0;
 // The coarse first look along a half orbit for the stretch near the frame, degrees of arc.
 constexpr double kCoarseStep = 2.0;
 
-constexpr double kLabelFont = 9.5;    // px
+constexpr double kLabelFont = 9.5;     // px
 constexpr double kLabelHeight = 12.0;  // px, the box of a line of label text
-constexpr double kDensityCell = 8.0;  // px
+constexpr double kDensityCell = 8.0;   // px
 
 // The smallest graticule step that keeps at most eight lines across the span, degrees.
 double graticuleStep(double span) {
@@ -92,7 +92,7 @@ double graticuleStep(double span) {
 }
 
 struct Projection {
-  double lat0, lon0;  // the centre, degrees (lon0 folded into -180 .. 180)
+  double lat0, lon0;        // the centre, degrees (lon0 folded into -180 .. 180)
   double halfLat, halfLon;  // the frame's half-extent, degrees
   double pxPerDegLat, pxPerDegLon;
 
@@ -126,8 +126,8 @@ TrackView trackInView(const Projection &pr, const SwathModel &model, const MapPa
   // A coarse look for the stretch near the frame (with a margin of a few coarse steps),
   // then the fine samples of that stretch only.
   const double marginLat = pr.halfLat + 3.0 * kCoarseStep;
-  const double marginLon = pr.halfLon + 3.0 * kCoarseStep / std::max(0.1, std::cos(
-                                                                   pr.lat0 * kRadPerDeg));
+  const double marginLon =
+      pr.halfLon + 3.0 * kCoarseStep / std::max(0.1, std::cos(pr.lat0 * kRadPerDeg));
   const std::vector<TrackSample> coarse =
       groundTrack(model, pass.lonMaxLat, halfWidth, uLo, uHi, kCoarseStep);
   double uFrom = uHi, uTo = uLo;
@@ -158,9 +158,7 @@ TrackView trackInView(const Projection &pr, const SwathModel &model, const MapPa
   // and its edges run steadily east, and north (ascending) or south (descending), over
   // less than a turn of the globe, so the samples in view are one run; one more on each
   // side, unless it lies across the fold, carries the lines to the border.
-  const auto inView = [&](const GeoPoint &p) {
-    return pr.inside(pr.x(p.lon), pr.y(p.lat), -20.0);
-  };
+  const auto inView = [&](const GeoPoint &p) { return pr.inside(pr.x(p.lon), pr.y(p.lat), -20.0); };
   std::size_t firstInView = samples.size();
   std::size_t lastInView = 0;
   for (std::size_t k = 0; k < samples.size(); ++k) {
@@ -191,8 +189,8 @@ TrackView trackInView(const Projection &pr, const SwathModel &model, const MapPa
 // Candidate boxes for a label of width w beside the track: at each track point in the
 // frame, above and below it, to its right and its left; from where an ascending track
 // enters the frame, or a descending one leaves it, onward.
-std::vector<LabelBox> labelCandidates(const Projection &pr, const TrackView &view,
-                                      bool ascending, double textWidth) {
+std::vector<LabelBox> labelCandidates(const Projection &pr, const TrackView &view, bool ascending,
+                                      double textWidth) {
   // Boxes on a half-pixel grid: exact in binary, so that the boxes written in the SVG are
   // the boxes checked here, and touching boxes stay touching when read back.
   const auto grid = [](double v) { return std::round(v * 2.0) / 2.0; };
@@ -214,10 +212,11 @@ std::vector<LabelBox> labelCandidates(const Projection &pr, const TrackView &vie
 
 std::string labelText(const LabelBox &box, const std::string &cls, const std::string &text,
                       int orbit, int number) {
-  return format("<text class=\"label %s\" x=\"%.1f\" y=\"%.1f\" data-orbit=\"%d\" "
-                "data-number=\"%d\" data-box=\"%.1f %.1f %.1f %.1f\">%s</text>\n",
-                cls.c_str(), box.x + 0.5, box.y + kLabelHeight - 3.0, orbit, number, box.x,
-                box.y, box.w, box.h, xmlText(text).c_str());
+  return format(
+      "<text class=\"label %s\" x=\"%.1f\" y=\"%.1f\" data-orbit=\"%d\" "
+      "data-number=\"%d\" data-box=\"%.1f %.1f %.1f %.1f\">%s</text>\n",
+      cls.c_str(), box.x + 0.5, box.y + kLabelHeight - 3.0, orbit, number, box.x, box.y, box.w,
+      box.h, xmlText(text).c_str());
 }
 
 }  // namespace
@@ -238,16 +237,15 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
   Projection pr{};
   pr.lat0 = options.band ? kBandCentreLat : pointLat;
   pr.lon0 = pointLon;
-  const double halfKm = options.band
-                            ? (kBandMaxLat - kBandCentreLat) * kmPerDeg + radius + 150.0
-                            : std::max(1.5 * radius, radius + 250.0);
+  const double halfKm = options.band ? (kBandMaxLat - kBandCentreLat) * kmPerDeg + radius + 150.0
+                                     : std::max(1.5 * radius, radius + 250.0);
   const double cosLat = std::max(0.1, std::cos(pr.lat0 * kRadPerDeg));
   pr.halfLat = halfKm / kmPerDeg;
   pr.halfLon = pr.halfLat / cosLat;
   pr.pxPerDegLat = kFrame / (2.0 * pr.halfLat);
   pr.pxPerDegLon = kFrame / (2.0 * pr.halfLon);
-  const MapFrame frame{kLeft, kTop, kFrame, kFrame, pr.lon0, pr.lat0, pr.pxPerDegLon,
-                       pr.pxPerDegLat};
+  const MapFrame frame{kLeft,   kTop,    kFrame,         kFrame,
+                       pr.lon0, pr.lat0, pr.pxPerDegLon, pr.pxPerDegLat};
 
   // The tracks first: the labels' placement decides the canvas (a table or none).
   std::vector<TrackView> views;
@@ -275,8 +273,8 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
   if (!thin && !density && !passes.empty()) {
     for (std::size_t i = 0; i < passes.size(); ++i) {
       texts[i] = format("%d  %s", passes[i].orbit, passes[i].reportUt.substr(5).c_str());
-      candidates[i] = labelCandidates(pr, views[i], passes[i].ascending,
-                                      labelTextWidth(texts[i], kLabelFont));
+      candidates[i] =
+          labelCandidates(pr, views[i], passes[i].ascending, labelTextWidth(texts[i], kLabelFont));
     }
     chosen = placeLabels(candidates, obstacles, bounds);
     numbered = std::find(chosen.begin(), chosen.end(), -1) != chosen.end();
@@ -294,53 +292,57 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
   std::string svg;
   svg.reserve(64 * 1024);
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
-                "viewBox=\"0 0 %.0f %.0f\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n",
-                width, kHeight, width, kHeight);
-  svg += "<style>\n"
-         "  .ascending { stroke: #1f5fbf; fill: #1f5fbf; }\n"
-         "  .descending { stroke: #d0561b; fill: #d0561b; }\n"
-         "  .swath { stroke: none; }\n"
-         "  .edge { fill: none; stroke-width: 0.7; stroke-opacity: 0.55; }\n"
-         "  .track { fill: none; stroke-width: 1.6; }\n"
-         "  .thin .track { stroke-width: 0.6; stroke-opacity: 0.6; }\n"
-         "  .descending .track, .descending .edge, .key-descending { stroke-dasharray: 7 3; }\n"
-         "  .thin.descending .track { stroke-dasharray: 4 2; }\n"
-         "  .crossing { stroke: #ffffff; stroke-width: 0.8; }\n"
-         "  .label { font-size: 9.5px; stroke: #ffffff; stroke-width: 2.6px; "
-         "stroke-opacity: 0.85; paint-order: stroke; }\n"
-         "  .label.ascending { fill: #174a96; }\n"
-         "  .label.descending { fill: #a8420f; }\n"
-         "  .grid { stroke: #b8b8b8; stroke-width: 0.6; fill: none; }\n"
-         "  .gridlabel { fill: #555555; font-size: 11px; }\n"
-         "  .circle { fill: none; stroke: #222222; stroke-width: 1.4; stroke-dasharray: 3 3; }\n"
-         "  .point { fill: #d01010; stroke: #ffffff; stroke-width: 1.2; }\n"
-         "  .passtable { font-size: 10px; fill: #222222; }\n"
-         "</style>\n";
+  svg += format(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
+      "viewBox=\"0 0 %.0f %.0f\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n",
+      width, kHeight, width, kHeight);
+  svg +=
+      "<style>\n"
+      "  .ascending { stroke: #1f5fbf; fill: #1f5fbf; }\n"
+      "  .descending { stroke: #d0561b; fill: #d0561b; }\n"
+      "  .swath { stroke: none; }\n"
+      "  .edge { fill: none; stroke-width: 0.7; stroke-opacity: 0.55; }\n"
+      "  .track { fill: none; stroke-width: 1.6; }\n"
+      "  .thin .track { stroke-width: 0.6; stroke-opacity: 0.6; }\n"
+      "  .descending .track, .descending .edge, .key-descending { stroke-dasharray: 7 3; }\n"
+      "  .thin.descending .track { stroke-dasharray: 4 2; }\n"
+      "  .crossing { stroke: #ffffff; stroke-width: 0.8; }\n"
+      "  .label { font-size: 9.5px; stroke: #ffffff; stroke-width: 2.6px; "
+      "stroke-opacity: 0.85; paint-order: stroke; }\n"
+      "  .label.ascending { fill: #174a96; }\n"
+      "  .label.descending { fill: #a8420f; }\n"
+      "  .grid { stroke: #b8b8b8; stroke-width: 0.6; fill: none; }\n"
+      "  .gridlabel { fill: #555555; font-size: 11px; }\n"
+      "  .circle { fill: none; stroke: #222222; stroke-width: 1.4; stroke-dasharray: 3 3; }\n"
+      "  .point { fill: #d01010; stroke: #ffffff; stroke-width: 1.2; }\n"
+      "  .passtable { font-size: 10px; fill: #222222; }\n"
+      "</style>\n";
   // The swaths' shade thins as they multiply, so that the land stays in sight under many.
   svg += format("<style>.swath { fill-opacity: %.3f; }</style>\n",
                 std::max(0.02, std::min(0.07, 1.0 / std::max<std::size_t>(1, passes.size()))));
-  svg += format("<rect x=\"0\" y=\"0\" width=\"%.0f\" height=\"%.0f\" fill=\"#ffffff\"/>\n",
-                width, kHeight);
+  svg += format("<rect x=\"0\" y=\"0\" width=\"%.0f\" height=\"%.0f\" fill=\"#ffffff\"/>\n", width,
+                kHeight);
 
   // Title: what was searched, and how the passes are shown.
-  const std::string dates = format("%04d-%02d-%02d to %04d-%02d-%02d", options.start.year,
-                                   options.start.month, options.start.day, options.stop.year,
-                                   options.stop.month, options.stop.day);
+  const std::string dates =
+      format("%04d-%02d-%02d to %04d-%02d-%02d", options.start.year, options.start.month,
+             options.start.day, options.stop.year, options.stop.month, options.stop.day);
   const std::string count = format("%zu pass%s", passes.size(), passes.size() == 1 ? "" : "es");
   const std::string title = "KOVA passes " + dates;
-  const std::string found = options.band
-      ? format("%s whose swath meets the band 24-37\u00B0N within 5\u00B0 of %s, in 20 km "
-               "steps up to %.0f km", count.c_str(), degreeLabel(pointLon, false).c_str(),
-               radius)
-      : format("%s within %.0f km of %s", count.c_str(), radius, where.c_str());
+  const std::string found =
+      options.band
+          ? format(
+                "%s whose swath meets the band 24-37\u00B0N within 5\u00B0 of %s, in 20 km "
+                "steps up to %.0f km",
+                count.c_str(), degreeLabel(pointLon, false).c_str(), radius)
+          : format("%s within %.0f km of %s", count.c_str(), radius, where.c_str());
   std::string shown;
   if (density) {
-    shown = format("more than %zu passes: shown as the density of their tracks",
-                   kMapDensityThreshold);
+    shown =
+        format("more than %zu passes: shown as the density of their tracks", kMapDensityThreshold);
   } else if (thin) {
-    shown = format("more than %zu passes: thin tracks, without swaths or labels",
-                   kMapThinThreshold);
+    shown =
+        format("more than %zu passes: thin tracks, without swaths or labels", kMapThinThreshold);
   } else if (numbered) {
     shown = "tracks numbered as in the table";
   } else if (!options.band) {
@@ -349,13 +351,19 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
   const std::string subtitle = shown.empty() ? found : found + "; " + shown;
   svg += format("<text x=\"%.0f\" y=\"26\" font-size=\"16px\" font-weight=\"bold\">%s</text>\n",
                 kLeft, xmlText(title).c_str());
-  svg += format("<text class=\"subtitle\" x=\"%.0f\" y=\"46\" font-size=\"11.5px\" "
-                "fill=\"#333333\">%s</text>\n", kLeft, xmlText(subtitle).c_str());
+  svg += format(
+      "<text class=\"subtitle\" x=\"%.0f\" y=\"46\" font-size=\"11.5px\" "
+      "fill=\"#333333\">%s</text>\n",
+      kLeft, xmlText(subtitle).c_str());
 
-  svg += format("<clipPath id=\"frame\"><rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" "
-                "height=\"%.1f\"/></clipPath>\n", kLeft, kTop, kFrame, kFrame);
-  svg += format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
-                "fill=\"#f3f7fa\"/>\n", kLeft, kTop, kFrame, kFrame);
+  svg += format(
+      "<clipPath id=\"frame\"><rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" "
+      "height=\"%.1f\"/></clipPath>\n",
+      kLeft, kTop, kFrame, kFrame);
+  svg += format(
+      "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
+      "fill=\"#f3f7fa\"/>\n",
+      kLeft, kTop, kFrame, kFrame);
   // Land under the tracks; over the density of tracks as outlines, which it would hide.
   const MapLand *land = settings != nullptr ? settings->land : nullptr;
   if (land != nullptr && !density) svg += svgLandLayer(*land, frame, true, "frame");
@@ -367,19 +375,23 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
        lat <= pr.lat0 + pr.halfLat + 1e-9; lat += latStep) {
     if (lat < -90.0 || lat > 90.0) continue;
     const double y = pr.y(lat);
-    svg += format("<line class=\"grid\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n",
-                  kLeft, y, kLeft + kFrame, y);
-    svg += format("<text class=\"gridlabel\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%s"
-                  "</text>\n", kLeft - 5.0, y + 4.0, degreeLabel(lat, true).c_str());
+    svg += format("<line class=\"grid\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", kLeft,
+                  y, kLeft + kFrame, y);
+    svg += format(
+        "<text class=\"gridlabel\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%s"
+        "</text>\n",
+        kLeft - 5.0, y + 4.0, degreeLabel(lat, true).c_str());
   }
   const double lonStep = graticuleStep(2.0 * pr.halfLon);
   for (double lon = std::ceil((pr.lon0 - pr.halfLon) / lonStep) * lonStep;
        lon <= pr.lon0 + pr.halfLon + 1e-9; lon += lonStep) {
     const double x = pr.x(lon);
-    svg += format("<line class=\"grid\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n",
-                  x, kTop, x, kTop + kFrame);
-    svg += format("<text class=\"gridlabel\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%s"
-                  "</text>\n", x, kTop + kFrame + 16.0, degreeLabel(lon, false).c_str());
+    svg += format("<line class=\"grid\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", x,
+                  kTop, x, kTop + kFrame);
+    svg += format(
+        "<text class=\"gridlabel\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%s"
+        "</text>\n",
+        x, kTop + kFrame + 16.0, degreeLabel(lon, false).c_str());
   }
   svg += "</g>\n";
 
@@ -431,16 +443,17 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
       }
       if (settings != nullptr && settings->progress) settings->progress(i + 1, passes.size());
     }
-    svg += format("<g class=\"density\" data-passes=\"%zu\" data-max=\"%zu\" "
-                  "fill-opacity=\"0.78\">\n", passes.size(), densityMax);
+    svg += format(
+        "<g class=\"density\" data-passes=\"%zu\" data-max=\"%zu\" "
+        "fill-opacity=\"0.78\">\n",
+        passes.size(), densityMax);
     for (int r = 0; r < cells; ++r) {
       for (int q = 0; q < cells; ++q) {
         const std::size_t n = counts[static_cast<std::size_t>(r * cells + q)];
         if (n == 0) continue;
         const double t = densityMax > 1 ? static_cast<double>(n - 1) / (densityMax - 1) : 1.0;
         svg += format("<rect x=\"%.0f\" y=\"%.0f\" width=\"8\" height=\"8\" fill=\"%s\"/>\n",
-                      kLeft + q * kDensityCell, kTop + r * kDensityCell,
-                      viridisColour(t).c_str());
+                      kLeft + q * kDensityCell, kTop + r * kDensityCell, viridisColour(t).c_str());
       }
     }
     svg += "</g>\n";
@@ -458,11 +471,12 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
           trackOffset(model, pass.lonMaxLat, pass.ascending, pointLat, pointLon);
       if (offset.found) closest = format(" (track %.0f km away)", std::fabs(offset.offsetKm));
     }
-    svg += format("<title>%sOrbit %d, %s, within %d km%s%s%s, %s, local mean solar time "
-                  "%s</title>\n", numbered ? format("%zu: ", i + 1).c_str() : "", pass.orbit,
-                  segment, pass.rangeKm, closest.c_str(),
-                  pass.direction.empty() ? "" : ", track to the ", pass.direction.c_str(),
-                  pass.crossingUtc.c_str(), pass.lmst.c_str());
+    svg += format(
+        "<title>%sOrbit %d, %s, within %d km%s%s%s, %s, local mean solar time "
+        "%s</title>\n",
+        numbered ? format("%zu: ", i + 1).c_str() : "", pass.orbit, segment, pass.rangeKm,
+        closest.c_str(), pass.direction.empty() ? "" : ", track to the ", pass.direction.c_str(),
+        pass.crossingUtc.c_str(), pass.lmst.c_str());
     if (!thin) {
       std::vector<GeoPoint> swath = view.north;
       swath.insert(swath.end(), view.south.rbegin(), view.south.rend());
@@ -490,9 +504,10 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
 
   // The search circle, or the band's box, and the point.
   if (options.band) {
-    const std::vector<GeoPoint> box = {
-        {kBandMinLat, pointLon - kBandHalfWidth}, {kBandMinLat, pointLon + kBandHalfWidth},
-        {kBandMaxLat, pointLon + kBandHalfWidth}, {kBandMaxLat, pointLon - kBandHalfWidth}};
+    const std::vector<GeoPoint> box = {{kBandMinLat, pointLon - kBandHalfWidth},
+                                       {kBandMinLat, pointLon + kBandHalfWidth},
+                                       {kBandMaxLat, pointLon + kBandHalfWidth},
+                                       {kBandMaxLat, pointLon - kBandHalfWidth}};
     svg += "<polygon class=\"circle\" points=\"" + pointList(pr, box) + "\"/>\n";
   } else {
     std::vector<GeoPoint> circle;
@@ -503,12 +518,15 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
     svg += "<polygon class=\"circle\" points=\"" + pointList(pr, circle) + "\"/>\n";
   }
   svg += format("<circle class=\"point\" cx=\"%.1f\" cy=\"%.1f\" r=\"4.5\"/>\n", px, py);
-  svg += format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"11px\" font-weight=\"bold\" "
-                "fill=\"#d01010\">%s</text>\n", px + 8.0, py - 7.0, xmlText(where).c_str());
+  svg += format(
+      "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11px\" font-weight=\"bold\" "
+      "fill=\"#d01010\">%s</text>\n",
+      px + 8.0, py - 7.0, xmlText(where).c_str());
   if (passes.empty()) {
-    svg += format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"16px\" text-anchor=\"middle\" "
-                  "fill=\"#444444\">No passes found</text>\n", kLeft + kFrame / 2,
-                  kTop + kFrame / 4);
+    svg += format(
+        "<text x=\"%.1f\" y=\"%.1f\" font-size=\"16px\" text-anchor=\"middle\" "
+        "fill=\"#444444\">No passes found</text>\n",
+        kLeft + kFrame / 2, kTop + kFrame / 4);
   }
 
   // The labels, each in the box placeLabels gave it.
@@ -517,37 +535,40 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
     for (std::size_t i = 0; i < passes.size(); ++i) {
       if (chosen[i] < 0) continue;
       svg += labelText(candidates[i][static_cast<std::size_t>(chosen[i])],
-                       passes[i].ascending ? "ascending" : "descending", texts[i],
-                       passes[i].orbit, numbered ? static_cast<int>(i + 1) : 0);
+                       passes[i].ascending ? "ascending" : "descending", texts[i], passes[i].orbit,
+                       numbered ? static_cast<int>(i + 1) : 0);
     }
     svg += "</g>\n";
   }
   svg += "</g>\n";
   svg += svgScaleBar(kLeft + 14.0, kTop + kFrame - 12.0, pr.pxPerDegLat / kmPerDeg, 180.0);
-  svg += format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" "
-                "stroke=\"#333333\" stroke-width=\"1\"/>\n", kLeft, kTop, kFrame, kFrame);
+  svg += format(
+      "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" "
+      "stroke=\"#333333\" stroke-width=\"1\"/>\n",
+      kLeft, kTop, kFrame, kFrame);
 
   // The table of numbered tracks, beside the map.
   if (numbered) {
     const double tx = kLeft + kFrame + 22.0;
     const double rowHeight = std::min(12.0, (kHeight - kTop - 24.0) / (passes.size() + 1.0));
-    svg += format("<g class=\"passtable\" font-size=\"%.1fpx\">\n",
-                  std::min(10.0, rowHeight - 1.5));
-    svg += format("<text x=\"%.1f\" y=\"%.1f\" font-weight=\"bold\">#</text>"
-                  "<text x=\"%.1f\" y=\"%.1f\" font-weight=\"bold\">orbit</text>"
-                  "<text x=\"%.1f\" y=\"%.1f\" font-weight=\"bold\">crossing (UTC)</text>\n",
-                  tx, kTop + 8.0, tx + 30.0, kTop + 8.0, tx + 80.0, kTop + 8.0);
+    svg +=
+        format("<g class=\"passtable\" font-size=\"%.1fpx\">\n", std::min(10.0, rowHeight - 1.5));
+    svg += format(
+        "<text x=\"%.1f\" y=\"%.1f\" font-weight=\"bold\">#</text>"
+        "<text x=\"%.1f\" y=\"%.1f\" font-weight=\"bold\">orbit</text>"
+        "<text x=\"%.1f\" y=\"%.1f\" font-weight=\"bold\">crossing (UTC)</text>\n",
+        tx, kTop + 8.0, tx + 30.0, kTop + 8.0, tx + 80.0, kTop + 8.0);
     for (std::size_t i = 0; i < passes.size(); ++i) {
       const double y = kTop + 8.0 + rowHeight * (i + 1);
-      svg += format("<g class=\"row %s\" data-number=\"%zu\" data-orbit=\"%d\" "
-                    "data-time=\"%s\"><text x=\"%.1f\" y=\"%.1f\" class=\"label-number %s\" "
-                    "stroke=\"none\">%zu</text><text x=\"%.1f\" y=\"%.1f\" stroke=\"none\" "
-                    "fill=\"#222222\">%d</text><text x=\"%.1f\" y=\"%.1f\" stroke=\"none\" "
-                    "fill=\"#222222\">%s</text></g>\n",
-                    passes[i].ascending ? "ascending" : "descending", i + 1, passes[i].orbit,
-                    passes[i].crossingUtc.c_str(), tx, y,
-                    passes[i].ascending ? "ascending" : "descending", i + 1, tx + 30.0, y,
-                    passes[i].orbit, tx + 80.0, y, passes[i].crossingUtc.c_str());
+      svg += format(
+          "<g class=\"row %s\" data-number=\"%zu\" data-orbit=\"%d\" "
+          "data-time=\"%s\"><text x=\"%.1f\" y=\"%.1f\" class=\"label-number %s\" "
+          "stroke=\"none\">%zu</text><text x=\"%.1f\" y=\"%.1f\" stroke=\"none\" "
+          "fill=\"#222222\">%d</text><text x=\"%.1f\" y=\"%.1f\" stroke=\"none\" "
+          "fill=\"#222222\">%s</text></g>\n",
+          passes[i].ascending ? "ascending" : "descending", i + 1, passes[i].orbit,
+          passes[i].crossingUtc.c_str(), tx, y, passes[i].ascending ? "ascending" : "descending",
+          i + 1, tx + 30.0, y, passes[i].orbit, tx + 80.0, y, passes[i].crossingUtc.c_str());
     }
     svg += "</g>\n";
   }
@@ -560,31 +581,38 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
       svg += format("<rect x=\"%.1f\" y=\"%.0f\" width=\"5.2\" height=\"10\" fill=\"%s\"/>\n",
                     kLeft + k * 5.0, ly - 5, viridisColour(k / 39.0).c_str());
     }
-    svg += format("<text x=\"%.0f\" y=\"%.0f\">1 to %zu tracks crossing an 8 px cell "
-                  "(%zu passes)</text>\n", kLeft + 210, ly + 4, densityMax, passes.size());
+    svg += format(
+        "<text x=\"%.0f\" y=\"%.0f\">1 to %zu tracks crossing an 8 px cell "
+        "(%zu passes)</text>\n",
+        kLeft + 210, ly + 4, densityMax, passes.size());
   } else {
-    svg += format("<line class=\"ascending track\" x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" "
-                  "y2=\"%.0f\" stroke-width=\"1.6\"/>\n", kLeft, ly, kLeft + 30, ly);
+    svg += format(
+        "<line class=\"ascending track\" x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" "
+        "y2=\"%.0f\" stroke-width=\"1.6\"/>\n",
+        kLeft, ly, kLeft + 30, ly);
     svg += format("<text x=\"%.0f\" y=\"%.0f\">ascending pass</text>\n", kLeft + 36, ly + 4);
-    svg += format("<line class=\"descending track key-descending\" x1=\"%.0f\" y1=\"%.0f\" "
-                  "x2=\"%.0f\" y2=\"%.0f\" stroke-width=\"1.6\"/>\n",
-                  kLeft + 150, ly, kLeft + 180, ly);
+    svg += format(
+        "<line class=\"descending track key-descending\" x1=\"%.0f\" y1=\"%.0f\" "
+        "x2=\"%.0f\" y2=\"%.0f\" stroke-width=\"1.6\"/>\n",
+        kLeft + 150, ly, kLeft + 180, ly);
     svg += format("<text x=\"%.0f\" y=\"%.0f\">descending pass</text>\n", kLeft + 186, ly + 4);
     if (!thin) {
-      svg += format("<rect x=\"%.0f\" y=\"%.0f\" width=\"30\" height=\"10\" fill=\"#1f5fbf\" "
-                    "fill-opacity=\"0.15\" stroke=\"#1f5fbf\" stroke-opacity=\"0.55\" "
-                    "stroke-width=\"0.7\"/>\n", kLeft + 310, ly - 5);
-      svg += format("<text x=\"%.0f\" y=\"%.0f\">swath to the reported range</text>\n",
-                    kLeft + 346, ly + 4);
+      svg += format(
+          "<rect x=\"%.0f\" y=\"%.0f\" width=\"30\" height=\"10\" fill=\"#1f5fbf\" "
+          "fill-opacity=\"0.15\" stroke=\"#1f5fbf\" stroke-opacity=\"0.55\" "
+          "stroke-width=\"0.7\"/>\n",
+          kLeft + 310, ly - 5);
+      svg += format("<text x=\"%.0f\" y=\"%.0f\">swath to the reported range</text>\n", kLeft + 346,
+                    ly + 4);
     }
   }
-  svg += format("<line class=\"circle\" x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\"/>\n",
-                kLeft, ly + 22, kLeft + 30, ly + 22);
+  svg += format("<line class=\"circle\" x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\"/>\n", kLeft,
+                ly + 22, kLeft + 30, ly + 22);
   svg += format("<text x=\"%.0f\" y=\"%.0f\">%s</text>\n", kLeft + 36, ly + 26,
                 options.band ? "band searched (24-37\u00B0N, 5\u00B0 either side)"
                              : format("search radius %.0f km", radius).c_str());
-  svg += format("<circle class=\"point\" cx=\"%.0f\" cy=\"%.0f\" r=\"4.5\"/>\n", kLeft + 315,
-                ly + 22);
+  svg +=
+      format("<circle class=\"point\" cx=\"%.0f\" cy=\"%.0f\" r=\"4.5\"/>\n", kLeft + 315, ly + 22);
   svg += format("<text x=\"%.0f\" y=\"%.0f\">the point %s</text>\n", kLeft + 326, ly + 26,
                 xmlText(where).c_str());
   svg += format("<text x=\"%.0f\" y=\"%.0f\" fill=\"#555555\">%s</text>\n", kLeft, ly + 48,
@@ -592,12 +620,14 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
                     ? "Land: Natural Earth (public domain). Every pass: --format csv or kml."
                     : format("Dot on a track: where it crosses the %s meridian, at the "
                              "labelled time (UTC). Land: Natural Earth.",
-                             options.band ? "given longitude's" : "point's").c_str());
-  svg += format("<text x=\"%.0f\" y=\"%.0f\" fill=\"#555555\">Tracks from the swath model: "
-                "inclination %s\u00B0, period %s s, Earth rate %s\u00B0/s, precession "
-                "%s\u00B0 per orbit.</text>\n", kLeft, ly + 64,
-                shortestReal(model.inclination).c_str(), shortestReal(model.period).c_str(),
-                shortestReal(model.earthRate).c_str(), shortestReal(model.precession).c_str());
+                             options.band ? "given longitude's" : "point's")
+                          .c_str());
+  svg += format(
+      "<text x=\"%.0f\" y=\"%.0f\" fill=\"#555555\">Tracks from the swath model: "
+      "inclination %s\u00B0, period %s s, Earth rate %s\u00B0/s, precession "
+      "%s\u00B0 per orbit.</text>\n",
+      kLeft, ly + 64, shortestReal(model.inclination).c_str(), shortestReal(model.period).c_str(),
+      shortestReal(model.earthRate).c_str(), shortestReal(model.precession).c_str());
   svg += "</g>\n";
   svg += "</svg>\n";
   return svg;

@@ -36,8 +36,8 @@ double along(const OrbitFrame &f, double lat, double lon, double u) {
 
 }  // namespace
 
-TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending,
-                        double latitude, double longitude) {
+TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending, double latitude,
+                        double longitude) {
   const OrbitFrame frame = makeFrame(model, lonMaxLat);
   const double from = ascending ? -180.0 : 0.0;
   const int steps = static_cast<int>(180.0 / kScanStep);

@@ -51,10 +51,9 @@ std::string basicUtc(const std::string &iso) {
 
 }  // namespace
 
-void writeIcs(const PlannerOptions &options, const SearchResult &result,
-              const std::string &dtstamp, std::FILE *out) {
-  const std::string where =
-      shortestReal(options.latitude) + ", " + shortestReal(options.longitude);
+void writeIcs(const PlannerOptions &options, const SearchResult &result, const std::string &dtstamp,
+              std::FILE *out) {
+  const std::string where = shortestReal(options.latitude) + ", " + shortestReal(options.longitude);
   writeLine(out, "BEGIN:VCALENDAR");
   writeLine(out, "VERSION:2.0");
   writeLine(out, "PRODID:-//KOVA//overflights " KOVA_VERSION "//EN");
@@ -70,13 +69,13 @@ void writeIcs(const PlannerOptions &options, const SearchResult &result,
     const std::string segment = pass.ascending ? "ascending" : "descending";
     const std::string range = std::to_string(r.rangeKm) + " km";
     std::string summary = "KOVA orbit " + std::to_string(r.orbit) + ": " + segment + ", ";
-    summary += pass.direction.empty() ? "within " + range : range + ", track to the " +
-                                                                pass.direction;
+    summary +=
+        pass.direction.empty() ? "within " + range : range + ", track to the " + pass.direction;
     std::string description = "Orbit " + std::to_string(r.orbit) + ", " + segment + " pass";
     if (options.band) {
       description += " over the band 24 to 37 deg N within 5 deg of longitude " +
-                     shortestReal(options.longitude) + ": the swath meets it within " +
-                     range + " of the ground track";
+                     shortestReal(options.longitude) + ": the swath meets it within " + range +
+                     " of the ground track";
     } else {
       description += " over " + where + ": the point lies within " + range +
                      " of the ground track (20 km steps)";
@@ -87,13 +86,13 @@ void writeIcs(const PlannerOptions &options, const SearchResult &result,
     description += ".\nCrossing: " + pass.crossingUtc + " (TAI " +
                    shortestReal(pass.pass.crossingTai) + " s since 1993-01-01T00:00:00 UTC).";
     description += "\nLocal mean solar time: " + pass.lmst + ".";
-    description += "\nMaximum-latitude longitude of the orbit: " +
-                   shortestReal(r.lonMaxLat) + " deg.";
+    description +=
+        "\nMaximum-latitude longitude of the orbit: " + shortestReal(r.lonMaxLat) + " deg.";
 
     const std::string start = basicUtc(pass.crossingUtc);
     writeLine(out, "BEGIN:VEVENT");
-    writeLine(out, "UID:" + icsEventUid(r.orbit, options.band, options.latitude,
-                                        options.longitude, "", result.radiusUsed));
+    writeLine(out, "UID:" + icsEventUid(r.orbit, options.band, options.latitude, options.longitude,
+                                        "", result.radiusUsed));
     writeLine(out, "DTSTAMP:" + dtstamp);
     writeLine(out, "DTSTART:" + start);
     writeLine(out, "DURATION:PT1M");

@@ -34,18 +34,17 @@ void writeJson(const PlannerOptions &options, const SearchResult &result, std::F
   std::fprintf(out, "  \"passes\": [");
   const char *separator = "\n";
   for (const PassRecord &pass : result.passes) {
-    const std::string direction =
-        pass.direction.empty() ? "null" : jsonQuoted(pass.direction);
-    std::fprintf(out,
-                 "%s    {\"orbit\": %d, \"range_km\": %d, \"segment\": \"%s\", "
-                 "\"direction\": %s, \"crossing_utc\": %s, \"crossing_tai\": %s, "
-                 "\"lmst\": %s, \"lon_max_lat\": %s%s}",
-                 separator, pass.pass.orbit, pass.pass.rangeKm,
-                 pass.ascending ? "ascending" : "descending", direction.c_str(),
-                 jsonQuoted(pass.crossingUtc).c_str(), shortestReal(pass.pass.crossingTai).c_str(),
-                 jsonQuoted(pass.lmst).c_str(), shortestReal(pass.pass.lonMaxLat).c_str(),
-                 result.localTimes ? (", \"local_time\": " + jsonQuoted(pass.localTime)).c_str()
-                                   : "");
+    const std::string direction = pass.direction.empty() ? "null" : jsonQuoted(pass.direction);
+    std::fprintf(
+        out,
+        "%s    {\"orbit\": %d, \"range_km\": %d, \"segment\": \"%s\", "
+        "\"direction\": %s, \"crossing_utc\": %s, \"crossing_tai\": %s, "
+        "\"lmst\": %s, \"lon_max_lat\": %s%s}",
+        separator, pass.pass.orbit, pass.pass.rangeKm, pass.ascending ? "ascending" : "descending",
+        direction.c_str(), jsonQuoted(pass.crossingUtc).c_str(),
+        shortestReal(pass.pass.crossingTai).c_str(), jsonQuoted(pass.lmst).c_str(),
+        shortestReal(pass.pass.lonMaxLat).c_str(),
+        result.localTimes ? (", \"local_time\": " + jsonQuoted(pass.localTime)).c_str() : "");
     separator = ",\n";
   }
   std::fprintf(out, "%s]\n}\n", result.passes.empty() ? "" : "\n  ");

@@ -15,25 +15,29 @@
 
 using maptext::format;
 
-void writeKml(const PlannerOptions &options, const SearchResult &result,
-              const SwathModel &model, std::FILE *out) {
+void writeKml(const PlannerOptions &options, const SearchResult &result, const SwathModel &model,
+              std::FILE *out) {
   const double lat = static_cast<double>(options.latitude);
   const double lon = maptext::foldLongitude(static_cast<double>(options.longitude));
-  const std::string where = maptext::degreeLabel(lat, true) + " " +
-                            maptext::degreeLabel(lon, false);
+  const std::string where =
+      maptext::degreeLabel(lat, true) + " " + maptext::degreeLabel(lon, false);
   std::string kml = kmlDocumentStart(format(
       "KOVA passes %04d-%02d-%02d to %04d-%02d-%02d", options.start.year, options.start.month,
       options.start.day, options.stop.year, options.stop.month, options.stop.day));
-  kml += format("<Placemark><name>%s</name><styleUrl>#point</styleUrl><Point><coordinates>"
-                "%.6f,%.6f,0</coordinates></Point></Placemark>\n",
-                maptext::xmlText(where).c_str(), lon, lat);
+  kml += format(
+      "<Placemark><name>%s</name><styleUrl>#point</styleUrl><Point><coordinates>"
+      "%.6f,%.6f,0</coordinates></Point></Placemark>\n",
+      maptext::xmlText(where).c_str(), lon, lat);
   std::string ring;
   std::string circleName;
   if (options.band) {
-    circleName = "band searched: 24-37\u00B0N within 5\u00B0 of " +
-                 maptext::degreeLabel(lon, false);
-    for (const auto &corner : {std::pair<double, double>{24.0, -5.0}, {24.0, 5.0},
-                               {37.0, 5.0}, {37.0, -5.0}, {24.0, -5.0}}) {
+    circleName =
+        "band searched: 24-37\u00B0N within 5\u00B0 of " + maptext::degreeLabel(lon, false);
+    for (const auto &corner : {std::pair<double, double>{24.0, -5.0},
+                               {24.0, 5.0},
+                               {37.0, 5.0},
+                               {37.0, -5.0},
+                               {24.0, -5.0}}) {
       ring += format("%s%.5f,%.5f,0", ring.empty() ? "" : " ",
                      maptext::foldLongitude(lon + corner.second), corner.first);
     }
@@ -43,13 +47,15 @@ void writeKml(const PlannerOptions &options, const SearchResult &result,
       const maptext::LatLon p = maptext::destination(
           lat, lon, static_cast<double>(result.radiusUsed) / static_cast<double>(model.kmPerDeg),
           b % 360);
-      ring += format("%s%.5f,%.5f,0", ring.empty() ? "" : " ", maptext::foldLongitude(p.lon),
-                     p.lat);
+      ring +=
+          format("%s%.5f,%.5f,0", ring.empty() ? "" : " ", maptext::foldLongitude(p.lon), p.lat);
     }
   }
-  kml += format("<Placemark><name>%s</name><styleUrl>#circle</styleUrl><LineString>"
-                "<tessellate>1</tessellate><coordinates>%s</coordinates></LineString>"
-                "</Placemark>\n", maptext::xmlText(circleName).c_str(), ring.c_str());
+  kml += format(
+      "<Placemark><name>%s</name><styleUrl>#circle</styleUrl><LineString>"
+      "<tessellate>1</tessellate><coordinates>%s</coordinates></LineString>"
+      "</Placemark>\n",
+      maptext::xmlText(circleName).c_str(), ring.c_str());
   const double refLat = options.band ? 30.5 : lat;
   for (const PassRecord &record : result.passes) {
     kml += kmlPassPlacemark(mapPassFrom(record), model, refLat, lon);

@@ -98,8 +98,7 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
     return result;
   };
   if (query.kind != SearchKind::kPoint || query.byOrbit || data.params.status != BND_OK ||
-      !data.fit.ok || !data.table.ok || std::isnan(query.latitude) ||
-      std::isnan(query.longitude)) {
+      !data.fit.ok || !data.table.ok || std::isnan(query.latitude) || std::isnan(query.longitude)) {
     return ordinary();
   }
 
@@ -132,8 +131,8 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
     offsets.reached = true;
     for (int k = 1; k <= table.n && offsets.reached; ++k) {
       const float width = static_cast<float>(2.0 * mission::kStepKm * k);
-      offsets.reached = BNDswathOffsets(data.params.params, width, query.latitude,
-                                        query.latitude, &offsets.r1[k], &offsets.r2[k]) == BND_OK;
+      offsets.reached = BNDswathOffsets(data.params.params, width, query.latitude, query.latitude,
+                                        &offsets.r1[k], &offsets.r2[k]) == BND_OK;
     }
     kept = state_->offsets.emplace(key, offsets).first;
   }
@@ -183,8 +182,8 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
   if ((end - begin) * 8 < index.longitudes.size()) {
     for (std::size_t j = begin; j < end && !failed; ++j) {
       PassDraft draft;
-      if (examineOrbit(table, index.longitudes[j], index.times[j], query.latitude,
-                       query.longitude, words, &draft)) {
+      if (examineOrbit(table, index.longitudes[j], index.times[j], query.latitude, query.longitude,
+                       words, &draft)) {
         take(index.first + static_cast<int>(j), j, draft);
       }
     }
@@ -211,8 +210,8 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
         }
         PassDraft draft;
         draft.cover = coverAtStep(table, lonMaxLat, scratch.step[j]);
-        passInstants(query.longitude, lonMaxLat, index.times[j], &draft.crossing,
-                     &draft.utInstant, &draft.localInstant);
+        passInstants(query.longitude, lonMaxLat, index.times[j], &draft.crossing, &draft.utInstant,
+                     &draft.localInstant);
         draft.label = classifyPass(draft.cover, lonMaxLat, query.latitude, words);
         take(index.first + static_cast<int>(j), j, draft);
       }

@@ -29,8 +29,7 @@ std::uint32_t firstNotBelow(const std::vector<float> &sorted, float x) {
 
 }  // namespace
 
-void coveringRuns(const LongitudeIndex &index, const StepRow &row,
-                  std::vector<PositionRun> *runs) {
+void coveringRuns(const LongitudeIndex &index, const StepRow &row, std::vector<PositionRun> *runs) {
   const std::vector<float> &l = index.longitudes;
   const std::uint32_t all = static_cast<std::uint32_t>(l.size());
   PositionRun found[4] = {

@@ -23,6 +23,7 @@ bool examineOrbit(const StepTable &table, float lonMaxLat, double orbitTime, flo
   }
   pass->cover = cover;
   pass->label = classifyPass(cover, lonMaxLat, latitude, words);
-  passInstants(longitude, lonMaxLat, orbitTime, &pass->crossing, &pass->utInstant, &pass->localInstant);
+  passInstants(longitude, lonMaxLat, orbitTime, &pass->crossing, &pass->utInstant,
+               &pass->localInstant);
   return true;
 }

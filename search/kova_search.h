@@ -64,14 +64,14 @@ struct Query {
 // One pass, kept contiguous in a result.
 struct Pass {
   std::int32_t orbit;
-  std::int32_t rangeKm;     // 20 * k for the narrowest covering step k
+  std::int32_t rangeKm;  // 20 * k for the narrowest covering step k
   Segment segment;
   Direction direction;
-  float lonMaxLat;          // the orbit's maximum-latitude longitude, degrees, single precision
-  double orbitTime;         // the orbit's time T, TaiSeconds
-  double crossingTai;       // the crossing instant, TaiSeconds, full precision
-  char utText[17];          // "YYYY-MM-DD hh:mm", UTC of the crossing, as the report prints it
-  char lmstText[6];         // "hh:mm", local mean solar time at the point, as printed
+  float lonMaxLat;     // the orbit's maximum-latitude longitude, degrees, single precision
+  double orbitTime;    // the orbit's time T, TaiSeconds
+  double crossingTai;  // the crossing instant, TaiSeconds, full precision
+  char utText[17];     // "YYYY-MM-DD hh:mm", UTC of the crossing, as the report prints it
+  char lmstText[6];    // "hh:mm", local mean solar time at the point, as printed
 };
 
 enum class Severity { kNotice, kWarning, kError };

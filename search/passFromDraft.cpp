@@ -36,8 +36,7 @@ Pass passFromDraft(int orbit, float lonMaxLat, double orbitTime, const PassDraft
   Pass p{};
   p.orbit = orbit;
   p.rangeKm = draft.cover.rangeKm;
-  p.segment =
-      draft.label.segment == words.ascending ? Segment::kAscending : Segment::kDescending;
+  p.segment = draft.label.segment == words.ascending ? Segment::kAscending : Segment::kDescending;
   p.direction = directionOf(draft.label, words);
   p.lonMaxLat = lonMaxLat;
   p.orbitTime = orbitTime;

@@ -16,7 +16,7 @@ int searchStepCount(float *radius) {
   int n = 1;
   if (quotient >= 1.0) {
     n = quotient >= static_cast<double>(kova::mission::kMaxSteps + 1) ? kova::mission::kMaxSteps
-                                                              : static_cast<int>(quotient);
+                                                                      : static_cast<int>(quotient);
   }
   *radius = static_cast<float>(kova::mission::kStepKm * n);
   return n;

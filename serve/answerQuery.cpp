@@ -93,7 +93,8 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const Que
 
   QueryAnswer reply;
   reply.status = 200;
-  const std::string stem = "kova-passes-" + isoDateText(options.start) + "-" + isoDateText(options.stop);
+  const std::string stem =
+      "kova-passes-" + isoDateText(options.start) + "-" + isoDateText(options.stop);
   if (route == QueryRoute::kMap) {
     MapSettings settings;
     settings.land = context.land;

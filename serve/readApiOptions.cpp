@@ -82,8 +82,8 @@ bool readOptions(const QueryParams &params, const RouteParams &route,
   const long days = daySpan(options->start, options->stop);
   if (days > maxDays) {
     *status = 422;
-    *error = "the dates " + isoDateText(options->start) + " .. " + isoDateText(options->stop) + " span " +
-             std::to_string(days) + " days; this server answers at most " +
+    *error = "the dates " + isoDateText(options->start) + " .. " + isoDateText(options->stop) +
+             " span " + std::to_string(days) + " days; this server answers at most " +
              std::to_string(maxDays) + " days in one query";
     return false;
   }

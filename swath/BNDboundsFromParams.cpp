@@ -26,8 +26,8 @@ int BNDboundsFromParams(const SwathParams &params, bool usedDefaults, float *asc
   }
 
   // 12.-15. The limits for the longitudes.
-  BNDlimitsFromOffsets(r1, r2, minLon, maxLon, ascLower, ascUpper, descLower, descUpper,
-                       ascWrap, descWrap);
+  BNDlimitsFromOffsets(r1, r2, minLon, maxLon, ascLower, ascUpper, descLower, descUpper, ascWrap,
+                       descWrap);
 
   // BND_OK, or BND_DEFAULT_PARAMS when the defaults stood in for the file.
   return usedDefaults ? BND_DEFAULT_PARAMS : BND_OK;

@@ -54,8 +54,8 @@ float clampUnit(float q) {
 
 }  // namespace
 
-extern "C" void BNDgetBVal(float *result, float a, float b, float c, float period,
-                           float precession, float earthRate) {
+extern "C" void BNDgetBVal(float *result, float a, float b, float c, float period, float precession,
+                           float earthRate) {
   // 1. Half the perimeter, single precision, summed as (a + c) + b.
   const float sumAC = a + c;
   const float perimeter = sumAC + b;
@@ -67,17 +67,15 @@ extern "C" void BNDgetBVal(float *result, float a, float b, float c, float perio
   const float sMinusC = s - c;
 
   // 2.-3. sin^2(N/2) = sin(s - a) sin(s - c) / (sin c sin a), double, stored single.
-  const double numeratorN = std::sin(static_cast<double>(sMinusA)) *
-                            std::sin(static_cast<double>(sMinusC));
-  const double denominatorN = std::sin(static_cast<double>(c)) *
-                              std::sin(static_cast<double>(a));
+  const double numeratorN =
+      std::sin(static_cast<double>(sMinusA)) * std::sin(static_cast<double>(sMinusC));
+  const double denominatorN = std::sin(static_cast<double>(c)) * std::sin(static_cast<double>(a));
   const float q1 = clampUnit(static_cast<float>(numeratorN / denominatorN));
 
   // 4. sin^2(P/2) = sin(s - a) sin(s - b) / (sin b sin a), the same way.
-  const double numeratorP = std::sin(static_cast<double>(sMinusA)) *
-                            std::sin(static_cast<double>(sMinusB));
-  const double denominatorP = std::sin(static_cast<double>(b)) *
-                              std::sin(static_cast<double>(a));
+  const double numeratorP =
+      std::sin(static_cast<double>(sMinusA)) * std::sin(static_cast<double>(sMinusB));
+  const double denominatorP = std::sin(static_cast<double>(b)) * std::sin(static_cast<double>(a));
   const float q2 = clampUnit(static_cast<float>(numeratorP / denominatorP));
 
   // 5. The angles at N and at P, radians.

@@ -19,26 +19,26 @@ extern "C" {
 #endif
 
 /* Statuses of BNDspatialBound. */
-#define BND_OK                  0
-#define BND_NEGATIVE_WIDTH      1
-#define BND_LAT_MIN_ABOVE_MAX   2
-#define BND_LON_MIN_ABOVE_MAX   3
-#define BND_BOX_OUTSIDE_SWATH   4
-#define BND_DEFAULT_PARAMS      5
+#define BND_OK 0
+#define BND_NEGATIVE_WIDTH 1
+#define BND_LAT_MIN_ABOVE_MAX 2
+#define BND_LON_MIN_ABOVE_MAX 3
+#define BND_BOX_OUTSIDE_SWATH 4
+#define BND_DEFAULT_PARAMS 5
 
 /* Statuses of BNDgetModParams (besides BND_OK). */
-#define BND_OPEN_FAILED         52000
-#define BND_READ_FAILED         52001
-#define BND_COLON_MISSING       52002
-#define BND_BAD_INCLINATION     52003
-#define BND_BAD_KM_PER_DEG      52004
-#define BND_BAD_FLATTENING      52005
-#define BND_BAD_PERIOD          52006
-#define BND_BAD_PRECESSION      52007
-#define BND_BAD_EARTH_RATE      52008
+#define BND_OPEN_FAILED 52000
+#define BND_READ_FAILED 52001
+#define BND_COLON_MISSING 52002
+#define BND_BAD_INCLINATION 52003
+#define BND_BAD_KM_PER_DEG 52004
+#define BND_BAD_FLATTENING 52005
+#define BND_BAD_PERIOD 52006
+#define BND_BAD_PRECESSION 52007
+#define BND_BAD_EARTH_RATE 52008
 
-int BNDgetModParams(const char *fileName, float *inclination, float *kmPerDeg,
-                    float *flattening, float *period, float *precession, float *earthRate);
+int BNDgetModParams(const char *fileName, float *inclination, float *kmPerDeg, float *flattening,
+                    float *period, float *precession, float *earthRate);
 
 int BNDspatialBound(const char *fileName, float *ascLower, float *ascUpper, float *descLower,
                     float *descUpper, float *ascWrap, float *descWrap, float swathWidth,

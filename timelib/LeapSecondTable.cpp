@@ -35,7 +35,7 @@ namespace kova {
 struct LeapSecondTable::Entries {
   qtk_td::LeapEntries table;
   int status = LEAPSEC_NO_FILE;
-  qtk_td::LeapLookup leaps = {&lookupIn, this};   // refers to this very object
+  qtk_td::LeapLookup leaps = {&lookupIn, this};  // refers to this very object
 
   Entries() = default;
   Entries(const Entries &) = delete;
@@ -44,13 +44,12 @@ struct LeapSecondTable::Entries {
   // QTK_TD_LeapSec's answer over this table, without state: the search starts from a
   // binary search's position.
   static int lookupIn(const void *context, const JulianDatePair utcDate, double *taiMinusUtc,
-                      double *lastChange, double *nextChange, char *statusWord)
-  {
+                      double *lastChange, double *nextChange, char *statusWord) {
     const Entries &self = *static_cast<const Entries *>(context);
     if (self.status != TIME_OK) {
       return self.status;
     }
-    const double j = utcDate[1] + utcDate[0];   // fraction added to the day part, as there
+    const double j = utcDate[1] + utcDate[0];  // fraction added to the day part, as there
     const uint32_t entry =
         qtk_td::findLeapEntry(self.table, qtk_td::leapSearchStart(self.table, j), j);
     return qtk_td::answerFromEntry(self.table, entry, j, taiMinusUtc, lastChange, nextChange,
@@ -58,8 +57,7 @@ struct LeapSecondTable::Entries {
   }
 };
 
-std::shared_ptr<const LeapSecondTable> LeapSecondTable::load(const std::string &path)
-{
+std::shared_ptr<const LeapSecondTable> LeapSecondTable::load(const std::string &path) {
   std::unique_ptr<Entries> entries(new (std::nothrow) Entries);
   if (!entries) {
     return nullptr;
@@ -71,50 +69,42 @@ std::shared_ptr<const LeapSecondTable> LeapSecondTable::load(const std::string &
     return nullptr;
   }
   try {
-    return std::shared_ptr<const LeapSecondTable>(table);   // deletes it when it throws
+    return std::shared_ptr<const LeapSecondTable>(table);  // deletes it when it throws
   } catch (const std::bad_alloc &) {
     return nullptr;
   }
 }
 
 LeapSecondTable::LeapSecondTable(std::unique_ptr<Entries> entries, int status)
-    : entries_(std::move(entries)), status_(status)
-{
-}
+    : entries_(std::move(entries)), status_(status) {}
 
 LeapSecondTable::~LeapSecondTable() = default;
 
 int LeapSecondTable::status() const { return status_; }
 
-int LeapSecondTable::lookup(const JulianDatePair utcDate, double *taiMinusUtc,
-                            double *lastChange, double *nextChange, char *statusWord) const
-{
+int LeapSecondTable::lookup(const JulianDatePair utcDate, double *taiMinusUtc, double *lastChange,
+                            double *nextChange, char *statusWord) const {
   return entries_->leaps.lookup(utcDate, taiMinusUtc, lastChange, nextChange, statusWord);
 }
 
-int LeapSecondTable::utcToTai(const char *utcText, TaiSeconds *tai) const
-{
+int LeapSecondTable::utcToTai(const char *utcText, TaiSeconds *tai) const {
   return qtk_td::UTCtoTAI(entries_->leaps, utcText, tai);
 }
 
-int LeapSecondTable::taiToUtc(TaiSeconds tai, char *utcText) const
-{
+int LeapSecondTable::taiToUtc(TaiSeconds tai, char *utcText) const {
   return qtk_td::TAItoUTC(entries_->leaps, tai, utcText);
 }
 
-int LeapSecondTable::taiToUtcJd(TaiSeconds tai, JulianDatePair utcJd) const
-{
+int LeapSecondTable::taiToUtcJd(TaiSeconds tai, JulianDatePair utcJd) const {
   return qtk_td::TAItoUTCjd(entries_->leaps, tai, utcJd);
 }
 
 int LeapSecondTable::utcJdToTaiJd(const JulianDatePair utcJd, int onLeapSecond,
-                                  JulianDatePair taiJd) const
-{
+                                  JulianDatePair taiJd) const {
   return qtk_td::UTCjdtoTAIjd(entries_->leaps, utcJd, onLeapSecond, taiJd);
 }
 
-int LeapSecondTable::taiJdToUtcJd(const JulianDatePair taiJd, JulianDatePair utcJd) const
-{
+int LeapSecondTable::taiJdToUtcJd(const JulianDatePair taiJd, JulianDatePair utcJd) const {
   return qtk_td::TAIjdtoUTCjd(entries_->leaps, taiJd, utcJd);
 }
 

@@ -36,8 +36,8 @@ extern "C" int QTK_TD_ASCIItime_AtoB(const char *timeA, char *timeB) {
   }
 
   // 2. Year, month, day of month; the check guarantees digits and valid values.
-  const int32_t year = (timeA[0] - '0') * 1000 + (timeA[1] - '0') * 100 +
-                       (timeA[2] - '0') * 10 + (timeA[3] - '0');
+  const int32_t year =
+      (timeA[0] - '0') * 1000 + (timeA[1] - '0') * 100 + (timeA[2] - '0') * 10 + (timeA[3] - '0');
   const int32_t month = (timeA[5] - '0') * 10 + (timeA[6] - '0');
   const int32_t dayOfMonth = (timeA[8] - '0') * 10 + (timeA[9] - '0');
 

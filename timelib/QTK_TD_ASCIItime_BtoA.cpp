@@ -36,8 +36,8 @@ extern "C" int QTK_TD_ASCIItime_BtoA(const char *timeB, char *timeA) {
   }
 
   // 2. Year and day of year; the check guarantees digits in positions 0-3 and 5-7.
-  const int32_t year = (timeB[0] - '0') * 1000 + (timeB[1] - '0') * 100 +
-                       (timeB[2] - '0') * 10 + (timeB[3] - '0');
+  const int32_t year =
+      (timeB[0] - '0') * 1000 + (timeB[1] - '0') * 100 + (timeB[2] - '0') * 10 + (timeB[3] - '0');
   const int32_t dayOfYear = (timeB[5] - '0') * 100 + (timeB[6] - '0') * 10 + (timeB[7] - '0');
 
   // 3.-4. Month and day of month. The check bounds dayOfYear by 365 or 366, so the search

@@ -83,15 +83,15 @@ using qtk_td::LeapEntries;
 
 namespace {
 
-constexpr double kMjdOffset = 2400000.5;   // Julian date of MJD 0
-constexpr double kLastEntrySpan = 365.0;   // days assumed to follow the last entry
+constexpr double kMjdOffset = 2400000.5;  // Julian date of MJD 0
+constexpr double kLastEntrySpan = 365.0;  // days assumed to follow the last entry
 
 // One entry: year, month, day, "=JD", Julian date, "TAI-UTC=", A, "S", "+", "(MJD", "-",
 // B and its closing bracket (possibly unseparated), "X", C, "S", status word. The status
 // word is read to at most 9 characters; a longer one is detected by what follows it.
 constexpr const char *kEntryFormat =
     "%*d %*s %*d %*s %lf %*s %f %*s %*s %*s %*s%f%*s %*s %f %*s %9s";
-constexpr int kEntryFields = 5;      // assignments of one complete entry
+constexpr int kEntryFields = 5;  // assignments of one complete entry
 
 // A file modified less than this long before it was parsed is not trusted to show a later
 // edit in its timestamps (see State): longer than the coarsest timestamp granularity in
@@ -100,8 +100,8 @@ constexpr time_t kFreshSeconds = 3;
 
 // Bounds on what is read: a real table is some 80 bytes of header and 200 entries of about
 // 90 bytes at most, under 20 KiB; anything larger is not a table.
-constexpr std::uint64_t kMaxFileBytes = 1 << 20;   // 1 MiB
-constexpr long kMaxHeaderBytes = 4096;              // characters of the header, line end aside
+constexpr std::uint64_t kMaxFileBytes = 1 << 20;  // 1 MiB
+constexpr long kMaxHeaderBytes = 4096;            // characters of the header, line end aside
 
 }  // namespace
 
@@ -116,8 +116,8 @@ namespace {
 // holds the complete entries of that file and that the file was old enough when parsed for
 // an unchanged stat to mean unchanged contents.
 struct ParsedFile {
-  char *dir = nullptr;      // NDCFILES as last read (heap)
-  char *path = nullptr;     // dir followed by "/leapsec.dat" (heap)
+  char *dir = nullptr;   // NDCFILES as last read (heap)
+  char *path = nullptr;  // dir followed by "/leapsec.dat" (heap)
   bool trusted = false;
   dev_t device = 0;
   ino_t inode = 0;
@@ -129,8 +129,7 @@ ParsedFile parsed;
 
 // Discard the header line. Returns false on a read error or a header longer than
 // kMaxHeaderBytes.
-bool skipHeader(FILE *fp)
-{
+bool skipHeader(FILE *fp) {
   long taken = 0;
   int c;
   do {
@@ -141,8 +140,7 @@ bool skipHeader(FILE *fp)
 }
 
 // Skip white space. Returns true when a further character follows (it is left unread).
-bool moreToRead(FILE *fp)
-{
+bool moreToRead(FILE *fp) {
   int c;
   do {
     c = std::fgetc(fp);
@@ -156,15 +154,14 @@ bool moreToRead(FILE *fp)
 
 // Read every entry after the header into `entries`. Returns the number of entries, or -1
 // when the file cannot be used as a table.
-int readEntries(FILE *fp, LeapEntries *entries)
-{
+int readEntries(FILE *fp, LeapEntries *entries) {
   if (!skipHeader(fp)) {
     return -1;
   }
   int n = 0;
   while (moreToRead(fp)) {
     if (n == kLeapCapacity) {
-      return -1;                          // more entries than the table holds
+      return -1;  // more entries than the table holds
     }
     double entryJd = 0.0;
     float entryA = 0.0F;
@@ -173,11 +170,11 @@ int readEntries(FILE *fp, LeapEntries *entries)
     char word[kLeapWordSize] = {0};
     const int got = std::fscanf(fp, kEntryFormat, &entryJd, &entryA, &entryB, &entryC, word);
     if (got != kEntryFields) {
-      return -1;                          // entry does not match the layout
+      return -1;  // entry does not match the layout
     }
     const int after = std::fgetc(fp);
     if (after != EOF && !std::isspace(static_cast<unsigned char>(after))) {
-      return -1;                          // status word longer than 9 characters
+      return -1;  // status word longer than 9 characters
     }
     entries->jd[n] = entryJd;
     entries->taiMinusUtc[n] = entryA;
@@ -192,14 +189,12 @@ int readEntries(FILE *fp, LeapEntries *entries)
   return n;
 }
 
-bool sameTime(const struct timespec &a, const struct timespec &b)
-{
+bool sameTime(const struct timespec &a, const struct timespec &b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // True when `when` lay at least kFreshSeconds before `now`; a time in the future does not.
-bool oldEnough(const struct timespec &when, const struct timespec &now)
-{
+bool oldEnough(const struct timespec &when, const struct timespec &now) {
   const time_t seconds = now.tv_sec - when.tv_sec;
   if (seconds != kFreshSeconds) {
     return seconds > kFreshSeconds;
@@ -210,8 +205,7 @@ bool oldEnough(const struct timespec &when, const struct timespec &now)
 // Makes `parsed` name the file under `dir`, building the path anew (and forgetting the
 // table parsed from the old one) when NDCFILES has changed since the last lookup. Returns
 // false when the path cannot be built.
-bool usePathFor(const char *dir)
-{
+bool usePathFor(const char *dir) {
   if (parsed.dir != nullptr && std::strcmp(parsed.dir, dir) == 0) {
     return true;
   }
@@ -239,8 +233,7 @@ bool usePathFor(const char *dir)
 
 // True when the file now at the path is the one the trusted table was parsed from,
 // unchanged.
-bool parsedFileUnchanged()
-{
+bool parsedFileUnchanged() {
   if (!parsed.trusted) {
     return false;
   }
@@ -248,19 +241,17 @@ bool parsedFileUnchanged()
   if (stat(parsed.path, &now) != 0) {
     return false;
   }
-  return now.st_dev == parsed.device && now.st_ino == parsed.inode &&
-         now.st_size == parsed.size && sameTime(now.st_mtim, parsed.modified) &&
-         sameTime(now.st_ctim, parsed.changed);
+  return now.st_dev == parsed.device && now.st_ino == parsed.inode && now.st_size == parsed.size &&
+         sameTime(now.st_mtim, parsed.modified) && sameTime(now.st_ctim, parsed.changed);
 }
 
 // Parses the file at the path into the table. Returns TIME_OK or the lookup's failure
 // status; after a failure nothing is trusted (and after LEAPSEC_CLOSE_FAILED the table
 // holds what was read).
-int parseFile()
-{
+int parseFile() {
   parsed.trusted = false;
   struct timespec readAt;
-  const bool haveClock = clock_gettime(CLOCK_REALTIME, &readAt) == 0;   // before reading
+  const bool haveClock = clock_gettime(CLOCK_REALTIME, &readAt) == 0;  // before reading
   struct stat identity;
   bool haveIdentity = false;
   const int status = qtk_td::readLeapSecFile(parsed.path, &table, &identity, &haveIdentity);
@@ -281,8 +272,7 @@ int parseFile()
 
 // The process-wide lookup as a qtk_td::LeapLookup function.
 int processLookup(const void * /*context*/, const JulianDatePair utcDate, double *taiMinusUtc,
-                  double *lastChange, double *nextChange, char *statusWord)
-{
+                  double *lastChange, double *nextChange, char *statusWord) {
   return QTK_TD_LeapSec(utcDate, taiMinusUtc, lastChange, nextChange, statusWord);
 }
 
@@ -291,8 +281,7 @@ constexpr qtk_td::LeapLookup kProcessLookup = {&processLookup, nullptr};
 }  // namespace
 
 int qtk_td::readLeapSecFile(const char *path, LeapEntries *entries, struct stat *identity,
-                            bool *haveIdentity)
-{
+                            bool *haveIdentity) {
   entries->count = 0;
   // Only a regular file of at most kMaxFileBytes, opened without waiting (a FIFO, a device
   // such as /dev/zero and a directory are refused before anything is read). The identity
@@ -328,8 +317,7 @@ int qtk_td::readLeapSecFile(const char *path, LeapEntries *entries, struct stat 
   return TIME_OK;
 }
 
-uint32_t qtk_td::findLeapEntry(const LeapEntries &entries, uint32_t start, double j)
-{
+uint32_t qtk_td::findLeapEntry(const LeapEntries &entries, uint32_t start, double j) {
   const uint32_t count = static_cast<uint32_t>(entries.count);
   uint32_t e = start;
   // Walking from anywhere reaches the same entry only in an ordered table and for a date
@@ -338,7 +326,7 @@ uint32_t qtk_td::findLeapEntry(const LeapEntries &entries, uint32_t start, doubl
     e = 1;
   }
   if (entries.jd[e - 1] > j) {
-    while (e > 1 && entries.jd[e - 1] > j) {   // stops at the first entry
+    while (e > 1 && entries.jd[e - 1] > j) {  // stops at the first entry
       e = e - 1;
     }
   } else {
@@ -349,8 +337,7 @@ uint32_t qtk_td::findLeapEntry(const LeapEntries &entries, uint32_t start, doubl
   return e;
 }
 
-uint32_t qtk_td::leapSearchStart(const LeapEntries &entries, double j)
-{
+uint32_t qtk_td::leapSearchStart(const LeapEntries &entries, double j) {
   // The number of entries dated at most j (for an ordered table), at least 1.
   uint32_t low = 0;
   uint32_t high = static_cast<uint32_t>(entries.count);
@@ -367,8 +354,7 @@ uint32_t qtk_td::leapSearchStart(const LeapEntries &entries, double j)
 
 int qtk_td::answerFromEntry(const LeapEntries &entries, uint32_t entry, double j,
                             double *taiMinusUtc, double *lastChange, double *nextChange,
-                            char *statusWord)
-{
+                            char *statusWord) {
   const uint32_t count = static_cast<uint32_t>(entries.count);
   const uint32_t e = entry - 1;
   double delta;
@@ -395,15 +381,11 @@ int qtk_td::answerFromEntry(const LeapEntries &entries, uint32_t entry, double j
   return TIME_OK;
 }
 
-const qtk_td::LeapLookup &qtk_td::processLeapLookup()
-{
-  return kProcessLookup;
-}
+const qtk_td::LeapLookup &qtk_td::processLeapLookup() { return kProcessLookup; }
 
 int QTK_TD_LeapSec(const JulianDatePair utcDate, double *taiMinusUtc, double *lastChange,
-                   double *nextChange, char *statusWord)
-{
-  const double j = utcDate[1] + utcDate[0];   // fraction added to the day part
+                   double *nextChange, char *statusWord) {
+  const double j = utcDate[1] + utcDate[0];  // fraction added to the day part
 
   const char *dir = std::getenv("NDCFILES");
   if (dir == nullptr) {
@@ -422,6 +404,5 @@ int QTK_TD_LeapSec(const JulianDatePair utcDate, double *taiMinusUtc, double *la
   // Search from the entry used last. A file shorter than the previous one restarts the
   // search at its first entry.
   cntr = qtk_td::findLeapEntry(table, cntr, j);
-  return qtk_td::answerFromEntry(table, cntr, j, taiMinusUtc, lastChange, nextChange,
-                                 statusWord);
+  return qtk_td::answerFromEntry(table, cntr, j, taiMinusUtc, lastChange, nextChange, statusWord);
 }

@@ -10,12 +10,11 @@
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kEpochDay = 2448988.5;      // Julian date of 1993-01-01T00:00:00
-constexpr double kEpochOffset = 0.0003125;   // 27 s in days
+constexpr double kEpochDay = 2448988.5;     // Julian date of 1993-01-01T00:00:00
+constexpr double kEpochOffset = 0.0003125;  // 27 s in days
 }  // namespace
 
-TaiSeconds QTK_TD_TAIjdtoTAI(const JulianDatePair taiJd)
-{
+TaiSeconds QTK_TD_TAIjdtoTAI(const JulianDatePair taiJd) {
   const double daySeconds = (taiJd[0] - kEpochDay) * kSecondsPerDay;
   const double fractionSeconds = (taiJd[1] - kEpochOffset) * kSecondsPerDay;
   return daySeconds + fractionSeconds;

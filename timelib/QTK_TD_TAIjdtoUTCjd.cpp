@@ -30,13 +30,12 @@
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kOneSecond = 1.1574074074074073e-05;   // days, the double nearest 1/86400
-constexpr char kPredicted[10] = "PREDICTED";   // compared over all 10 bytes
+constexpr double kOneSecond = 1.1574074074074073e-05;  // days, the double nearest 1/86400
+constexpr char kPredicted[10] = "PREDICTED";           // compared over all 10 bytes
 }  // namespace
 
 int qtk_td::TAIjdtoUTCjd(const LeapLookup &leaps, const JulianDatePair taiJd,
-                         JulianDatePair utcJd)
-{
+                         JulianDatePair utcJd) {
   const double t0 = taiJd[0];
   const double t1 = taiJd[1];
 
@@ -78,7 +77,7 @@ int qtk_td::TAIjdtoUTCjd(const LeapLookup &leaps, const JulianDatePair taiJd,
     const double correction = d / kSecondsPerDay;
     u1 = u1 + correction;
     if (d > 0.0 && u1 >= 1.0 && last2 != last) {
-      u1 = u1 - kOneSecond;   // inside the inserted second: carried as 23:59:59.x
+      u1 = u1 - kOneSecond;  // inside the inserted second: carried as 23:59:59.x
       inLeapSecond = true;
     } else {
       wordInUse = word2;
@@ -101,7 +100,6 @@ int qtk_td::TAIjdtoUTCjd(const LeapLookup &leaps, const JulianDatePair taiJd,
                                                                       : TIME_OK;
 }
 
-int QTK_TD_TAIjdtoUTCjd(const JulianDatePair taiJd, JulianDatePair utcJd)
-{
+int QTK_TD_TAIjdtoUTCjd(const JulianDatePair taiJd, JulianDatePair utcJd) {
   return qtk_td::TAIjdtoUTCjd(qtk_td::processLeapLookup(), taiJd, utcJd);
 }

@@ -12,13 +12,12 @@
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kEpochDay = 2448988.5;      // Julian date of 1993-01-01T00:00:00
-constexpr double kEpochOffset = 0.0003125;   // 27 s in days
+constexpr double kEpochDay = 2448988.5;     // Julian date of 1993-01-01T00:00:00
+constexpr double kEpochOffset = 0.0003125;  // 27 s in days
 }  // namespace
 
-double *QTK_TD_TAItoTAIjd(TaiSeconds tai, JulianDatePair taiJd)
-{
-  const double r = std::fmod(tai, kSecondsPerDay);   // sign of tai
+double *QTK_TD_TAItoTAIjd(TaiSeconds tai, JulianDatePair taiJd) {
+  const double r = std::fmod(tai, kSecondsPerDay);  // sign of tai
   const double wholeDays = (tai - r) / kSecondsPerDay;
   double day = wholeDays + kEpochDay;
   const double partDay = r / kSecondsPerDay;

@@ -19,8 +19,7 @@
 
 #include "qtk_td_leapsec.h"
 
-int qtk_td::TAItoUTC(const LeapLookup &leaps, TaiSeconds tai, char *utcText)
-{
+int qtk_td::TAItoUTC(const LeapLookup &leaps, TaiSeconds tai, char *utcText) {
   JulianDatePair taiJd;
   QTK_TD_TAItoTAIjd(tai, taiJd);
   JulianDatePair utcJd;
@@ -41,7 +40,6 @@ int qtk_td::TAItoUTC(const LeapLookup &leaps, TaiSeconds tai, char *utcText)
   return status;
 }
 
-int QTK_TD_TAItoUTC(TaiSeconds tai, char *utcText)
-{
+int QTK_TD_TAItoUTC(TaiSeconds tai, char *utcText) {
   return qtk_td::TAItoUTC(qtk_td::processLeapLookup(), tai, utcText);
 }

@@ -15,13 +15,11 @@
 
 #include "qtk_td_leapsec.h"
 
-int qtk_td::TAItoUTCjd(const LeapLookup &leaps, TaiSeconds tai, JulianDatePair utcJd)
-{
+int qtk_td::TAItoUTCjd(const LeapLookup &leaps, TaiSeconds tai, JulianDatePair utcJd) {
   QTK_TD_TAItoTAIjd(tai, utcJd);
   return qtk_td::TAIjdtoUTCjd(leaps, utcJd, utcJd);
 }
 
-int QTK_TD_TAItoUTCjd(TaiSeconds tai, JulianDatePair utcJd)
-{
+int QTK_TD_TAItoUTCjd(TaiSeconds tai, JulianDatePair utcJd) {
   return qtk_td::TAItoUTCjd(qtk_td::processLeapLookup(), tai, utcJd);
 }

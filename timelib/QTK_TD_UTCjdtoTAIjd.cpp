@@ -29,14 +29,13 @@
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kOneSecond = 1.1574074074074073e-05;   // days, the double nearest 1/86400
-constexpr double kEndOfDay = 0.999;   // from here a second removed at midnight is possible
-constexpr char kPredicted[10] = "PREDICTED";   // compared over all 10 bytes
+constexpr double kOneSecond = 1.1574074074074073e-05;  // days, the double nearest 1/86400
+constexpr double kEndOfDay = 0.999;           // from here a second removed at midnight is possible
+constexpr char kPredicted[10] = "PREDICTED";  // compared over all 10 bytes
 }  // namespace
 
 int qtk_td::UTCjdtoTAIjd(const LeapLookup &leaps, const JulianDatePair utcJd, int onLeapSecond,
-                         JulianDatePair taiJd)
-{
+                         JulianDatePair taiJd) {
   const double u0 = utcJd[0];
   const double u1 = utcJd[1];
 
@@ -47,8 +46,8 @@ int qtk_td::UTCjdtoTAIjd(const LeapLookup &leaps, const JulianDatePair utcJd, in
   if (leaps.lookup(utcJd, &delta, &last, &next, word) != TIME_OK) {
     return TIME_FAILED;
   }
-  int status = (std::memcmp(word, kPredicted, sizeof kPredicted) == 0) ? TIME_PREDICTED_LEAPS
-                                                                      : TIME_OK;
+  int status =
+      (std::memcmp(word, kPredicted, sizeof kPredicted) == 0) ? TIME_PREDICTED_LEAPS : TIME_OK;
 
   const double ahead = u1 + kOneSecond;
   const JulianDatePair secondLater = {u0, ahead};
@@ -62,7 +61,7 @@ int qtk_td::UTCjdtoTAIjd(const LeapLookup &leaps, const JulianDatePair utcJd, in
     if (leaps.lookup(secondLater, &delta2, &last2, &next2, word2) == TIME_OK) {
       const double dayEnd = 1.0 + (delta2 - delta) / kSecondsPerDay;
       if (ahead > dayEnd || last2 == last) {
-        status = TIME_BAD_VALUE;   // no leap second inserted there
+        status = TIME_BAD_VALUE;  // no leap second inserted there
       }
     }
   } else {
@@ -71,7 +70,7 @@ int qtk_td::UTCjdtoTAIjd(const LeapLookup &leaps, const JulianDatePair utcJd, in
       if (leaps.lookup(secondLater, &delta2, &last2, &next2, word2) == TIME_OK) {
         const double dayEnd = 1.0 + (delta2 - delta) / kSecondsPerDay;
         if (u1 >= dayEnd) {
-          status = TIME_BAD_VALUE;   // a second the next entry removes
+          status = TIME_BAD_VALUE;  // a second the next entry removes
         }
       }
     }
@@ -89,7 +88,6 @@ int qtk_td::UTCjdtoTAIjd(const LeapLookup &leaps, const JulianDatePair utcJd, in
   return status;
 }
 
-int QTK_TD_UTCjdtoTAIjd(const JulianDatePair utcJd, int onLeapSecond, JulianDatePair taiJd)
-{
+int QTK_TD_UTCjdtoTAIjd(const JulianDatePair utcJd, int onLeapSecond, JulianDatePair taiJd) {
   return qtk_td::UTCjdtoTAIjd(qtk_td::processLeapLookup(), utcJd, onLeapSecond, taiJd);
 }

@@ -29,24 +29,23 @@
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kPrintRounding = 5e-7;   // s, half of the last printed digit
+constexpr double kPrintRounding = 5e-7;  // s, half of the last printed digit
 // The day part is held within this many days of JD 0 before it is cut to a day number,
 // far beyond the printable years and well inside a 32-bit integer.
 constexpr double kDayPartLimit = 1.0e8;
-constexpr int32_t kFirstYear = -999;      // "%04d" prints -999 to 9999 in 4 characters
+constexpr int32_t kFirstYear = -999;  // "%04d" prints -999 to 9999 in 4 characters
 constexpr int32_t kLastYear = 9999;
-constexpr std::size_t kTextSize = 28;     // 27 characters and a terminator
+constexpr std::size_t kTextSize = 28;  // 27 characters and a terminator
 }  // namespace
 
 int qtk_td::UTCjdtoUTC(const LeapLookup &leaps, const JulianDatePair utcJd, int onLeapSecond,
-                       char *utcText)
-{
+                       char *utcText) {
   JulianDatePair split;
   QTK_TD_JulianDateSplit(utcJd, split);
   const double d = split[0];
   const double f = split[1];
   if (!(std::fabs(d) < kDayPartLimit) || !(f >= 0.0 && f < 1.0)) {
-    return TIME_FAILED;   // not a representable instant (infinite, NaN, far off)
+    return TIME_FAILED;  // not a representable instant (infinite, NaN, far off)
   }
 
   int32_t year = 0;
@@ -63,7 +62,7 @@ int qtk_td::UTCjdtoUTC(const LeapLookup &leaps, const JulianDatePair utcJd, int 
   const double part = std::modf(s, &whole);
   const int microsecond = static_cast<int>(part * 1000000.0);
 
-  if (hour == 24) {   // rounded up to the next midnight
+  if (hour == 24) {  // rounded up to the next midnight
     hour = 0;
     QTK_TD_calday(static_cast<int32_t>(d + 1.5), &year, &month, &day);
   }
@@ -90,12 +89,10 @@ int qtk_td::UTCjdtoUTC(const LeapLookup &leaps, const JulianDatePair utcJd, int 
   }
 
   std::snprintf(utcText, kTextSize, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", static_cast<int>(year),
-                static_cast<int>(month), static_cast<int>(day), hour, minute, second,
-                microsecond);
+                static_cast<int>(month), static_cast<int>(day), hour, minute, second, microsecond);
   return status;
 }
 
-int QTK_TD_UTCjdtoUTC(const JulianDatePair utcJd, int onLeapSecond, char *utcText)
-{
+int QTK_TD_UTCjdtoUTC(const JulianDatePair utcJd, int onLeapSecond, char *utcText) {
   return qtk_td::UTCjdtoUTC(qtk_td::processLeapLookup(), utcJd, onLeapSecond, utcText);
 }

@@ -19,8 +19,7 @@
 
 #include "qtk_td_leapsec.h"
 
-int qtk_td::UTCtoTAI(const LeapLookup &leaps, const char *utcText, TaiSeconds *tai)
-{
+int qtk_td::UTCtoTAI(const LeapLookup &leaps, const char *utcText, TaiSeconds *tai) {
   JulianDatePair utcJd;
   const int textStatus = QTK_TD_UTCtoUTCjd(utcText, utcJd);
   int onLeapSecond;
@@ -43,7 +42,6 @@ int qtk_td::UTCtoTAI(const LeapLookup &leaps, const char *utcText, TaiSeconds *t
   return status;
 }
 
-int QTK_TD_UTCtoTAI(const char *utcText, TaiSeconds *tai)
-{
+int QTK_TD_UTCtoTAI(const char *utcText, TaiSeconds *tai) {
   return qtk_td::UTCtoTAI(qtk_td::processLeapLookup(), utcText, tai);
 }

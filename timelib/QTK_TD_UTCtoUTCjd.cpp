@@ -26,12 +26,11 @@
 #include <cstring>
 
 namespace {
-constexpr std::size_t kWindow = 27;        // characters the time code check examines
+constexpr std::size_t kWindow = 27;  // characters the time code check examines
 constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 
-int QTK_TD_UTCtoUTCjd(const char *utcText, JulianDatePair utcJd)
-{
+int QTK_TD_UTCtoUTCjd(const char *utcText, JulianDatePair utcJd) {
   utcJd[0] = 0.0;
   utcJd[1] = 0.0;
 
@@ -66,11 +65,10 @@ int QTK_TD_UTCtoUTCjd(const char *utcText, JulianDatePair utcJd)
   int hour = 0;
   int minute = 0;
   double second = 0.0;
-  std::sscanf(working, "%4d-%2d-%2dT%2d:%2d:%lfZ", &year, &month, &day, &hour, &minute,
-              &second);
+  std::sscanf(working, "%4d-%2d-%2dT%2d:%2d:%lfZ", &year, &month, &day, &hour, &minute, &second);
 
   if (second >= 60.0) {
-    second = second - 1.0;   // carried as 23:59:59.x with the leap-second status
+    second = second - 1.0;  // carried as 23:59:59.x with the leap-second status
     status = TIME_IN_LEAP_SECOND;
   }
 
@@ -78,6 +76,6 @@ int QTK_TD_UTCtoUTCjd(const char *utcText, JulianDatePair utcJd)
   const double minuteSeconds = minute * 60.0;
   const double secondOfDay = hourSeconds + minuteSeconds + second;
   utcJd[1] = secondOfDay / kSecondsPerDay;
-  utcJd[0] = QTK_TD_julday(year, month, day) - 0.5;   // the midnight that begins the date
+  utcJd[0] = QTK_TD_julday(year, month, day) - 0.5;  // the midnight that begins the date
   return status;
 }

@@ -12,16 +12,15 @@
 
 #include <cstdint>
 
-extern "C" void QTK_TD_calday(int32_t julianDay, int32_t *year, int32_t *month,
-                              int32_t *day) {
+extern "C" void QTK_TD_calday(int32_t julianDay, int32_t *year, int32_t *month, int32_t *day) {
   int64_t l = int64_t{julianDay} + 68569;
-  const int64_t n = 4 * l / 146097;        // 400-year cycles
+  const int64_t n = 4 * l / 146097;  // 400-year cycles
   l = l - (146097 * n + 3) / 4;
   const int64_t i = 4000 * (l + 1) / 1461001;  // years within the cycle
   l = l - 1461 * i / 4 + 31;
-  const int64_t j = 80 * l / 2447;         // month counted from March
+  const int64_t j = 80 * l / 2447;  // month counted from March
   const int64_t d = l - 2447 * j / 80;
-  const int64_t k = j / 11;                // 1 for January and February
+  const int64_t k = j / 11;  // 1 for January and February
   const int64_t mo = j + 2 - 12 * k;
   const int64_t y = 100 * (n - 49) + i + k;
   if (year != nullptr) {

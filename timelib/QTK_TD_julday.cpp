@@ -25,7 +25,6 @@ extern "C" int32_t QTK_TD_julday(int32_t year, int32_t month, int32_t day) {
   const int64_t q = 367 * (m - 2 - 12 * e) / 12;
   const int64_t s = 3 * ((y + 4900 + e) / 100) / 4;  // centuries first, then times 3 / 4
   const uint64_t sum = static_cast<uint64_t>(p) + static_cast<uint64_t>(int64_t{day}) +
-                       static_cast<uint64_t>(q) - static_cast<uint64_t>(s) -
-                       uint64_t{32075};
+                       static_cast<uint64_t>(q) - static_cast<uint64_t>(s) - uint64_t{32075};
   return static_cast<int32_t>(static_cast<uint32_t>(sum));
 }

@@ -56,8 +56,7 @@ int32_t digitsValue(const char *text, std::size_t first, std::size_t count) {
 }
 
 int32_t monthLength(int32_t year, int32_t month) {
-  static constexpr int32_t kCommonLength[12] = {31, 28, 31, 30, 31, 30,
-                                                31, 31, 30, 31, 30, 31};
+  static constexpr int32_t kCommonLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month == 2 && qtk_td::isLeapYear(year)) {
     return 29;
   }

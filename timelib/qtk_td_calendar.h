@@ -10,7 +10,7 @@ namespace qtk_td {
 
 // Day of the year on which each month ends in a common year, January first. In a leap
 // year February's entry and every later one count one day more.
-inline constexpr int32_t kMonthEndDay[12] = {31, 59, 90, 120, 151, 181,
+inline constexpr int32_t kMonthEndDay[12] = {31,  59,  90,  120, 151, 181,
                                              212, 243, 273, 304, 334, 365};
 
 // Gregorian leap rule, applied to every year including 0000: divisible by 4, except

@@ -19,18 +19,18 @@
 
 namespace qtk_td {
 
-inline constexpr int kLeapCapacity = 200;   // entries a table holds
-inline constexpr int kLeapWordSize = 10;    // status word: 9 characters and a zero byte
+inline constexpr int kLeapCapacity = 200;  // entries a table holds
+inline constexpr int kLeapWordSize = 10;   // status word: 9 characters and a zero byte
 
 // The entries of one leapsec.dat, in file order. A, B and C are single precision, as the
 // table has always held them; every use widens them to double.
 struct LeapEntries {
-  int count = 0;                        // entries read, 1 .. kLeapCapacity when usable
-  bool ascending = false;               // every date >= the one before it
-  double jd[kLeapCapacity] = {};           // Julian date (UTC) the entry takes effect
-  float taiMinusUtc[kLeapCapacity] = {};   // A, seconds
-  float baseDay[kLeapCapacity] = {};       // B, MJD
-  float slope[kLeapCapacity] = {};         // C, seconds per day
+  int count = 0;                          // entries read, 1 .. kLeapCapacity when usable
+  bool ascending = false;                 // every date >= the one before it
+  double jd[kLeapCapacity] = {};          // Julian date (UTC) the entry takes effect
+  float taiMinusUtc[kLeapCapacity] = {};  // A, seconds
+  float baseDay[kLeapCapacity] = {};      // B, MJD
+  float slope[kLeapCapacity] = {};        // C, seconds per day
   char words[kLeapCapacity][kLeapWordSize] = {};
 };
 
@@ -59,15 +59,13 @@ int answerFromEntry(const LeapEntries &entries, uint32_t entry, double j, double
 // called with. Deliberately a plain struct, not a class with virtual functions, so that a C
 // program linking the static library needs no C++ runtime (no type information).
 struct LeapLookup {
-  using Function = int (*)(const void *context, const JulianDatePair utcDate,
-                           double *taiMinusUtc, double *lastChange, double *nextChange,
-                           char *statusWord);
+  using Function = int (*)(const void *context, const JulianDatePair utcDate, double *taiMinusUtc,
+                           double *lastChange, double *nextChange, char *statusWord);
   Function function;
   const void *context;
 
   int lookup(const JulianDatePair utcDate, double *taiMinusUtc, double *lastChange,
-             double *nextChange, char *statusWord) const
-  {
+             double *nextChange, char *statusWord) const {
     return function(context, utcDate, taiMinusUtc, lastChange, nextChange, statusWord);
   }
 };

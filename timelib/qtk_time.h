@@ -44,16 +44,16 @@ typedef uint32_t SpacecraftClock[2];
 typedef unsigned char SpacecraftClockBytes[8];
 
 /* ---- Status codes ------------------------------------------------------------------- */
-#define TIME_OK                    0     /* success */
-#define LEAPSEC_CLOSE_FAILED       100   /* leap-second file read but not closed (lookup only) */
-#define LEAPSEC_NO_FILE            101   /* NDCFILES unset or leapsec.dat unusable (lookup only) */
-#define TIME_FAILED                3850  /* general failure, e.g. the leap-second lookup failed */
-#define TIME_IS_FORMAT_B           26112 /* a valid form B string (classification) */
-#define TIME_IN_LEAP_SECOND        26113 /* instant inside a leap second; pair is 1 s earlier */
-#define TIME_PREDICTED_LEAPS       27652 /* success using an entry marked PREDICTED */
-#define TIME_OUT_OF_CLOCK_RANGE    28167 /* outside the spacecraft clock's range */
-#define TIME_BAD_FORMAT            28172 /* text breaks the ASCII time code grammar */
-#define TIME_BAD_VALUE             28173 /* a field or an instant is out of range */
+#define TIME_OK 0                     /* success */
+#define LEAPSEC_CLOSE_FAILED 100      /* leap-second file read but not closed (lookup only) */
+#define LEAPSEC_NO_FILE 101           /* NDCFILES unset or leapsec.dat unusable (lookup only) */
+#define TIME_FAILED 3850              /* general failure, e.g. the leap-second lookup failed */
+#define TIME_IS_FORMAT_B 26112        /* a valid form B string (classification) */
+#define TIME_IN_LEAP_SECOND 26113     /* instant inside a leap second; pair is 1 s earlier */
+#define TIME_PREDICTED_LEAPS 27652    /* success using an entry marked PREDICTED */
+#define TIME_OUT_OF_CLOCK_RANGE 28167 /* outside the spacecraft clock's range */
+#define TIME_BAD_FORMAT 28172         /* text breaks the ASCII time code grammar */
+#define TIME_BAD_VALUE 28173          /* a field or an instant is out of range */
 
 /* ---- ASCII time code checking and rewriting ----------------------------------------- */
 int QTK_TD_timeCheck(const char *timeString);

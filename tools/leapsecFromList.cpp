@@ -68,23 +68,23 @@
 #include <filesystem>
 
 #include "atomic_file.h"
-#include "tool_options.h"
 #include "leapsecFromList_sha1.h"
+#include "tool_options.h"
 
 namespace {
 
 constexpr const char *kProgram = "leapsecFromList";
 constexpr const char *kSystemList = "/usr/share/zoneinfo/leap-seconds.list";
 constexpr int64_t kSecondsPerDay = 86400;
-constexpr int64_t kNtpEpochFromUnixDays = -25567; // 1900-01-01 in days from 1970-01-01
-constexpr double kNtpEpochJd = 2415020.5;        // Julian date of 1900-01-01T00:00:00
-constexpr int64_t kUnixToNtp = 2208988800;       // 1970-01-01 in NTP seconds
-constexpr std::size_t kLookupCapacity = 200;     // entries the time library's table holds
-constexpr std::size_t kLookupHeaderLimit = 240;  // characters of the header it discards
-constexpr std::size_t kMaxInputBytes = 1 << 20;  // a list or base table: far above a real one
-constexpr int64_t kFirstLeapNtp = 2272060800;    // 1972-01-01, the first entry of a list
-constexpr int64_t kFirstTaiMinusUtc = 10;        // s, TAI-UTC from 1972-01-01
-constexpr int64_t kEndPlausibleNtp = 9498643200;  // 2201-01-01: entries lie before it
+constexpr int64_t kNtpEpochFromUnixDays = -25567;  // 1900-01-01 in days from 1970-01-01
+constexpr double kNtpEpochJd = 2415020.5;          // Julian date of 1900-01-01T00:00:00
+constexpr int64_t kUnixToNtp = 2208988800;         // 1970-01-01 in NTP seconds
+constexpr std::size_t kLookupCapacity = 200;       // entries the time library's table holds
+constexpr std::size_t kLookupHeaderLimit = 240;    // characters of the header it discards
+constexpr std::size_t kMaxInputBytes = 1 << 20;    // a list or base table: far above a real one
+constexpr int64_t kFirstLeapNtp = 2272060800;      // 1972-01-01, the first entry of a list
+constexpr int64_t kFirstTaiMinusUtc = 10;          // s, TAI-UTC from 1972-01-01
+constexpr int64_t kEndPlausibleNtp = 9498643200;   // 2201-01-01: entries lie before it
 constexpr const char *kDefaultHeader =
     "KOVA leap-second table: TAI-UTC = A + (MJD - B) X C seconds from the date given; "
     "status word last";
@@ -255,10 +255,10 @@ struct CivilDate {
 CivilDate civilFromDays(int64_t days) {
   const int64_t z = days + 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;                                  // 0 .. 146096
+  const int64_t doe = z - era * 146097;                                       // 0 .. 146096
   const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // 0 .. 399
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);            // 0 .. 365
-  const int64_t mp = (5 * doy + 2) / 153;                                // 0 .. 11
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // 0 .. 365
+  const int64_t mp = (5 * doy + 2) / 153;                                     // 0 .. 11
   CivilDate d;
   d.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   d.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
@@ -280,8 +280,9 @@ std::string ntpDate(int64_t ntp) {
 
 std::string hashText(const std::array<uint32_t, 5> &h) {
   char text[48];
-  std::snprintf(text, sizeof text, "%08" PRIx32 " %08" PRIx32 " %08" PRIx32 " %08" PRIx32
-                " %08" PRIx32, h[0], h[1], h[2], h[3], h[4]);
+  std::snprintf(text, sizeof text,
+                "%08" PRIx32 " %08" PRIx32 " %08" PRIx32 " %08" PRIx32 " %08" PRIx32, h[0], h[1],
+                h[2], h[3], h[4]);
   return text;
 }
 
@@ -318,8 +319,7 @@ bool parseList(const char *path, LeapList &list) {
         ok = parseHexWord(w[k], list.hash[k]);
       }
       if (!ok) {
-        message("%s, line %d: expected one hash line of five hexadecimal words", path,
-                lineNumber);
+        message("%s, line %d: expected one hash line of five hexadecimal words", path, lineNumber);
         return false;
       }
       list.haveHash = true;
@@ -333,10 +333,9 @@ bool parseList(const char *path, LeapList &list) {
         continue;  // blank line
       }
       ListEntry entry = {0, 0, lineNumber};
-      if (w.size() != 2 || !parseDigits(w[0], entry.ntp) ||
-          !parseDigits(w[1], entry.taiMinusUtc)) {
-        message("%s, line %d: expected \"NTP-seconds TAI-UTC\", found \"%s\"", path,
-                lineNumber, line.c_str());
+      if (w.size() != 2 || !parseDigits(w[0], entry.ntp) || !parseDigits(w[1], entry.taiMinusUtc)) {
+        message("%s, line %d: expected \"NTP-seconds TAI-UTC\", found \"%s\"", path, lineNumber,
+                line.c_str());
         return false;
       }
       if (entry.ntp % kSecondsPerDay != 0) {
@@ -443,8 +442,8 @@ void usage(std::FILE *stream) {
 }
 
 int badUsage(const std::string &what) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
-               what.c_str(), kProgram);
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, what.c_str(),
+               kProgram);
   return 2;
 }
 
@@ -472,7 +471,8 @@ bool plausibleEntries(const char *path, const std::vector<ListEntry> &entries) {
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const ListEntry &e = entries[k];
     if (e.ntp < kFirstLeapNtp || e.ntp >= kEndPlausibleNtp) {
-      message("refused %s, line %d: the entry dated %s (NTP %" PRId64 ") lies outside "
+      message("refused %s, line %d: the entry dated %s (NTP %" PRId64
+              ") lies outside "
               "1972-01-01 .. 2200-12-31",
               path, e.lineNumber, ntpDate(e.ntp).c_str(), e.ntp);
       return false;
@@ -548,9 +548,10 @@ int main(int argc, char **argv) {
   if (basePath == nullptr) {
     foundBase = defaultBase();
     if (foundBase.empty()) {
-      message("cannot find the shipped leapsec.dat (beside the program in ../%s, nor at %s); "
-              "name it with -b BASE",
-              KOVA_DATADIR_RELATIVE, KOVA_LEAPSEC_INSTALLED);
+      message(
+          "cannot find the shipped leapsec.dat (beside the program in ../%s, nor at %s); "
+          "name it with -b BASE",
+          KOVA_DATADIR_RELATIVE, KOVA_LEAPSEC_INSTALLED);
       return 1;
     }
     basePath = foundBase.c_str();
@@ -607,8 +608,8 @@ int main(int argc, char **argv) {
 
   // What was read, on standard error so that standard output carries the table alone.
   const ListEntry &last = list.entries.back();
-  message("%s: %zu leap-second entries, the last from %s with TAI-UTC %" PRId64 " s",
-          listPath, list.entries.size(), ntpDate(last.ntp).c_str(), last.taiMinusUtc);
+  message("%s: %zu leap-second entries, the last from %s with TAI-UTC %" PRId64 " s", listPath,
+          list.entries.size(), ntpDate(last.ntp).c_str(), last.taiMinusUtc);
   if (list.haveHash) {
     message("hash verified: %s", hashText(computed).c_str());
   } else {
@@ -627,8 +628,8 @@ int main(int argc, char **argv) {
   if (!writeOutput(outPath, table)) {
     return 1;
   }
-  message("wrote %zu entries (%zu before %s carried from %s) to %s", carried +
-          list.entries.size(), carried, ntpDate(list.entries.front().ntp).c_str(), basePath,
+  message("wrote %zu entries (%zu before %s carried from %s) to %s", carried + list.entries.size(),
+          carried, ntpDate(list.entries.front().ntp).c_str(), basePath,
           outPath != nullptr ? outPath : "standard output");
 
   if (list.expiry >= 0 && now >= list.expiry) {

@@ -62,8 +62,7 @@ void compress(std::array<uint32_t, 5> &h, const unsigned char *block) {
 }  // namespace
 
 std::array<uint32_t, 5> sha1(const std::string &message) {
-  std::array<uint32_t, 5> h = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u,
-                               0xC3D2E1F0u};
+  std::array<uint32_t, 5> h = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
   std::string padded = message;
   const uint64_t bitLength = static_cast<uint64_t>(message.size()) * 8u;
   padded.push_back(static_cast<char>(0x80));

@@ -76,10 +76,10 @@ constexpr double kPeriod2 = kova::mission::kPeriod2;  // s per orbit after orbit
 constexpr double kOffset2 = 2239310.616;
 constexpr double kReferenceTai = kova::mission::kReferenceTai;  // TaiSeconds, time 0
 
-constexpr double kLongitude158 = 0.0;            // deg, maximum-latitude longitude of 158
-constexpr double kEarthRate = 0.004178;          // deg/s, swath model default earth_rate
-constexpr double kPrecession = -0.431;           // deg per orbit, default orbit_precession
-constexpr double kModelPeriod = 5478.8;          // s, default orbit_period
+constexpr double kLongitude158 = 0.0;    // deg, maximum-latitude longitude of 158
+constexpr double kEarthRate = 0.004178;  // deg/s, swath model default earth_rate
+constexpr double kPrecession = -0.431;   // deg per orbit, default orbit_precession
+constexpr double kModelPeriod = 5478.8;  // s, default orbit_period
 
 // Seconds after the reference instant at which orbit n begins by the second relation.
 double secondRelationTime(int n) { return static_cast<double>(n) * kPeriod2 - kOffset2; }
@@ -132,8 +132,8 @@ void usage(std::FILE *stream) {
 }
 
 int badUsage(const std::string &what) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
-               what.c_str(), kProgram);
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, what.c_str(),
+               kProgram);
   return 2;
 }
 
@@ -157,8 +157,7 @@ int main(int argc, char **argv) {
         char *end = nullptr;
         errno = 0;
         const long n = std::strtol(optarg, &end, 10);
-        if (errno != 0 || end == optarg || *end != '\0' || n < kSeamOrbit ||
-            n > kMaxLastOrbit) {
+        if (errno != 0 || end == optarg || *end != '\0' || n < kSeamOrbit || n > kMaxLastOrbit) {
           return badUsage(std::string("--last-orbit: '") + optarg +
                           "' is not a whole number from 21500 to 100000");
         }

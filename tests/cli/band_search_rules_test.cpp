@@ -68,9 +68,8 @@ TEST_F(BandSearchRules, EveryStepAsksForTheBandAroundTheLongitudeUnnormalised) {
 }
 
 TEST_F(BandSearchRules, BandWordsAndTheFixedDirectionsOfTheGivenLatitude) {
-  const std::vector<fakes::Bounds> nested = {
-      {BND_OK, 10.0f, 12.0f, -12.0f, -10.0f, kNone, kNone},
-      {BND_OK, 9.0f, 13.0f, -13.0f, -9.0f, kNone, kNone}};
+  const std::vector<fakes::Bounds> nested = {{BND_OK, 10.0f, 12.0f, -12.0f, -10.0f, kNone, kNone},
+                                             {BND_OK, 9.0f, 13.0f, -13.0f, -9.0f, kNone, kNone}};
   struct Row {
     float orbitLon, lat;
     int rangeKm;
@@ -115,7 +114,8 @@ TEST_F(BandSearchRules, MessagesNameTheBandSearchAndItsBox) {
        "\nto BNDspatialBound. Min > Max Latitude.\nMin lat = 24.000000,  Max lat = 37.000000\n\n"},
       {BND_LON_MIN_ABOVE_MAX,
        "\n\nERROR in file locateBandPasses, line #, returned from call"
-       "\nto BNDspatialBound. Min > Max Longitude.\nMin lon = 173.000000,  Max lon = 183.000000\n\n"},
+       "\nto BNDspatialBound. Min > Max Longitude.\nMin lon = 173.000000,  Max lon = "
+       "183.000000\n\n"},
       {BND_BOX_OUTSIDE_SWATH,
        "\n\nERROR in file locateBandPasses, line #, returned from call"
        "\nto BNDspatialBound. Box N or S of swath boundaries.\n\n"},
@@ -142,10 +142,9 @@ TEST_F(BandSearchRules, MessagesNameTheBandSearchAndItsBox) {
 }
 
 TEST_F(BandSearchRules, EqualUpperLimitsPutTheBandInTheLowerMargin) {
-  const std::vector<fakes::Bounds> steps = {
-      {BND_OK, 10.0f, 12.0f, -12.0f, -10.0f, kNone, kNone},
-      {BND_OK, 9.0f, 13.0f, -13.0f, -8.0f, kNone, kNone},
-      {BND_OK, 8.0f, 13.0f, -14.0f, -8.0f, kNone, kNone}};
+  const std::vector<fakes::Bounds> steps = {{BND_OK, 10.0f, 12.0f, -12.0f, -10.0f, kNone, kNone},
+                                            {BND_OK, 9.0f, 13.0f, -13.0f, -8.0f, kNone, kNone},
+                                            {BND_OK, 8.0f, 13.0f, -14.0f, -8.0f, kNone, kNone}};
   const float lons[] = {8.5f, -13.5f};
   const char *expected[] = {"NW", "SW"};
   for (int r = 0; r < 2; ++r) {

@@ -82,10 +82,10 @@ std::vector<std::string> words(const std::string &line) {
 }
 
 struct ReportCase {
-  const char *name;       // also the expected file, fixtures/expected/<name>.txt
+  const char *name;  // also the expected file, fixtures/expected/<name>.txt
   const char *exe;
-  const char *set;        // data set
-  bool withParams;        // whether spa_model_params.dat is there
+  const char *set;  // data set
+  bool withParams;  // whether spa_model_params.dat is there
   const char *args;
 };
 
@@ -107,7 +107,8 @@ TEST(Programs, ReportsMatchTheDerivedExpectedOutput) {
     const fs::path dir = scratch(c.name, dataSet(c.set, c.withParams));
     const ProgramRun run = runIn(dir, c.exe, words(c.args));
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(maskLines(run.out), readFile(kFixtures / "expected" / (std::string(c.name) + ".txt")));
+    EXPECT_EQ(maskLines(run.out),
+              readFile(kFixtures / "expected" / (std::string(c.name) + ".txt")));
     EXPECT_EQ(run.err, "");
   }
 }
@@ -141,7 +142,8 @@ const std::string kUsage =
     "\n\n";
 
 std::string yearError(const char *start, const char *stop) {
-  return std::string("\n\nERROR: Year should be 4-digit and in the range\n1997-present.  Start year = ") +
+  return std::string(
+             "\n\nERROR: Year should be 4-digit and in the range\n1997-present.  Start year = ") +
          start + ",  Stop year = " + stop + "\n\n";
 }
 std::string monthError(const char *start, const char *stop) {
@@ -161,7 +163,8 @@ std::string longitudeError(const char *v) {
          v + "\n\n";
 }
 std::string radiusError(const char *v) {
-  return std::string("\n\nERROR: Radius should be in the range 0.0 to 800.0\nRadius = ") + v + "\n\n";
+  return std::string("\n\nERROR: Radius should be in the range 0.0 to 800.0\nRadius = ") + v +
+         "\n\n";
 }
 std::string startConversion(const char *text) {
   return std::string("\nStart date UTCA to TAI conversion failed - UTCA = ") + text + "\n\n";
@@ -203,8 +206,7 @@ TEST(Programs, ArgumentAndDateErrorsEndTheRunWithTheirMessages) {
       {"1990 11 15 2011 11 30 nan -80.5 780", yearError("1990", "2011")},
       {"2011 2 31 2011 3 1 30.5 -80.5 780", startConversion("2011-02-31T00:00:00.000000Z")},
       {"2011 2 1 2011 4 31 30.5 -80.5 780", stopConversion("2011-04-31T01:00:00.000000Z")},
-      {"12011 11 15 12011 11 30 30.5 -80.5 780",
-       startConversion("12011-11-15T00:00:00.000000Z")},
+      {"12011 11 15 12011 11 30 30.5 -80.5 780", startConversion("12011-11-15T00:00:00.000000Z")},
       {"2011 11 15 99999999999 11 30 30.5 -80.5 780",
        stopConversion("2147483647-11-30T01:00:00.000000Z")},
       {"2011 11 16 2011 11 15 30.5 -80.5 780",
@@ -226,7 +228,8 @@ TEST(Programs, ArgumentAndDateErrorsEndTheRunWithTheirMessages) {
 TEST(Programs, MissingLeapSecondDirectoryFailsTheStartConversion) {
   for (const char *exe : {kFinder, kBand}) {
     const fs::path dir = scratch("ndcfiles_unset", dataSet("nothing"));
-    const ProgramRun run = runIn(dir, exe, words("2011 11 15 2011 11 30 30.5 -80.5 780"), Ndc::kUnset);
+    const ProgramRun run =
+        runIn(dir, exe, words("2011 11 15 2011 11 30 30.5 -80.5 780"), Ndc::kUnset);
     EXPECT_EQ(run.exitStatus, 1) << exe;
     EXPECT_EQ(run.out, startConversion("2011-11-15T00:00:00.000000Z")) << exe;
     EXPECT_EQ(run.err, "");
@@ -234,8 +237,8 @@ TEST(Programs, MissingLeapSecondDirectoryFailsTheStartConversion) {
 }
 
 TEST(Programs, LimitValuesOfTheArgumentsPassTheChecks) {
-  const char *const cases[] = {"2011 11 15 2011 11 15 90 360 0", "2011 11 15 2011 11 15 -90 -360 800",
-                               "2011 11 15 2011 11 15 0 0 0"};
+  const char *const cases[] = {"2011 11 15 2011 11 15 90 360 0",
+                               "2011 11 15 2011 11 15 -90 -360 800", "2011 11 15 2011 11 15 0 0 0"};
   for (const char *args : cases) {
     const fs::path dir = scratch("limits", dataSet("nothing"));
     const ProgramRun run = runIn(dir, kBand, words(args));
@@ -245,8 +248,8 @@ TEST(Programs, LimitValuesOfTheArgumentsPassTheChecks) {
 }
 
 TEST(Programs, PointBeyondTheNarrowestSwathEndsTheRunWhateverTheRadius) {
-  const char *const cases[] = {"2011 11 15 2011 11 30 36 -80.5 780", "2011 11 15 2011 11 30 -36 10 20",
-                               "2011 11 15 2011 11 30 90 0 0"};
+  const char *const cases[] = {"2011 11 15 2011 11 30 36 -80.5 780",
+                               "2011 11 15 2011 11 30 -36 10 20", "2011 11 15 2011 11 30 90 0 0"};
   for (const char *args : cases) {
     const fs::path dir = scratch("beyond_reach", dataSet("nothing"));
     const ProgramRun run = runIn(dir, kFinder, words(args));
@@ -301,7 +304,8 @@ TEST(DataTool, WritesTheReferenceOrbitInThirteenCharacterColumns) {
 
 TEST(DataTool, FullMissionOptionExtendsTheSameTableTo100000) {
   const fs::path dir = scratch("full_mission", {});
-  const ProgramRun run = runIn(dir, KOVA_DATA_TOOL_EXE, {"--last-orbit", "100000", "--output-dir", dir.string()});
+  const ProgramRun run =
+      runIn(dir, KOVA_DATA_TOOL_EXE, {"--last-orbit", "100000", "--output-dir", dir.string()});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const std::string shipped = readFile(kShipped / "long.dat");
   const std::string full = readFile(dir / "long.dat");
@@ -314,7 +318,8 @@ TEST(DataTool, FullMissionOptionExtendsTheSameTableTo100000) {
 TEST(DataTool, RefusesALastOrbitOutsideItsRange) {
   for (const char *value : {"21499", "100001", "abc", "80000x"}) {
     const fs::path dir = scratch("tool_refusal", {});
-    const ProgramRun run = runIn(dir, KOVA_DATA_TOOL_EXE, {"--last-orbit", value, "--output-dir", dir.string()});
+    const ProgramRun run =
+        runIn(dir, KOVA_DATA_TOOL_EXE, {"--last-orbit", value, "--output-dir", dir.string()});
     EXPECT_EQ(run.exitStatus, 2) << value;  // bad usage
     EXPECT_FALSE(fs::exists(dir / "long.dat")) << value;
   }

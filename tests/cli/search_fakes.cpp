@@ -52,9 +52,9 @@ std::string captureStdout(const std::function<void()> &fn) { return kovatest::ca
 // ---- The stand-ins themselves ---------------------------------------------------------
 
 extern "C" int BNDspatialBound(const char *fileName, float *ascLower, float *ascUpper,
-                               float *descLower, float *descUpper, float *ascWrap,
-                               float *descWrap, float swathWidth, float minLat, float maxLat,
-                               float minLon, float maxLon) {
+                               float *descLower, float *descUpper, float *ascWrap, float *descWrap,
+                               float swathWidth, float minLat, float maxLat, float minLon,
+                               float maxLon) {
   fakes::boundsCalls.push_back({fileName, swathWidth, minLat, maxLat, minLon, maxLon});
   const std::size_t k = fakes::boundsCalls.size();
   fakes::Bounds b{BND_OK, 500.0f, 500.0f, 500.0f, 500.0f, 999.0f, 999.0f};
@@ -97,8 +97,7 @@ extern "C" int QTK_TD_TAItoUTC(TaiSeconds tai, char *utcText) {
   std::tm parts{};
   gmtime_r(&unixSeconds, &parts);
   std::snprintf(utcText, 64, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", parts.tm_year + 1900,
-                parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                micro);
+                parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, micro);
   return fakes::timeStatus;
 }
 

@@ -43,8 +43,8 @@ struct Found {
 std::vector<Found> search(float radius, int first, int last, float lat, float lon,
                           std::string *out = nullptr, float *radiusBack = nullptr) {
   OverflightRecord *head = nullptr;
-  const std::string printed = fakes::captureStdout(
-      [&] { head = locatePasses(&radius, &first, &last, lat, lon); });
+  const std::string printed =
+      fakes::captureStdout([&] { head = locatePasses(&radius, &first, &last, lat, lon); });
   if (out != nullptr) {
     *out = printed;
   }
@@ -53,8 +53,8 @@ std::vector<Found> search(float radius, int first, int last, float lat, float lo
   }
   std::vector<Found> found;
   while (head != nullptr) {
-    found.push_back({head->orbit, head->rangeKm, head->segment, head->direction, head->utText,
-                     head->lmstText});
+    found.push_back(
+        {head->orbit, head->rangeKm, head->segment, head->direction, head->utText, head->lmstText});
     OverflightRecord *next = head->next;
     delete head;
     head = next;
@@ -73,8 +73,8 @@ TEST_F(SearchRules, RadiusRoundsToTwentyKilometreStepsFromOneToForty) {
     float expectedRadius;
     std::size_t expectedSteps;
   };
-  const Row rows[] = {{0.0f, 20.0f, 1},     {9.9f, 20.0f, 1},     {29.9f, 20.0f, 1},
-                      {30.0f, 40.0f, 2},    {49.9f, 40.0f, 2},    {780.0f, 780.0f, 39},
+  const Row rows[] = {{0.0f, 20.0f, 1},     {9.9f, 20.0f, 1},    {29.9f, 20.0f, 1},
+                      {30.0f, 40.0f, 2},    {49.9f, 40.0f, 2},   {780.0f, 780.0f, 39},
                       {790.0f, 800.0f, 40}, {800.0f, 800.0f, 40}};
   for (const Row &row : rows) {
     fakes::reset();
@@ -98,12 +98,9 @@ TEST_F(SearchRules, OrbitRangeIsClampedToTheSearchedOrbits) {
   struct Row {
     int first, last, expectedFirst, expectedLast;
   };
-  const Row rows[] = {{100, 200, 158, 200},
-                      {-5, 160, 158, 160},
-                      {150000, 160000, 100000, 100000},
-                      {99990, 120000, 99990, 100000},
-                      {500, 400, 500, 516},
-                      {300, 100, 300, 316}};
+  const Row rows[] = {
+      {100, 200, 158, 200},           {-5, 160, 158, 160},  {150000, 160000, 100000, 100000},
+      {99990, 120000, 99990, 100000}, {500, 400, 500, 516}, {300, 100, 300, 316}};
   for (const Row &row : rows) {
     fakes::reset();
     float radius = 20.0f;
@@ -119,15 +116,14 @@ TEST_F(SearchRules, OrbitRangeIsClampedToTheSearchedOrbits) {
 
 // Three steps with nested limits: ascending (10, 12), (9, 13), (8, 14); descending
 // (-12, -10), (-13, -9), (-14, -8).
-const std::vector<fakes::Bounds> kNested = {
-    {BND_OK, 10.0f, 12.0f, -12.0f, -10.0f, kNone, kNone},
-    {BND_OK, 9.0f, 13.0f, -13.0f, -9.0f, kNone, kNone},
-    {BND_OK, 8.0f, 14.0f, -14.0f, -8.0f, kNone, kNone}};
+const std::vector<fakes::Bounds> kNested = {{BND_OK, 10.0f, 12.0f, -12.0f, -10.0f, kNone, kNone},
+                                            {BND_OK, 9.0f, 13.0f, -13.0f, -9.0f, kNone, kNone},
+                                            {BND_OK, 8.0f, 14.0f, -14.0f, -8.0f, kNone, kNone}};
 
 struct CoverRow {
-  float lon;           // the orbit's maximum-latitude longitude
-  float lat;           // the point's latitude
-  int rangeKm;         // 0: no record
+  float lon;    // the orbit's maximum-latitude longitude
+  float lat;    // the point's latitude
+  int rangeKm;  // 0: no record
   const char *segment;
   const char *direction;
 };
@@ -154,17 +150,17 @@ void expectCover(const std::vector<fakes::Bounds> &steps, const CoverRow *rows, 
 
 TEST_F(SearchRules, NarrowestCoveringStepGivesRangeSegmentAndDirection) {
   const CoverRow rows[] = {
-      {11.0f, 0.0f, 20, "Ascending ", "  "},     // inside the 20 km swath
-      {12.5f, 0.0f, 40, "Ascending ", "SE"},     // upper margin of step 2
-      {9.5f, 0.0f, 40, "Ascending ", "NW"},      // lower margin of step 2
-      {13.5f, 0.0f, 60, "Ascending ", "SE"},     // widest step only, upper margin
+      {11.0f, 0.0f, 20, "Ascending ", "  "},  // inside the 20 km swath
+      {12.5f, 0.0f, 40, "Ascending ", "SE"},  // upper margin of step 2
+      {9.5f, 0.0f, 40, "Ascending ", "NW"},   // lower margin of step 2
+      {13.5f, 0.0f, 60, "Ascending ", "SE"},  // widest step only, upper margin
       {8.5f, 0.0f, 60, "Ascending ", "NW"},
-      {-8.5f, 0.0f, 60, "Descending", "NE"},     // descending upper margin
+      {-8.5f, 0.0f, 60, "Descending", "NE"},  // descending upper margin
       {-13.5f, 0.0f, 60, "Descending", "SW"},
       {-11.0f, 0.0f, 20, "Descending", "  "},
-      {14.00005f, 0.0f, 60, "Ascending ", "SE"}, // within the 0.0001 widening of 14
+      {14.00005f, 0.0f, 60, "Ascending ", "SE"},  // within the 0.0001 widening of 14
       {7.99995f, 0.0f, 60, "Ascending ", "NW"},
-      {14.0002f, 0.0f, 0, "", ""},               // beyond the widening
+      {14.0002f, 0.0f, 0, "", ""},  // beyond the widening
       {0.0f, 0.0f, 0, "", ""},
       {50.0f, 0.0f, 0, "", ""},
       // Beyond 35 degrees the track lies toward the equator, except within 20 km.
@@ -174,7 +170,7 @@ TEST_F(SearchRules, NarrowestCoveringStepGivesRangeSegmentAndDirection) {
       {-8.5f, 35.5f, 60, "Descending", "SW"},
       {11.0f, 35.5f, 20, "Ascending ", "  "},
       {-11.0f, -35.5f, 20, "Descending", "  "},
-      {12.5f, 35.0f, 40, "Ascending ", "SE"},    // 35 itself is not beyond
+      {12.5f, 35.0f, 40, "Ascending ", "SE"},  // 35 itself is not beyond
       {9.5f, 35.0f, 40, "Ascending ", "NW"},
   };
   expectCover(kNested, rows, sizeof rows / sizeof rows[0]);
@@ -182,9 +178,8 @@ TEST_F(SearchRules, NarrowestCoveringStepGivesRangeSegmentAndDirection) {
 
 TEST_F(SearchRules, PassCoveredOnBothSegmentsIsDescending) {
   // Ascending and descending intervals overlap around 0 at every step.
-  const std::vector<fakes::Bounds> overlapping = {
-      {BND_OK, -1.0f, 1.0f, -1.0f, 1.0f, kNone, kNone},
-      {BND_OK, -2.0f, 2.0f, -2.0f, 2.0f, kNone, kNone}};
+  const std::vector<fakes::Bounds> overlapping = {{BND_OK, -1.0f, 1.0f, -1.0f, 1.0f, kNone, kNone},
+                                                  {BND_OK, -2.0f, 2.0f, -2.0f, 2.0f, kNone, kNone}};
   const CoverRow rows[] = {
       {0.0f, 0.0f, 20, "Descending", "  "},
       {1.5f, 0.0f, 40, "Descending", "NE"},
@@ -195,9 +190,8 @@ TEST_F(SearchRules, PassCoveredOnBothSegmentsIsDescending) {
 
 TEST_F(SearchRules, NarrowerStepCoveringOnlyOneSegmentDecidesTheSegment) {
   // At step 2 both segments cover 0.5; at step 1 only the ascending one.
-  const std::vector<fakes::Bounds> steps = {
-      {BND_OK, 0.0f, 1.0f, 5.0f, 6.0f, kNone, kNone},
-      {BND_OK, -1.0f, 2.0f, -1.0f, 2.0f, kNone, kNone}};
+  const std::vector<fakes::Bounds> steps = {{BND_OK, 0.0f, 1.0f, 5.0f, 6.0f, kNone, kNone},
+                                            {BND_OK, -1.0f, 2.0f, -1.0f, 2.0f, kNone, kNone}};
   const CoverRow rows[] = {{0.5f, 0.0f, 20, "Ascending ", "  "}};
   expectCover(steps, rows, 1);
 }
@@ -205,10 +199,9 @@ TEST_F(SearchRules, NarrowerStepCoveringOnlyOneSegmentDecidesTheSegment) {
 TEST_F(SearchRules, EqualUpperLimitsPutThePointInTheLowerMargin) {
   // From step 2 on the upper limits stop moving (that swath edge no longer reaches the
   // point's latitude): step 2 and step 3 share the upper limits 13 and -8.
-  const std::vector<fakes::Bounds> steps = {
-      {BND_OK, 10.0f, 12.0f, -12.0f, -10.0f, kNone, kNone},
-      {BND_OK, 9.0f, 13.0f, -13.0f, -8.0f, kNone, kNone},
-      {BND_OK, 8.0f, 13.0f, -14.0f, -8.0f, kNone, kNone}};
+  const std::vector<fakes::Bounds> steps = {{BND_OK, 10.0f, 12.0f, -12.0f, -10.0f, kNone, kNone},
+                                            {BND_OK, 9.0f, 13.0f, -13.0f, -8.0f, kNone, kNone},
+                                            {BND_OK, 8.0f, 13.0f, -14.0f, -8.0f, kNone, kNone}};
   const CoverRow rows[] = {
       {8.5f, 0.0f, 60, "Ascending ", "NW"},
       {-13.5f, 0.0f, 60, "Descending", "SW"},
@@ -262,8 +255,8 @@ TEST_F(SearchRules, RelativeLongitudeIsNormalisedIntoPlusMinus180) {
   struct Row {
     float pointLon, orbitLon, expected;
   };
-  const Row rows[] = {{-100.0f, 90.0f, 170.0f},  {100.0f, -90.0f, -170.0f},
-                      {-80.5f, 33.25f, -113.75f}, {350.0f, 170.0f, 180.0f},
+  const Row rows[] = {{-100.0f, 90.0f, 170.0f},    {100.0f, -90.0f, -170.0f},
+                      {-80.5f, 33.25f, -113.75f},  {350.0f, 170.0f, 180.0f},
                       {-350.0f, -170.0f, -180.0f}, {0.0f, 180.0f, -180.0f}};
   for (const Row &row : rows) {
     fakes::reset();
@@ -278,8 +271,8 @@ TEST_F(SearchRules, RelativeLongitudeIsNormalisedIntoPlusMinus180) {
 
 TEST_F(SearchRules, CrossingTimesRoundToTheNearestMinute) {
   struct Row {
-    double orbitTime;   // TaiSeconds (TAI-UTC 0 in the stand-in)
-    float minutes;      // crossing-time polynomial's result
+    double orbitTime;  // TaiSeconds (TAI-UTC 0 in the stand-in)
+    float minutes;     // crossing-time polynomial's result
     float pointLon;
     const char *utText;
     const char *lmstText;
@@ -358,7 +351,8 @@ TEST_F(SearchRules, BoundsErrorsEndTheRunWithTheirMessages) {
        "\nto BNDspatialBound. Min > Max Latitude.\nMin lat = 12.500000,  Max lat = 12.500000\n\n"},
       {BND_LON_MIN_ABOVE_MAX,
        "\n\nERROR in file locatePasses, line #, returned from call"
-       "\nto BNDspatialBound. Min > Max Longitude.\nMin lon = -80.500000,  Max lon = -80.500000\n\n"},
+       "\nto BNDspatialBound. Min > Max Longitude.\nMin lon = -80.500000,  Max lon = "
+       "-80.500000\n\n"},
       {BND_BOX_OUTSIDE_SWATH,
        "\n\nERROR in file locatePasses, line #, returned from call"
        "\nto BNDspatialBound. Box N or S of swath boundaries.\n\n"},
@@ -399,14 +393,13 @@ TEST_F(SearchRules, BoundsErrorAtALaterStepComesAfterTheEarlierWarnings) {
 
 TEST_F(SearchRules, FailedTimeConversionEndsTheRunNamingTheInstant) {
   struct Row {
-    double failing;   // the instant the stand-in refuses
+    double failing;  // the instant the stand-in refuses
     float pointLon;
     const char *value;
   };
   // Orbit time 1000000 s, crossing at +0 min: UT conversion of 1000030, local time of
   // 1000030 + 15 * 240 = 1003630 for a point at 15 degrees east.
-  const Row rows[] = {{1000030.0, 15.0f, "1000030.000000"},
-                      {1003630.0, 15.0f, "1003630.000000"}};
+  const Row rows[] = {{1000030.0, 15.0f, "1000030.000000"}, {1003630.0, 15.0f, "1003630.000000"}};
   for (const Row &row : rows) {
     fakes::reset();
     fakes::bounds = {{BND_OK, -200.0f, 200.0f, 500.0f, 500.0f, kNone, kNone}};

@@ -150,9 +150,8 @@ TEST_F(AtomicFile, RefusesTargetsThatAreNotRegularFilesAndLeavesThemAlone) {
     std::string error;
     EXPECT_FALSE(writeFileAtomically(row.target, "contents\n", &error)) << row.target;
     EXPECT_NE(error.find(row.complaint), std::string::npos) << row.target << ": " << error;
-    EXPECT_FALSE(writeFilesAtomically({{(dir / "first.dat").string(), "1\n"},
-                                       {row.target, "2\n"}},
-                                      &error))
+    EXPECT_FALSE(
+        writeFilesAtomically({{(dir / "first.dat").string(), "1\n"}, {row.target, "2\n"}}, &error))
         << row.target;
     EXPECT_NE(error.find(row.complaint), std::string::npos) << row.target << ": " << error;
     EXPECT_EQ(dir.entries(), before) << row.target;
@@ -175,9 +174,8 @@ TEST_F(AtomicFile, ASymbolicLinkAsTheTargetIsReplacedAndItsTargetNeverWritten) {
   EXPECT_EQ(readFile(dir / "victim"), "precious\n");
 
   fs::create_symlink(dir / "victim", dir / "second.dat");
-  ASSERT_TRUE(writeFilesAtomically({{(dir / "table.dat").string(), "t2\n"},
-                                    {(dir / "second.dat").string(), "s2\n"}},
-                                   &error))
+  ASSERT_TRUE(writeFilesAtomically(
+      {{(dir / "table.dat").string(), "t2\n"}, {(dir / "second.dat").string(), "s2\n"}}, &error))
       << error;
   EXPECT_EQ(readFile(dir / "second.dat"), "s2\n");
   EXPECT_EQ(readFile(dir / "victim"), "precious\n");
@@ -209,16 +207,16 @@ TEST_F(AtomicFile, AWriteCutShortLeavesTheOldFilesByteForByte) {
   EXPECT_EQ(underFileSizeLimit(4096, [&] { return writeFileAtomically(a, big, nullptr); }), 1);
   EXPECT_EQ(readFile(a), oldA);
   // The second file is the one cut short: the first, already written, is not renamed.
-  EXPECT_EQ(underFileSizeLimit(4096, [&] {
-              return writeFilesAtomically({{a, "small\n"}, {b, big}}, nullptr);
-            }),
+  EXPECT_EQ(underFileSizeLimit(4096,
+                               [&] {
+                                 return writeFilesAtomically({{a, "small\n"}, {b, big}}, nullptr);
+                               }),
             1);
   EXPECT_EQ(readFile(a), oldA);
   EXPECT_EQ(readFile(b), oldB);
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.dat", "b.dat"}));
   // Under the limit the same writes go through.
-  EXPECT_EQ(underFileSizeLimit(4096, [&] { return writeFileAtomically(a, "fits\n", nullptr); }),
-            0);
+  EXPECT_EQ(underFileSizeLimit(4096, [&] { return writeFileAtomically(a, "fits\n", nullptr); }), 0);
   EXPECT_EQ(readFile(a), "fits\n");
 }
 
@@ -276,9 +274,9 @@ TEST_F(AtomicFile, WritesSeveralFilesTogetherAndRefusesOneNamedTwice) {
       << error;
   EXPECT_EQ(readFile(dir / "pred_fit.dat"), "third\n");
 
-  EXPECT_FALSE(writeFilesAtomically({{(dir / "long.dat").string(), "1\n"},
-                                     {(dir.path() / "." / "long.dat").string(), "2\n"}},
-                                    &error));
+  EXPECT_FALSE(writeFilesAtomically(
+      {{(dir / "long.dat").string(), "1\n"}, {(dir.path() / "." / "long.dat").string(), "2\n"}},
+      &error));
   EXPECT_NE(error.find("named twice"), std::string::npos) << error;
   EXPECT_EQ(readFile(dir / "long.dat"), "third\n");
 }

@@ -19,9 +19,8 @@ TEST(TimeVSRLon, KnownRelativeLongitudesGiveTheirMinutes) {
     float relativeLongitude;  // degrees
     const char *minutes;      // seven significant digits
   } cases[] = {
-      {-180.0f, "-3.336921"}, {-90.0f, "20.90294"}, {-45.0f, "34.978"},
-      {0.0f, "45.62945"},     {45.0f, "56.28264"},  {90.0f, "70.36062"},
-      {180.0f, "94.59266"},
+      {-180.0f, "-3.336921"}, {-90.0f, "20.90294"}, {-45.0f, "34.978"},   {0.0f, "45.62945"},
+      {45.0f, "56.28264"},    {90.0f, "70.36062"},  {180.0f, "94.59266"},
   };
   for (const auto &c : cases) {
     const float minutes = timeVSRLon(c.relativeLongitude);

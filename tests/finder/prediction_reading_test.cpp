@@ -125,35 +125,50 @@ class CorpusGenerator {
   std::string orbitToken() {
     const long long orbit = pick(kFirstOrbit, kLastOrbit - 3);
     switch (pick(0, 5)) {
-      case 0: return printed("%013lld", orbit);
-      case 1: return printed("%13lld", orbit);
-      case 2: return printed("+%lld", orbit);
-      case 3: return printed("%014lld", orbit);  // 14 characters: the last begins a field
-      default: return printed("%lld", orbit);
+      case 0:
+        return printed("%013lld", orbit);
+      case 1:
+        return printed("%13lld", orbit);
+      case 2:
+        return printed("+%lld", orbit);
+      case 3:
+        return printed("%014lld", orbit);  // 14 characters: the last begins a field
+      default:
+        return printed("%lld", orbit);
     }
   }
   std::string timeToken() {
     switch (pick(0, 7)) {
-      case 0: return digits(13);
-      case 1: return "-" + digits(12);
-      case 2: return digits(pick(14, 16));
-      case 3: return "+" + digits(pick(1, 13));
-      default: return printed("%lld", static_cast<long long>(pick(-2000000, 2000000)));
+      case 0:
+        return digits(13);
+      case 1:
+        return "-" + digits(12);
+      case 2:
+        return digits(pick(14, 16));
+      case 3:
+        return "+" + digits(pick(1, 13));
+      default:
+        return printed("%lld", static_cast<long long>(pick(-2000000, 2000000)));
     }
   }
   std::string longitudeToken() {
     const double value = std::uniform_real_distribution<double>(-1000.0, 1000.0)(random_);
     switch (pick(0, 9)) {
-      case 0: return printed("%.6f", value);
-      case 1: return printed("%.17g", value);
-      case 2: return printed("%e", value);
-      case 3: return printed("%a", value);
-      case 4: return printed("%13.4f", value);
+      case 0:
+        return printed("%.6f", value);
+      case 1:
+        return printed("%.17g", value);
+      case 2:
+        return printed("%e", value);
+      case 3:
+        return printed("%a", value);
+      case 4:
+        return printed("%13.4f", value);
       default:
-        return oneOf({"1e", "1e+", "1E-", "-.5", "5.", "0x1p3", "0X1.8P1", "-0x10", "0x.8",
-                      "nan", "-NaN", "nan(12)", "inf", "-Infinity", "infx", "1.2.3", "1e5.5",
-                      "1e5e5", "0x1e+3", "00.25", "+0", "1ee2", "12.5", "1e5+3", "2.5e-1-2",
-                      "0x1p+2+1", "7e+-1",
+        return oneOf({"1e", "1e+", "1E-", "-.5", "5.", "0x1p3", "0X1.8P1", "-0x10", "0x.8", "nan",
+                      "-NaN", "nan(12)", "inf", "-Infinity", "infx", "1.2.3", "1e5.5", "1e5e5",
+                      "0x1e+3", "00.25", "+0", "1ee2", "12.5", "1e5+3", "2.5e-1-2", "0x1p+2+1",
+                      "7e+-1",
                       // around the limits of the plain-decimal conversion (15 significant
                       // digits, 22 decimals) that is taken without strtod
                       "123456789012345.5", "12345678901234.5", "999999999999999",
@@ -163,8 +178,8 @@ class CorpusGenerator {
   }
   std::string maybeJunk(const std::string &token) {
     if (pick(0, 24) != 0) return token;
-    static const char *const kJunk[] = {"abc", "-", "+", ".", "x1", "e5", "0x", "infin", "na",
-                                        "\x01", "\xff", "#", "-.", "+-1", "0xg"};
+    static const char *const kJunk[] = {"abc", "-",    "+",    ".", "x1", "e5",  "0x", "infin",
+                                        "na",  "\x01", "\xff", "#", "-.", "+-1", "0xg"};
     std::string junk = kJunk[pick(0, 14)];
     if (pick(0, 4) == 0) junk.push_back('\0');
     return pick(0, 1) == 0 ? junk : token + junk;
@@ -192,8 +207,8 @@ TEST_F(LongDatReading, RowsAndFailingReadsMatchTheLibrarysFormattedRead) {
     std::vector<double> time(kLastOrbit - kFirstOrbit + 1);
     if (library.failed) {
       ++failing;
-      const std::string message = "when reading data line " +
-                                  std::to_string(library.failingRead) + " of file, long.dat";
+      const std::string message =
+          "when reading data line " + std::to_string(library.failingRead) + " of file, long.dat";
       std::fflush(stdout);
       EXPECT_EXIT(
           {
@@ -228,8 +243,8 @@ TEST_F(LongDatReading, RowsAndFailingReadsMatchTheLibrarysFormattedRead) {
         expectedLongitude = kFitD + d * kFitC;
       }
       const std::size_t k = static_cast<std::size_t>(orbit - kFirstOrbit);
-      EXPECT_EQ(time[k], expectedTime) << "file " << n << " orbit " << orbit << ": [" << text
-                                       << "]";
+      EXPECT_EQ(time[k], expectedTime)
+          << "file " << n << " orbit " << orbit << ": [" << text << "]";
       EXPECT_TRUE(sameFloat(lon[k], normalised(expectedLongitude)))
           << "file " << n << " orbit " << orbit << ": " << lon[k] << " against "
           << normalised(expectedLongitude) << " [" << text << "]";

@@ -96,7 +96,7 @@ TEST_F(GetLonMaxLatA, TableUpToItsLastOrbitThenFitWithGapsFromFit) {
                        {203, kFromFit, 0, 0},  // a gap inside the table
                        {204, kFromRow, 4000, 40.5},
                        {205, kFromRow, 5000, 50.5},  // the last table orbit
-                       {206, kFromFit, 0, 0},       // beyond it: no blending at the seam
+                       {206, kFromFit, 0, 0},        // beyond it: no blending at the seam
                        {207, kFromFit, 0, 0},
                    });
 }
@@ -154,9 +154,9 @@ TEST_F(GetLonMaxLatA, LongitudesAreNormalisedIntoMinus180To180) {
     double raw;
     float normalised;
   } cases[] = {
-      {540.0, 180.0f},   {-540.0, -180.0f}, {190.0, -170.0f}, {-190.0, 170.0f},
-      {180.0, 180.0f},   {-180.0, -180.0f}, {359.5, -0.5f},   {-359.5, 0.5f},
-      {720.25, 0.25f},   {-900.0, -180.0f}, {12.5, 12.5f},    {179.999999999, 180.0f},
+      {540.0, 180.0f}, {-540.0, -180.0f}, {190.0, -170.0f}, {-190.0, 170.0f},
+      {180.0, 180.0f}, {-180.0, -180.0f}, {359.5, -0.5f},   {-359.5, 0.5f},
+      {720.25, 0.25f}, {-900.0, -180.0f}, {12.5, 12.5f},    {179.999999999, 180.0f},
   };
   writeFile("pred_fit.dat", kFit);
   std::string rows;
@@ -182,16 +182,16 @@ TEST_F(GetLonMaxLatA, RowsFollowTheFieldRulesOfTheFormattedRead) {
   writeFile("pred_fit.dat", kFit);
   writeFile("long.dat",
             "          201         1000         10.5\n"  // fixed 13-character columns
-            "0000000000202000000000200020.5\n"            // no separators at all
-            "00000000002031 30.5\n"                       // a 14th digit begins the next field
-            "204\n\n4000\n\n\n40.5\n"                     // line breaks carry no meaning
-            "+205 -5000 +5e1\n"                           // signs and an exponent
-            "206 6000 0x1.8p5\n"                          // a hexadecimal real: 48
-            "207 7000 1e+\n"                              // a dangling exponent reads as 1
-            "\t208\v8000\f80.5\r\n"                       // every kind of white space
-            "209 9999999999999 9.5\n"                     // 13 digits keep their low 32 bits
-            "210 10000\n"                                 // a row short of its longitude ...
-            "11000 110 110.5\n"                           // ... takes the next row's orbit
+            "0000000000202000000000200020.5\n"           // no separators at all
+            "00000000002031 30.5\n"                      // a 14th digit begins the next field
+            "204\n\n4000\n\n\n40.5\n"                    // line breaks carry no meaning
+            "+205 -5000 +5e1\n"                          // signs and an exponent
+            "206 6000 0x1.8p5\n"                         // a hexadecimal real: 48
+            "207 7000 1e+\n"                             // a dangling exponent reads as 1
+            "\t208\v8000\f80.5\r\n"                      // every kind of white space
+            "209 9999999999999 9.5\n"                    // 13 digits keep their low 32 bits
+            "210 10000\n"                                // a row short of its longitude ...
+            "11000 110 110.5\n"                          // ... takes the next row's orbit
             "300 1 1.0\n");
   expectRange(201, {
                        {201, kFromRow, 1000, 10.5},

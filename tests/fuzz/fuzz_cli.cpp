@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int in = open("/dev/null", O_RDONLY);
-    if (out < 0 || err < 0 || in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-        dup2(err, 2) < 0 || chdir(KOVA_DATA_BUILD_DIR) != 0) {
+    if (out < 0 || err < 0 || in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+        chdir(KOVA_DATA_BUILD_DIR) != 0) {
       _exit(127);
     }
     const struct rlimit cpu = {kCpuSeconds, kCpuSeconds};
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!err.empty()) {
     std::fprintf(stderr, "locatePasses wrote on standard error:\n%s\n", err.c_str());
   }
-  FUZZ_CHECK(WIFEXITED(status));  // not a signal (a crash, or the CPU limit of a hang)
+  FUZZ_CHECK(WIFEXITED(status));           // not a signal (a crash, or the CPU limit of a hang)
   FUZZ_CHECK(WEXITSTATUS(status) != 127);  // the program ran
   FUZZ_CHECK(WEXITSTATUS(status) != kSanitizerStatus);
   FUZZ_CHECK(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);

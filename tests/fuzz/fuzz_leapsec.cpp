@@ -134,8 +134,8 @@ void convert() {
 
     JulianDatePair utc = {kUnwritten, kUnwritten};
     const int toJd = QTK_TD_TAItoUTCjd(tai, utc);
-    FUZZ_CHECK(toJd == TIME_OK || toJd == TIME_IN_LEAP_SECOND ||
-               toJd == TIME_PREDICTED_LEAPS || toJd == TIME_FAILED);
+    FUZZ_CHECK(toJd == TIME_OK || toJd == TIME_IN_LEAP_SECOND || toJd == TIME_PREDICTED_LEAPS ||
+               toJd == TIME_FAILED);
   }
 }
 

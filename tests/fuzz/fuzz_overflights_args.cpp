@@ -108,8 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(options.radiusGiven);
   }
   if (options.radiusGiven) {
-    FUZZ_CHECK(!std::isnan(options.radius) && options.radius >= 0.0f &&
-               options.radius <= 800.0f);
+    FUZZ_CHECK(!std::isnan(options.radius) && options.radius >= 0.0f && options.radius <= 800.0f);
   }
   FUZZ_CHECK(options.format != OutputFormat::kGeojson || region);
   FUZZ_CHECK(options.mapFigure == "passes" || options.mapFigure == "day_passes" ||

@@ -61,8 +61,9 @@ Input parse(const uint8_t *data, size_t size) {
   long first = std::strtol(p, &end, 10);
   long count = std::strtol(end, &end, 10);
   const long flags = std::strtol(end, &end, 10);
-  first = first < kova::mission::kFirstOrbit ? kova::mission::kFirstOrbit
-                                     : (first > kova::mission::kLastOrbit ? kova::mission::kLastOrbit : first);
+  first = first < kova::mission::kFirstOrbit
+              ? kova::mission::kFirstOrbit
+              : (first > kova::mission::kLastOrbit ? kova::mission::kLastOrbit : first);
   count = count < 1 ? 1 : (count > kMaxCount ? kMaxCount : count);
   long last = first + count - 1;
   if (last > kova::mission::kLastOrbit) {

@@ -38,8 +38,7 @@ bool clearOfTableChanges(TaiSeconds tai, const char *text) {
   }
   JulianDatePair utc;
   const int status = QTK_TD_TAItoUTCjd(tai, utc);
-  FUZZ_CHECK(status == TIME_OK || status == TIME_PREDICTED_LEAPS ||
-             status == TIME_IN_LEAP_SECOND);
+  FUZZ_CHECK(status == TIME_OK || status == TIME_PREDICTED_LEAPS || status == TIME_IN_LEAP_SECOND);
   double delta = 0.0;
   double last = 0.0;
   double next = 0.0;

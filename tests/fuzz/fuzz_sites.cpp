@@ -27,9 +27,9 @@
 
 namespace {
 
-#define CHECK(cond)                                             \
-  do {                                                          \
-    if (!(cond)) kova_fuzz::fail(__FILE__, __LINE__, #cond);    \
+#define CHECK(cond)                                          \
+  do {                                                       \
+    if (!(cond)) kova_fuzz::fail(__FILE__, __LINE__, #cond); \
   } while (0)
 
 bool validUtf8(const std::string &s) {
@@ -50,10 +50,9 @@ void checkRead(bool ok, const std::vector<Site> &sites, const std::string &error
   if (!ok) {
     CHECK(sites.size() == 1 && sites[0].name == "untouched");
     CHECK(!error.empty() && error.find('\n') == std::string::npos);
-    const bool named = error.rfind("line ", 0) == 0 && error.size() > 5 && error[5] >= '1' &&
-                       error[5] <= '9';
-    CHECK(named || error.rfind("the file is empty", 0) == 0 ||
-          error.rfind("no sites", 0) == 0);
+    const bool named =
+        error.rfind("line ", 0) == 0 && error.size() > 5 && error[5] >= '1' && error[5] <= '9';
+    CHECK(named || error.rfind("the file is empty", 0) == 0 || error.rfind("no sites", 0) == 0);
     return;
   }
   CHECK(!sites.empty());
@@ -77,8 +76,8 @@ void checkWriteBack(const std::vector<Site> &sites) {
   if (longest > kMaxSitesLineBytes / 2 - 64) return;
   std::string file = "name,lat,lon,radius_km\r\n";
   for (const Site &s : sites) {
-    file += csvQuoted(s.name) + "," + shortestReal(s.latitude) + "," +
-            shortestReal(s.longitude) + "," + shortestReal(s.radius) + "\r\n";
+    file += csvQuoted(s.name) + "," + shortestReal(s.latitude) + "," + shortestReal(s.longitude) +
+            "," + shortestReal(s.radius) + "\r\n";
   }
   std::vector<Site> back;
   std::string error;

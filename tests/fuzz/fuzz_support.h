@@ -62,14 +62,14 @@ constexpr int kChildSanitizerStatus = 86;
 struct ChildOutcome {
   bool exited;  // ended through exit() or by returning; `status` then holds the status
   int status;
-  int signal;   // otherwise the signal that ended it
+  int signal;  // otherwise the signal that ended it
 };
 ChildOutcome runInChild(void (*body)(void *), void *arg, unsigned timeoutSeconds);
 
 }  // namespace kova_fuzz
 
-#define FUZZ_CHECK(cond)                                      \
-  do {                                                        \
+#define FUZZ_CHECK(cond)                                       \
+  do {                                                         \
     if (!(cond)) ::kova_fuzz::fail(__FILE__, __LINE__, #cond); \
   } while (0)
 

@@ -49,7 +49,8 @@ bool startsWith(const std::string &s, const std::string &prefix) {
 // USED.  File: BNDgetModParams,  Line #: <n>\n\n". Returns true when `text` ends so, with
 // nothing else after the line number.
 bool endsWithModuleAndLine(const std::string &text) {
-  static const std::string kTail = ".  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: ";
+  static const std::string kTail =
+      ".  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: ";
   const std::size_t at = text.rfind(kTail);
   if (at == std::string::npos) {
     return false;
@@ -68,8 +69,8 @@ void checkWarning(int status, const std::string &printed) {
   FUZZ_CHECK(endsWithModuleAndLine(printed));
   switch (status) {
     case BND_OPEN_FAILED:
-      FUZZ_CHECK(startsWith(printed, "\n\nWARNING: fopen failed.  Could not open the file " +
-                                         name + ".  DEFAULT VALUES"));
+      FUZZ_CHECK(startsWith(printed, "\n\nWARNING: fopen failed.  Could not open the file " + name +
+                                         ".  DEFAULT VALUES"));
       break;
     case BND_READ_FAILED:
       FUZZ_CHECK(printed.find("\n\nWARNING: fgets failed.  The file " + name +
@@ -95,17 +96,17 @@ struct Box {
 };
 
 const Box kBoxes[] = {
-    {40.0f, 30.5f, 30.5f, -80.5f, -80.5f, true},     // the usage example, narrowest step
-    {1560.0f, 30.5f, 30.5f, -80.5f, -80.5f, true},   // ... and its widest
-    {40.0f, 0.0f, 0.0f, 0.0f, 0.0f, true},           // the equator
-    {40.0f, -35.0f, -35.0f, 179.9f, 179.9f, true},   // far south, near the date line
-    {40.0f, 36.5f, 36.5f, 10.0f, 10.0f, true},       // beyond the narrowest swath
-    {1600.0f, 24.0f, 37.0f, 173.0f, 183.0f, true},   // the band program's box at 178
-    {40.0f, 89.0f, 90.0f, -360.0f, 360.0f, true},    // a polar box
-    {0.0f, -90.0f, 90.0f, -180.0f, 180.0f, true},    // everything, zero width
-    {-1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false},          // negative width
-    {40.0f, 10.0f, 0.0f, 0.0f, 0.0f, false},         // latitudes reversed
-    {40.0f, 0.0f, 0.0f, 10.0f, 0.0f, false},         // longitudes reversed
+    {40.0f, 30.5f, 30.5f, -80.5f, -80.5f, true},    // the usage example, narrowest step
+    {1560.0f, 30.5f, 30.5f, -80.5f, -80.5f, true},  // ... and its widest
+    {40.0f, 0.0f, 0.0f, 0.0f, 0.0f, true},          // the equator
+    {40.0f, -35.0f, -35.0f, 179.9f, 179.9f, true},  // far south, near the date line
+    {40.0f, 36.5f, 36.5f, 10.0f, 10.0f, true},      // beyond the narrowest swath
+    {1600.0f, 24.0f, 37.0f, 173.0f, 183.0f, true},  // the band program's box at 178
+    {40.0f, 89.0f, 90.0f, -360.0f, 360.0f, true},   // a polar box
+    {0.0f, -90.0f, 90.0f, -180.0f, 180.0f, true},   // everything, zero width
+    {-1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false},         // negative width
+    {40.0f, 10.0f, 0.0f, 0.0f, 0.0f, false},        // latitudes reversed
+    {40.0f, 0.0f, 0.0f, 10.0f, 0.0f, false},        // longitudes reversed
 };
 
 }  // namespace
@@ -117,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // ---- The reader.
   float out[6] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
   kova_fuzz::beginCapture();
-  const int status = BNDgetModParams(kFileName, &out[0], &out[1], &out[2], &out[3], &out[4],
-                                     &out[5]);
+  const int status =
+      BNDgetModParams(kFileName, &out[0], &out[1], &out[2], &out[3], &out[4], &out[5]);
   const std::string printed = kova_fuzz::endCapture();
   FUZZ_CHECK(status == BND_OK || (status >= BND_OPEN_FAILED && status <= BND_BAD_EARTH_RATE));
   if (status == BND_OK) {
@@ -141,9 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       v = 12345.0f;
     }
     kova_fuzz::beginCapture();
-    const int bound = BNDspatialBound(kFileName, &limits[0], &limits[1], &limits[2],
-                                      &limits[3], &limits[4], &limits[5], box.width,
-                                      box.minLat, box.maxLat, box.minLon, box.maxLon);
+    const int bound =
+        BNDspatialBound(kFileName, &limits[0], &limits[1], &limits[2], &limits[3], &limits[4],
+                        &limits[5], box.width, box.minLat, box.maxLat, box.minLon, box.maxLon);
     const std::string warned = kova_fuzz::endCapture();
     FUZZ_CHECK(bound >= BND_OK && bound <= BND_DEFAULT_PARAMS);
     if (!box.argumentsPass) {

@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string asB;
   const std::size_t areaB = text.size() >= 2 ? text.size() - 1 : 1;
   const int atob = rewrite(QTK_TD_ASCIItime_AtoB, text, areaB, asB);
-  FUZZ_CHECK(atob == (check == TIME_OK          ? TIME_OK
+  FUZZ_CHECK(atob == (check == TIME_OK            ? TIME_OK
                       : check == TIME_IS_FORMAT_B ? TIME_BAD_FORMAT
                                                   : check));
   if (atob == TIME_OK) {

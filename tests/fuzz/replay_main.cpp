@@ -68,8 +68,7 @@ int main(int argc, char **argv) {
     // An empty input is fed from a valid (non-null) address, as libFuzzer does.
     static const uint8_t kEmpty = 0;
     const std::vector<char> &bytes = inputs[k];
-    const uint8_t *data =
-        bytes.empty() ? &kEmpty : reinterpret_cast<const uint8_t *>(bytes.data());
+    const uint8_t *data = bytes.empty() ? &kEmpty : reinterpret_cast<const uint8_t *>(bytes.data());
     LLVMFuzzerTestOneInput(data, bytes.size());
   }
   std::fprintf(stderr, "replay: %zu inputs ran with every property holding\n", files.size());

@@ -31,7 +31,7 @@ const fs::path kData = KOVA_DATA_BUILD_DIR;
 enum class Sink { kFile, kDevFull, kClosed, kBrokenPipe };
 
 struct Outcome {
-  int exitStatus;  // -1 when the program did not exit normally
+  int exitStatus;   // -1 when the program did not exit normally
   std::string out;  // what reached the file (Sink::kFile only)
   std::string err;
 };
@@ -104,8 +104,8 @@ Outcome runWith(const std::string &exe, const std::vector<std::string> &args, Si
   return o;
 }
 
-const std::vector<std::string> kExample = {"2011", "11", "15", "2011", "11", "30",
-                                           "30.5", "-80.5", "780"};
+const std::vector<std::string> kExample = {"2011", "11",   "15",    "2011", "11",
+                                           "30",   "30.5", "-80.5", "780"};
 
 TEST(LostStandardOutput, BothProgramsFailWithOneLineWhenTheReportCannotBeWritten) {
   struct Row {
@@ -126,8 +126,8 @@ TEST(LostStandardOutput, BothProgramsFailWithOneLineWhenTheReportCannotBeWritten
   };
   for (const Row &row : rows) {
     const Outcome o = runWith(row.exe, kExample, row.sink);
-    const std::string what = std::string(row.name) + " sink " +
-                             std::to_string(static_cast<int>(row.sink));
+    const std::string what =
+        std::string(row.name) + " sink " + std::to_string(static_cast<int>(row.sink));
     if (row.code == 0) {
       EXPECT_EQ(o.exitStatus, 0) << what << ": " << o.err;
       EXPECT_EQ(o.err, "") << what;
@@ -151,8 +151,8 @@ std::string utcStamp(std::time_t t) {
 
 TEST(SourceDateEpoch, AValueOutsideTheYears1970To9999IsIgnoredWithAWarning) {
   const std::vector<std::string> query = {
-      "--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon", "-80.5",
-      "--radius", "300", "--data", kData.string(), "--format", "ics"};
+      "--start", "2011-11-15", "--stop", "2011-11-16", "--lat",        "30.5",     "--lon",
+      "-80.5",   "--radius",   "300",    "--data",     kData.string(), "--format", "ics"};
   struct Row {
     const char *value;
     const char *dtstamp;  // nullptr: the time of the run
@@ -190,8 +190,7 @@ TEST(SourceDateEpoch, AValueOutsideTheYears1970To9999IsIgnoredWithAWarning) {
                                 std::string(row.value).substr(0, 40);
     if (row.warned) {
       EXPECT_EQ(o.err.find(warning), 0u) << row.value << ": " << o.err;
-      EXPECT_NE(o.err.find("is not a whole number of seconds from 1970 to 9999"),
-                std::string::npos)
+      EXPECT_NE(o.err.find("is not a whole number of seconds from 1970 to 9999"), std::string::npos)
           << o.err;
       EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
     } else {
@@ -374,11 +373,11 @@ TEST(MapOverInput, OverflightsRefusesAMapThatIsOneOfItsInputs) {
       {"map.svg", nullptr},
   };
   // A region's heat map is refused the same way.
-  const Outcome region = runBounded(
-      dir, KOVA_OVERFLIGHTS_EXE,
-      {"--start", "2011-11-15", "--stop", "2011-11-16", "--region", "20,-90,40,-70", "--cell",
-       "5", "--radius", "100", "--data", ".", "--map", "long.dat"},
-      60, leapDir);
+  const Outcome region =
+      runBounded(dir, KOVA_OVERFLIGHTS_EXE,
+                 {"--start", "2011-11-15", "--stop", "2011-11-16", "--region", "20,-90,40,-70",
+                  "--cell", "5", "--radius", "100", "--data", ".", "--map", "long.dat"},
+                 60, leapDir);
   EXPECT_EQ(region.exitStatus, 1) << region.err;
   EXPECT_NE(region.err.find("': it is the input file '"), std::string::npos) << region.err;
   EXPECT_EQ(readFile(dir / "long.dat"), before[0]);
@@ -466,8 +465,8 @@ TEST(SpecialDataFiles, ASitesFileThatIsNoFileIsRefusedAtOnce) {
   makeSpecial(dir, "fifo.csv", Special::kFifo, 0);
   for (const char *file : {"zero.csv", "fifo.csv"}) {
     const Outcome o = runBounded(dir, KOVA_OVERFLIGHTS_EXE,
-                                 {"--start", "2011-11-15", "--stop", "2011-11-16", "--sites",
-                                  file, "--radius", "300", "--data", "."},
+                                 {"--start", "2011-11-15", "--stop", "2011-11-16", "--sites", file,
+                                  "--radius", "300", "--data", "."},
                                  20);
     EXPECT_EQ(o.exitStatus, 2) << file << ": " << o.err;
     EXPECT_EQ(o.err, std::string("overflights: --sites ") + file + ": is not a regular file\n");

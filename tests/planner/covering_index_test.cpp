@@ -63,7 +63,7 @@ TEST(CoveringIndex, FindsExactlyTheWalksOrbitsAndStepsOnTheShippedData) {
     float lat, lon, radius;
   };
   const Point points[] = {
-      {30.5f, -80.5f, 800}, {0.0f, 179.9f, 800}, {0.0f, -179.9f, 300}, {24.0f, 100.0f, 500},
+      {30.5f, -80.5f, 800}, {0.0f, 179.9f, 800},  {0.0f, -179.9f, 300},  {24.0f, 100.0f, 500},
       {35.3f, -10.0f, 780}, {-35.2f, 10.0f, 400}, {34.99f, 359.0f, 800}, {-20.0f, -350.0f, 0},
       {10.0f, 100.0f, 20},  {-35.3f, 45.0f, 800},
   };
@@ -77,8 +77,7 @@ TEST(CoveringIndex, FindsExactlyTheWalksOrbitsAndStepsOnTheShippedData) {
       StepBounds b;
       const int status = BNDspatialBound("spa_model_params.dat", &b.ascLower, &b.ascUpper,
                                          &b.descLower, &b.descUpper, &b.ascWrap, &b.descWrap,
-                                         static_cast<float>(40.0 * k), p.lat, p.lat, p.lon,
-                                         p.lon);
+                                         static_cast<float>(40.0 * k), p.lat, p.lat, p.lon, p.lon);
       ASSERT_EQ(status, BND_OK);
       storeStepRow(&table.rows[k], b, k);
     }
@@ -89,9 +88,9 @@ TEST(CoveringIndex, FindsExactlyTheWalksOrbitsAndStepsOnTheShippedData) {
 TEST(CoveringIndex, AgreesWithTheWalkOnConstructedTables) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   // Longitudes on, next to and between the limits below, both zeros, a NaN, the ends.
-  std::vector<float> longitudes = {-180.0f, 180.0f, -0.0f, 0.0f, nan, 10.0f, 20.0f, 30.0f,
-                                   170.0f, 175.0f, -175.0f, -170.0f, 9.99999f, 10.00001f,
-                                   15.0f, 15.0f, 25.0f, 40.0f, -90.0f, 120.0f};
+  std::vector<float> longitudes = {-180.0f, 180.0f, -0.0f,  0.0f,    nan,     10.0f,    20.0f,
+                                   30.0f,   170.0f, 175.0f, -175.0f, -170.0f, 9.99999f, 10.00001f,
+                                   15.0f,   15.0f,  25.0f,  40.0f,   -90.0f,  120.0f};
   for (int i = 0; i < 300; ++i) longitudes.push_back(-180.0f + 1.2f * static_cast<float>(i));
   const auto row = [](float al, float au, float dl, float du, float aw, float dw, int k) {
     return StepRow{al, au, dl, du, aw, dw, static_cast<float>(20.0 * k)};
@@ -102,19 +101,17 @@ TEST(CoveringIndex, AgreesWithTheWalkOnConstructedTables) {
   };
   const Case cases[] = {
       {"nested intervals, no wraps",
-       {row(14, 16, -91, -89, 998.9999f, 998.9999f, 1), row(10, 20, -100, -80, 998.9999f,
-                                                            998.9999f, 2),
+       {row(14, 16, -91, -89, 998.9999f, 998.9999f, 1),
+        row(10, 20, -100, -80, 998.9999f, 998.9999f, 2),
         row(0, 30, -120, -60, 998.9999f, 998.9999f, 3)}},
       {"a widest step wrapping across 180 on both segments",
        {row(172, 178, -178, -172, 998.9999f, 998.9999f, 1),
         row(170, 180.5f, -181, -170, 998.9999f, 179.0f, 2),
         row(-190, -160, 160, 190, 170.0f, 998.9999f, 3)}},
       {"segments overlapping: both cover (hit 3)",
-       {row(14, 16, 14, 16, 998.9999f, 998.9999f, 1), row(0, 30, 10, 40, 998.9999f,
-                                                          998.9999f, 2)}},
+       {row(14, 16, 14, 16, 998.9999f, 998.9999f, 1), row(0, 30, 10, 40, 998.9999f, 998.9999f, 2)}},
       {"rows that are not nested: the walk stops at the first failure",
-       {row(0, 30, 0, 30, 998.9999f, 998.9999f, 1), row(20, 25, 100, 101, 998.9999f,
-                                                         998.9999f, 2),
+       {row(0, 30, 0, 30, 998.9999f, 998.9999f, 1), row(20, 25, 100, 101, 998.9999f, 998.9999f, 2),
         row(10, 40, 90, 110, 998.9999f, 998.9999f, 3),
         row(-10, 50, 80, 120, 998.9999f, 998.9999f, 4)}},
       {"a single step", {row(9.99999f, 20, -0.0f, 0.0f, 174.9f, 998.9999f, 1)}},

@@ -35,11 +35,16 @@ bool validUtf8(const std::string &s) {
   while (i < s.size()) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     int more = 0;
-    if (c < 0x80) more = 0;
-    else if ((c & 0xE0) == 0xC0 && c >= 0xC2) more = 1;
-    else if ((c & 0xF0) == 0xE0) more = 2;
-    else if ((c & 0xF8) == 0xF0 && c <= 0xF4) more = 3;
-    else return false;
+    if (c < 0x80)
+      more = 0;
+    else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+      more = 1;
+    else if ((c & 0xF0) == 0xE0)
+      more = 2;
+    else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+      more = 3;
+    else
+      return false;
     if (i + static_cast<std::size_t>(more) >= s.size() && more > 0) {
       return false;  // the character is cut off
     }
@@ -71,12 +76,11 @@ bool utcDateTime(const std::string &v) {
 }
 
 bool duration(const std::string &v) {
-  static const std::regex shape(
-      "^[+-]?P(([0-9]+W)|([0-9]+D)?(T([0-9]+H)?([0-9]+M)?([0-9]+S)?)?)$");
+  static const std::regex shape("^[+-]?P(([0-9]+W)|([0-9]+D)?(T([0-9]+H)?([0-9]+M)?([0-9]+S)?)?)$");
   if (!std::regex_match(v, shape)) return false;
   const std::size_t t = v.find('T');
   if (t != std::string::npos && t + 1 == v.size()) return false;  // "T" needs a part
-  return v.back() != 'P';                                          // "P" alone is empty
+  return v.back() != 'P';                                         // "P" alone is empty
 }
 
 // Unescapes a TEXT value, or reports why it is not one.
@@ -109,8 +113,8 @@ bool text(const std::string &v, std::string *out, std::string *why) {
 }
 
 bool isTextProperty(const std::string &name) {
-  return name == "SUMMARY" || name == "DESCRIPTION" || name == "LOCATION" ||
-         name == "COMMENT" || name == "X-WR-CALNAME";
+  return name == "SUMMARY" || name == "DESCRIPTION" || name == "LOCATION" || name == "COMMENT" ||
+         name == "X-WR-CALNAME";
 }
 
 }  // namespace
@@ -136,8 +140,8 @@ std::vector<std::string> read(const std::string &input, Calendar *calendar) {
       problems.push_back("line " + std::to_string(lineNumber) + ": a bare CR or LF");
     }
     if (line.size() > 75) {
-      problems.push_back("line " + std::to_string(lineNumber) + ": " +
-                         std::to_string(line.size()) + " octets, more than 75");
+      problems.push_back("line " + std::to_string(lineNumber) + ": " + std::to_string(line.size()) +
+                         " octets, more than 75");
     }
     if (line.empty()) {
       problems.push_back("line " + std::to_string(lineNumber) + ": empty");
@@ -243,8 +247,8 @@ std::vector<std::string> read(const std::string &input, Calendar *calendar) {
         continue;
       }
       stack.pop_back();
-      current = stack.empty() ? nullptr : (stack.back() == "VCALENDAR" ? &calendar->properties
-                                                                        : nullptr);
+      current =
+          stack.empty() ? nullptr : (stack.back() == "VCALENDAR" ? &calendar->properties : nullptr);
       ended = stack.empty();
       continue;
     }

@@ -12,7 +12,7 @@ namespace ics {
 using Properties = std::map<std::string, std::vector<std::string>>;
 
 struct Calendar {
-  Properties properties;       // of the VCALENDAR
+  Properties properties;           // of the VCALENDAR
   std::vector<Properties> events;  // one per VEVENT, in file order
 };
 

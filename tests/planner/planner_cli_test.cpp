@@ -63,20 +63,26 @@ TEST(Overflights, TextFormatIsTheFindersOutputByteForByte) {
       {"band at longitude 178, latitude 80", kBandAt178, "shipped", 0},
       {"crossing in a leap second", kLeapSecond, "leap_second", 0},
       {"nothing found", kNothingFound, "nothing", 0},
-      {"parameter file warnings", {"2011-11-15", "2011-11-16", "30.5", "-80.5", "60"},
-       "faulty_params", 0},
-      {"start before the mission start", {"1997-12-01", "1997-12-09", "10", "20", "100"},
-       "shipped", 0},
-      {"both dates before the mission start", {"1997-01-01", "1997-11-30", "10", "20", "100"},
-       "shipped", 0},
-      {"long.dat missing", {"2011-11-15", "2011-11-16", "30.5", "-80.5", "100"},
-       "no_long_dat", 1},
+      {"parameter file warnings",
+       {"2011-11-15", "2011-11-16", "30.5", "-80.5", "60"},
+       "faulty_params",
+       0},
+      {"start before the mission start",
+       {"1997-12-01", "1997-12-09", "10", "20", "100"},
+       "shipped",
+       0},
+      {"both dates before the mission start",
+       {"1997-01-01", "1997-11-30", "10", "20", "100"},
+       "shipped",
+       0},
+      {"long.dat missing", {"2011-11-15", "2011-11-16", "30.5", "-80.5", "100"}, "no_long_dat", 1},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.what);
     const fs::path data = dataSet(row.data);
     const ProgramRun finder = finderRun(row.query, data);
-    const ProgramRun planner = run(scratch("text-run"), kOverflights, overflightsArgs(row.query, data));
+    const ProgramRun planner =
+        run(scratch("text-run"), kOverflights, overflightsArgs(row.query, data));
     EXPECT_EQ(finder.exitStatus, row.exitStatus);
     EXPECT_EQ(planner.exitStatus, finder.exitStatus);
     // The search's messages name the library's source lines, not the program's.
@@ -97,9 +103,9 @@ TEST(Overflights, MachineFormatsKeepTheSearchsMessagesOffStandardOutput) {
   ASSERT_NE(header, std::string::npos);
   const std::string warnings = finder.out.substr(0, header);
   ASSERT_NE(warnings.find("WARNING"), std::string::npos);
-  const std::pair<const char *, const char *> formats[] = {
-      {"csv", "orbit,range_km,"}, {"json", "{\n  \"search\": \"point\""},
-      {"ics", "BEGIN:VCALENDAR\r\n"}};
+  const std::pair<const char *, const char *> formats[] = {{"csv", "orbit,range_km,"},
+                                                           {"json", "{\n  \"search\": \"point\""},
+                                                           {"ics", "BEGIN:VCALENDAR\r\n"}};
   for (const auto &[format, begins] : formats) {
     SCOPED_TRACE(format);
     const ProgramRun planner =
@@ -117,7 +123,7 @@ TEST(Overflights, MachineFormatsKeepTheSearchsMessagesOffStandardOutput) {
   for (const char *format : {"csv", "json", "ics"}) {
     SCOPED_TRACE(format);
     const ProgramRun planner = run(scratch("quiet-fail"), kOverflights,
-                            overflightsArgs(failing, noLong, {"--format", format}));
+                                   overflightsArgs(failing, noLong, {"--format", format}));
     EXPECT_EQ(planner.exitStatus, 1);
     EXPECT_EQ(planner.out, "");
     EXPECT_EQ(maskLineNumbers(planner.err), maskLineNumbers(finderFails.out));
@@ -159,12 +165,12 @@ TEST(Overflights, CsvJsonAndMapReadBackAsTheFindersPasses) {
       ASSERT_EQ(planner.exitStatus, 0) << planner.err;
       writeFile(dir / "output", planner.out);
       const ProgramRun check = run(dir, python,
-                            {KOVA_PLANNER_TEST_DIR "/parse_back.py", format, "output",
-                             "report.txt", (data / "leapsec.dat").string(), row.query.lon});
+                                   {KOVA_PLANNER_TEST_DIR "/parse_back.py", format, "output",
+                                    "report.txt", (data / "leapsec.dat").string(), row.query.lon});
       EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
       // The fixtures' data directories hold no land files: their maps are drawn without.
-      std::vector<std::string> mapCheck = {KOVA_PLANNER_TEST_DIR "/parse_back.py", "svg",
-                                           "map.svg", "report.txt"};
+      std::vector<std::string> mapCheck = {KOVA_PLANNER_TEST_DIR "/parse_back.py", "svg", "map.svg",
+                                           "report.txt"};
       if (std::string(row.data) != "shipped") mapCheck.push_back("--no-land");
       const ProgramRun map = run(dir, python, mapCheck);
       EXPECT_EQ(map.exitStatus, 0) << map.out << map.err;
@@ -206,8 +212,8 @@ TEST(Overflights, CalendarIsStrictlyValidAndHoldsTheFindersPasses) {
     SCOPED_TRACE(row.what);
     const fs::path data = dataSet(row.data);
     const ProgramRun finder = finderRun(row.query, data);
-    const ProgramRun planner = run(scratch("ics"), kOverflights,
-                            overflightsArgs(row.query, data, {"--format", "ics"}));
+    const ProgramRun planner =
+        run(scratch("ics"), kOverflights, overflightsArgs(row.query, data, {"--format", "ics"}));
     ASSERT_EQ(planner.exitStatus, 0) << planner.err;
     ics::Calendar calendar;
     const std::vector<std::string> problems = ics::read(planner.out, &calendar);
@@ -240,9 +246,8 @@ TEST(Overflights, CalendarIsStrictlyValidAndHoldsTheFindersPasses) {
       const bool ascending = segment == "Ascending" || segment == "ascend";
       const std::string expected =
           "KOVA orbit " + orbit + ": " + (ascending ? "ascending" : "descending") + ", " +
-          ((direction.empty() || direction == "--")
-               ? "within " + range + " km"
-               : range + " km, track to the " + direction);
+          ((direction.empty() || direction == "--") ? "within " + range + " km"
+                                                    : range + " km, track to the " + direction);
       EXPECT_EQ(summary, expected);
       EXPECT_EQ(event.at("DURATION")[0], "PT1M");
     }
@@ -271,8 +276,8 @@ TEST(Overflights, BadUsageExitsTwoWithAMessageAndNoOutput) {
     std::vector<std::string> args;
     const char *message;
   };
-  const std::vector<std::string> ok = {"--start", "2011-11-15", "--stop", "2011-11-16",
-                                       "--lat", "30.5", "--lon", "-80.5", "--radius", "780"};
+  const std::vector<std::string> ok = {"--start", "2011-11-15", "--stop", "2011-11-16", "--lat",
+                                       "30.5",    "--lon",      "-80.5",  "--radius",   "780"};
   const auto with = [&](std::vector<std::string> extra, int replace = -1) {
     std::vector<std::string> args = ok;
     if (replace >= 0) {
@@ -323,11 +328,11 @@ TEST(Overflights, BadUsageExitsTwoWithAMessageAndNoOutput) {
 TEST(Overflights, OptionValuesReadTheSameInBothForms) {
   const fs::path data = dataSet("shipped");
   const ProgramRun spaced = run(scratch("forms-a"), kOverflights,
-                         overflightsArgs(kUsageExample, data, {"--format", "csv"}));
-  const ProgramRun joined = run(scratch("forms-b"), kOverflights,
-                         {"--start=2011-11-15", "--stop=2011-11-30", "--lat=30.5",
-                          "--lon=-80.5", "--radius=780", "--data=" + data.string(),
-                          "--format=csv"});
+                                overflightsArgs(kUsageExample, data, {"--format", "csv"}));
+  const ProgramRun joined =
+      run(scratch("forms-b"), kOverflights,
+          {"--start=2011-11-15", "--stop=2011-11-30", "--lat=30.5", "--lon=-80.5", "--radius=780",
+           "--data=" + data.string(), "--format=csv"});
   ASSERT_EQ(spaced.exitStatus, 0);
   EXPECT_EQ(joined.exitStatus, 0);
   EXPECT_EQ(joined.out, spaced.out);
@@ -344,15 +349,21 @@ TEST(Overflights, FailedRunsExitOneWithAMessage) {
     const char *message;     // the start of standard error
   };
   const Row rows[] = {
-      {"data directory missing", {"--data", (empty / "absent").string()}, {}, "",
+      {"data directory missing",
+       {"--data", (empty / "absent").string()},
+       {},
+       "",
        "overflights: cannot use the data directory"},
-      {"no leap-second table", {"--data", data.string()}, {{"NDCFILES", empty.string()}},
+      {"no leap-second table",
+       {"--data", data.string()},
+       {{"NDCFILES", empty.string()}},
        "\nStart date UTCA to TAI conversion failed - UTCA = 2011-11-15T00:00:00.000000Z\n\n",
        "overflights: the dates cannot be converted to TAI: no usable leap-second table"},
       {"map in a directory that does not exist",
        {"--data", data.string(), "--format", "csv", "--map",
         (empty / "absent" / "map.svg").string()},
-       {}, "",
+       {},
+       "",
        "overflights: cannot write the map"},
   };
   for (const Row &row : rows) {
@@ -369,9 +380,9 @@ TEST(Overflights, HelpDescribesEveryOptionAndVersionNamesTheRelease) {
   const ProgramRun help = run(scratch("help"), kOverflights, {"--help"});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_EQ(help.err, "");
-  for (const char *option : {"--start", "--stop", "--lat", "--lon", "--radius", "--band",
-                             "--data", "--format", "--map", "--help", "--version", "NDCFILES",
-                             "text", "csv", "json", "ics", "Exit status"}) {
+  for (const char *option :
+       {"--start", "--stop", "--lat", "--lon", "--radius", "--band", "--data", "--format", "--map",
+        "--help", "--version", "NDCFILES", "text", "csv", "json", "ics", "Exit status"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(run(scratch("help-h"), kOverflights, {"-h"}).out, help.out);
@@ -392,10 +403,11 @@ TEST(Overflights, RelativePathsAreTakenFromTheStartingDirectory) {
     fs::copy_file(shipped / f, top / "data" / f);
   }
   fs::copy_file(shipped / "leapsec.dat", top / "leap" / "leapsec.dat");
-  const ProgramRun r = run(top, kOverflights,
-                    {"--start", "2011-11-15", "--stop", "2011-11-30", "--lat", "30.5", "--lon",
-                     "-80.5", "--radius", "780", "--data", "data", "--map", "maps/passes.svg"},
-                    {{"NDCFILES", "leap"}});
+  const ProgramRun r =
+      run(top, kOverflights,
+          {"--start", "2011-11-15", "--stop", "2011-11-30", "--lat", "30.5", "--lon", "-80.5",
+           "--radius", "780", "--data", "data", "--map", "maps/passes.svg"},
+          {{"NDCFILES", "leap"}});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(r.out, finderRun(kUsageExample, shipped).out);
   EXPECT_TRUE(fs::exists(top / "maps" / "passes.svg"));
@@ -411,8 +423,8 @@ TEST(Overflights, WithoutDataOptionTheWorkingDirectoryServes) {
   }
   const fs::path data = dataSet("leap_second");
   const ProgramRun r = run(data, kOverflights,
-                    {"--start", kLeapSecond.start, "--stop", kLeapSecond.stop, "--lat", "0",
-                     "--lon", "0", "--radius", "20"});
+                           {"--start", kLeapSecond.start, "--stop", kLeapSecond.stop, "--lat", "0",
+                            "--lon", "0", "--radius", "20"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(r.out, finderRun(kLeapSecond, data).out);
 }
@@ -421,19 +433,19 @@ TEST(Overflights, WithoutDataOptionTheWorkingDirectoryServes) {
 // beside it (bin/../share/kova) with no --data and no NDCFILES.
 TEST(Overflights, InstalledProgramFindsTheInstalledData) {
   const fs::path prefix = scratch("install");
-  const ProgramRun install = run(prefix, KOVA_CMAKE_COMMAND,
-                          {"--install", KOVA_BINARY_DIR, "--prefix", prefix.string()});
+  const ProgramRun install =
+      run(prefix, KOVA_CMAKE_COMMAND, {"--install", KOVA_BINARY_DIR, "--prefix", prefix.string()});
   ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
   const fs::path program = prefix / "bin" / "overflights";
   ASSERT_TRUE(fs::exists(program));
   ASSERT_TRUE(fs::exists(prefix / "share" / "kova" / "long.dat"));
   const ProgramRun r = run(scratch("install-run"), program.string(),
-                    {"--start", "2011-11-15", "--stop", "2011-11-30", "--lat", "30.5", "--lon",
-                     "-80.5", "--radius", "780", "--format", "csv"});
+                           {"--start", "2011-11-15", "--stop", "2011-11-30", "--lat", "30.5",
+                            "--lon", "-80.5", "--radius", "780", "--format", "csv"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
-  const ProgramRun reference = run(scratch("install-ref"), kOverflights,
-                            overflightsArgs(kUsageExample, dataSet("shipped"),
-                                            {"--format", "csv"}));
+  const ProgramRun reference =
+      run(scratch("install-ref"), kOverflights,
+          overflightsArgs(kUsageExample, dataSet("shipped"), {"--format", "csv"}));
   EXPECT_EQ(r.out, reference.out);
   fs::remove_all(prefix);
 }

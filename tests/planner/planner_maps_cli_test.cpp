@@ -31,18 +31,30 @@ struct MapCase {
 };
 
 const MapCase kMapCases[] = {
-    {"5 passes", "five", {"2011-11-15", "2011-11-17", "30.5", "-80.5", "300"},
+    {"5 passes",
+     "five",
+     {"2011-11-15", "2011-11-17", "30.5", "-80.5", "300"},
      "labels: orbit, UT date and time"},
-    {"20 passes at 20 km", "twenty", {"2011-06-01", "2011-12-01", "30.5", "-80.5", "20"},
+    {"20 passes at 20 km",
+     "twenty",
+     {"2011-06-01", "2011-12-01", "30.5", "-80.5", "20"},
      "labels: orbit, UT date and time"},
-    {"60 passes in a narrow bundle", "sixty",
-     {"2010-01-01", "2011-06-30", "30.5", "-80.5", "20"}, "tracks numbered as in the table"},
-    {"300 passes", "many", {"2011-06-01", "2011-12-01", "30.5", "-80.5", "300"},
+    {"60 passes in a narrow bundle",
+     "sixty",
+     {"2010-01-01", "2011-06-30", "30.5", "-80.5", "20"},
+     "tracks numbered as in the table"},
+    {"300 passes",
+     "many",
+     {"2011-06-01", "2011-12-01", "30.5", "-80.5", "300"},
      "thin tracks, without swaths or labels"},
-    {"the whole mission", "mission", {"1997-12-02", "2015-12-31", "30.5", "-80.5", "800"},
+    {"the whole mission",
+     "mission",
+     {"1997-12-02", "2015-12-31", "30.5", "-80.5", "800"},
      "shown as the density of their tracks"},
-    {"across the antimeridian (Fiji)", "dateline",
-     {"2011-11-15", "2011-11-20", "-17", "179.9", "300"}, "labels: orbit, UT date and time"},
+    {"across the antimeridian (Fiji)",
+     "dateline",
+     {"2011-11-15", "2011-11-20", "-17", "179.9", "300"},
+     "labels: orbit, UT date and time"},
     {"the band", "band", {"2011-11-15", "2011-11-17", "30.5", "-80.5", "300", true}, ""},
 };
 
@@ -54,9 +66,10 @@ const fs::path &mapsDir() {
     for (const MapCase &c : kMapCases) {
       const ProgramRun finder = finderRun(c.query, data);
       writeFile(d / (std::string(c.file) + ".report"), finder.out);
-      const ProgramRun planner = run(
-          d, kOverflights,
-          overflightsArgs(c.query, data, {"--format", "csv", "--map", std::string(c.file) + ".svg"}));
+      const ProgramRun planner =
+          run(d, kOverflights,
+              overflightsArgs(c.query, data,
+                              {"--format", "csv", "--map", std::string(c.file) + ".svg"}));
       writeFile(d / (std::string(c.file) + ".csv"), planner.out);
       writeFile(d / (std::string(c.file) + ".err"), planner.err);
       writeFile(d / (std::string(c.file) + ".status"), std::to_string(planner.exitStatus));
@@ -76,8 +89,9 @@ TEST(OverflightsMaps, EachKindOfMapHoldsTheFindersPassesOverClippedLandWithClear
     const std::string err = readFile(dir / (file + ".err"));
     EXPECT_EQ(err.find("land outlines"), std::string::npos) << err;
     EXPECT_EQ(err.find("map ["), std::string::npos) << "a progress bar off a terminal";
-    const ProgramRun check = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/parse_back.py", "svg",
-                                                file + ".svg", file + ".report"});
+    const ProgramRun check =
+        run(dir, kPython,
+            {KOVA_PLANNER_TEST_DIR "/parse_back.py", "svg", file + ".svg", file + ".report"});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
     const std::string svg = readFile(dir / (file + ".svg"));
     const std::size_t at = svg.find("class=\"subtitle\"");
@@ -103,15 +117,17 @@ TEST(OverflightsMaps, KmlPlacemarksAreTheCsvPassesOfTheSameQuery) {
     if (std::string(c.file) == "mission" || std::string(c.file) == "many") continue;
     SCOPED_TRACE(c.what);
     const fs::path dir = scratch("kml");
-    const ProgramRun kml = run(dir, kOverflights, overflightsArgs(c.query, data, {"--format", "kml"}));
+    const ProgramRun kml =
+        run(dir, kOverflights, overflightsArgs(c.query, data, {"--format", "kml"}));
     ASSERT_EQ(kml.exitStatus, 0) << kml.err;
     EXPECT_EQ(withoutRangeWarnings(kml.err), "");
-    const ProgramRun csv = run(dir, kOverflights, overflightsArgs(c.query, data, {"--format", "csv"}));
+    const ProgramRun csv =
+        run(dir, kOverflights, overflightsArgs(c.query, data, {"--format", "csv"}));
     ASSERT_EQ(csv.exitStatus, 0);
     writeFile(dir / "passes.kml", kml.out);
     writeFile(dir / "passes.csv", csv.out);
-    const ProgramRun check = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "kml",
-                                                "passes.kml", "passes.csv"});
+    const ProgramRun check = run(
+        dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "kml", "passes.kml", "passes.csv"});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
   }
 }
@@ -120,11 +136,12 @@ TEST(OverflightsMaps, WithoutLandFilesTheMapIsDrawnAndStandardErrorSaysSoOnce) {
   const fs::path data = dataSet("nothing");  // a fixture: no land files
   const fs::path dir = scratch("no-land");
   const Query q{"2012-06-30", "2012-07-01", "0", "0", "100"};
-  const ProgramRun r = run(dir, kOverflights, overflightsArgs(q, data, {"--format", "csv",
-                                                                        "--map", "map.svg"}));
+  const ProgramRun r =
+      run(dir, kOverflights, overflightsArgs(q, data, {"--format", "csv", "--map", "map.svg"}));
   EXPECT_EQ(r.exitStatus, 0);
-  const std::string notice = "overflights: land outlines: land-110m.rings not found; "
-                             "land-50m.rings not found; maps are drawn without land\n";
+  const std::string notice =
+      "overflights: land outlines: land-110m.rings not found; "
+      "land-50m.rings not found; maps are drawn without land\n";
   EXPECT_EQ(withoutRangeWarnings(r.err), notice);
   const std::string svg = readFile(dir / "map.svg");
   EXPECT_EQ(svg.find("id=\"land\""), std::string::npos);
@@ -157,7 +174,8 @@ const Samples &samples() {
     std::string cells = "figure mean_gap_h\n";
     for (double lat = 24.5; lat < 32; lat += 1) {
       for (double lon = -87.5; lon < -76; lon += 1) {
-        const double value = (lat == 27.5 && lon == -81.5) ? NAN : 10.0 + lat - 24.5 + 0.25 * (lon + 87.5);
+        const double value =
+            (lat == 27.5 && lon == -81.5) ? NAN : 10.0 + lat - 24.5 + 0.25 * (lon + 87.5);
         in.cells.push_back({lat, lon, value});
         cells += std::to_string(lat) + " " + std::to_string(lon) + " " +
                  (std::isnan(value) ? std::string("nan") : std::to_string(value)) + "\n";
@@ -195,11 +213,11 @@ const Samples &samples() {
 TEST(OverflightsMaps, HeatMapAndSiteAndCellKmlFromConstructedData) {
   if (kPython.empty()) GTEST_SKIP() << "python3 was not found at configure time";
   const fs::path &dir = samples().dir;
-  const ProgramRun heat = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "heat",
-                                             "heat.svg", "cells.txt"});
+  const ProgramRun heat =
+      run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "heat", "heat.svg", "cells.txt"});
   EXPECT_EQ(heat.exitStatus, 0) << heat.out << heat.err;
-  const ProgramRun kml = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "kmlparts",
-                                            "parts.kml", "cells.txt"});
+  const ProgramRun kml = run(
+      dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "kmlparts", "parts.kml", "cells.txt"});
   EXPECT_EQ(kml.exitStatus, 0) << kml.out << kml.err;
   EXPECT_NE(readFile(dir / "parts.kml").find("<name>Cape &lt;test&gt; &amp; site</name>"),
             std::string::npos);
@@ -223,9 +241,11 @@ const RegionCase kRegionCases[] = {
 };
 
 std::vector<std::string> regionArgs(const RegionCase &c, const std::vector<std::string> &more) {
-  std::vector<std::string> args = {"--start", "2011-11-01", "--stop", "2011-11-10", "--radius",
-                                   "300", "--data", dataSet("shipped").string(), "--region",
-                                   c.region, "--cell", c.cell, "--map-figure", c.figure};
+  std::vector<std::string> args = {
+      "--start",      "2011-11-01", "--stop", "2011-11-10",
+      "--radius",     "300",        "--data", dataSet("shipped").string(),
+      "--region",     c.region,     "--cell", c.cell,
+      "--map-figure", c.figure};
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }
@@ -257,18 +277,18 @@ TEST(OverflightsMaps, RegionHeatMapAndKmlAreTheRegionCsvOfTheSameRun) {
     SCOPED_TRACE(c.file);
     const std::string file = c.file;
     ASSERT_EQ(readFile(dir / (file + ".status")), "0") << readFile(dir / (file + ".err"));
-    ASSERT_EQ(readFile(dir / (file + ".kml.status")), "0")
-        << readFile(dir / (file + ".kml.err"));
-    for (const std::string &err : {readFile(dir / (file + ".err")),
-                                  readFile(dir / (file + ".kml.err"))}) {
+    ASSERT_EQ(readFile(dir / (file + ".kml.status")), "0") << readFile(dir / (file + ".kml.err"));
+    for (const std::string &err :
+         {readFile(dir / (file + ".err")), readFile(dir / (file + ".kml.err"))}) {
       EXPECT_EQ(err.find("land outlines"), std::string::npos) << err;
     }
-    const ProgramRun heat = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "heatrun",
-                                               file + ".svg", file + ".csv", c.figure});
+    const ProgramRun heat = run(dir, kPython,
+                                {KOVA_PLANNER_TEST_DIR "/check_maps.py", "heatrun", file + ".svg",
+                                 file + ".csv", c.figure});
     EXPECT_EQ(heat.exitStatus, 0) << heat.out << heat.err;
-    const ProgramRun kml = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py",
-                                              "regionkml", file + ".kml", file + ".csv",
-                                              c.figure});
+    const ProgramRun kml = run(dir, kPython,
+                               {KOVA_PLANNER_TEST_DIR "/check_maps.py", "regionkml", file + ".kml",
+                                file + ".csv", c.figure});
     EXPECT_EQ(kml.exitStatus, 0) << kml.out << kml.err;
   }
   // The heat map's subtitle names the figure; Fiji's land lies in its frame.
@@ -290,9 +310,10 @@ TEST(OverflightsMaps, SitesKmlHoldsAFolderPerSiteWithTheCsvPasses) {
             "Fiji,-17,179.9,\r\n"
             "North pole,90,0,\r\n"
             "Quito,-0.2,-78.5,100\r\n");
-  const std::vector<std::string> args = {"--start", "2011-11-15", "--stop", "2011-11-20",
-                                         "--radius", "300", "--data",
-                                         dataSet("shipped").string(), "--sites", "sites.csv"};
+  const std::vector<std::string> args = {
+      "--start",  "2011-11-15", "--stop", "2011-11-20",
+      "--radius", "300",        "--data", dataSet("shipped").string(),
+      "--sites",  "sites.csv"};
   std::vector<std::string> kmlArgs = args, csvArgs = args;
   kmlArgs.insert(kmlArgs.end(), {"--format", "kml"});
   csvArgs.insert(csvArgs.end(), {"--format", "csv"});
@@ -303,8 +324,9 @@ TEST(OverflightsMaps, SitesKmlHoldsAFolderPerSiteWithTheCsvPasses) {
   EXPECT_EQ(kml.err, csv.err);
   writeFile(dir / "sites.kml", kml.out);
   writeFile(dir / "passes.csv", csv.out);
-  const ProgramRun check = run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "siteskml",
-                                              "sites.kml", "passes.csv", "sites.csv"});
+  const ProgramRun check = run(
+      dir, kPython,
+      {KOVA_PLANNER_TEST_DIR "/check_maps.py", "siteskml", "sites.kml", "passes.csv", "sites.csv"});
   EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
 }
 

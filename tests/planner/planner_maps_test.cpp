@@ -31,8 +31,10 @@ TEST(LandRings, ReadsTheFormatAndRejectsEveryFaultWithItsLine) {
     const char *error;  // nullptr: reads
   };
   const Row rows[] = {
-      {"two rings", "kova-land-rings 1\n# c\nscale 100\nring 3\n0 0\n100 0\n0 100\n"
-                    "ring 3\n-18000 -9000\n18100 -9000\n0 8000\n", nullptr},
+      {"two rings",
+       "kova-land-rings 1\n# c\nscale 100\nring 3\n0 0\n100 0\n0 100\n"
+       "ring 3\n-18000 -9000\n18100 -9000\n0 8000\n",
+       nullptr},
       {"wrong header", "kova-land 2\nscale 100\n", "line 1: expected \"kova-land-rings 1\""},
       {"empty", "", "line 1: the file is empty"},
       {"ring before scale", "kova-land-rings 1\nring 3\n", "line 2: a ring before"},
@@ -127,8 +129,7 @@ TEST(LandLayer, ClipsRingsToTheFrameAcrossTheAntimeridianAndRoundThePoles) {
       // A square 10 x 10 degrees across the antimeridian (continuous longitudes, 175 .. 185).
       ring({{-5, 175}, {-5, 185}, {5, 185}, {5, 175}}),
       // A ring round the south pole: 360 degrees along -80, closed along -90.
-      ring({{-80, -180}, {-80, -90}, {-80, 0}, {-80, 90}, {-80, 180}, {-90, 180},
-            {-90, -180}}),
+      ring({{-80, -180}, {-80, -90}, {-80, 0}, {-80, 90}, {-80, 180}, {-90, 180}, {-90, -180}}),
   };
   struct Row {
     const char *what;
@@ -149,7 +150,8 @@ TEST(LandLayer, ClipsRingsToTheFrameAcrossTheAntimeridianAndRoundThePoles) {
     const MapFrame f = frameAt(row.lat0, row.lon0);
     const std::string svg = svgLandLayer(land, f, true, "frame");
     EXPECT_NE(svg.find("<g id=\"land\" class=\"land\" data-resolution=\"50m\" "
-                       "clip-path=\"url(#frame)\">"), std::string::npos);
+                       "clip-path=\"url(#frame)\">"),
+              std::string::npos);
     const auto paths = subpaths(svg);
     EXPECT_NEAR(area(paths), row.area, 0.5 * 200.0);  // coordinates to 0.1 px
     for (const auto &p : paths) {
@@ -172,8 +174,9 @@ TEST(LandLayer, ShippedOutlinesFillThePoleAndMeetAcrossTheAntimeridian) {
   // Round the south pole: all land up to the pole, nothing beyond it.
   for (const auto &row : {std::pair<double, double>{-86.0, 1.0}, {-90.0, 0.5}}) {
     const MapFrame pole{0.0, 0.0, 200.0, 200.0, 0.0, row.first, 200.0 / 8.0, 200.0 / 8.0};
-    EXPECT_NEAR(area(subpaths(svgLandLayer(land, pole, true, "f"))),
-                row.second * 200.0 * 200.0, 200.0) << row.first;
+    EXPECT_NEAR(area(subpaths(svgLandLayer(land, pole, true, "f"))), row.second * 200.0 * 200.0,
+                200.0)
+        << row.first;
   }
   // Chukotka and Alaska across the Bering Strait, at 66 N, 180: land on both sides.
   const MapFrame bering{0.0, 0.0, 400.0, 200.0, 180.0, 66.0, 10.0, 20.0};
@@ -198,18 +201,19 @@ TEST(LandLayer, ShippedOutlinesFillThePoleAndMeetAcrossTheAntimeridian) {
   // A missing file: a notice naming it, and the other resolution still loaded.
   const MapLand half = loadMapLand({"/nonexistent", KOVA_DATA_BUILD_DIR "/none"}, &notice);
   EXPECT_FALSE(half.hasCoarse || half.hasFine);
-  EXPECT_EQ(notice, "land outlines: land-110m.rings not found; land-50m.rings not found; "
-                    "maps are drawn without land");
+  EXPECT_EQ(notice,
+            "land outlines: land-110m.rings not found; land-50m.rings not found; "
+            "maps are drawn without land");
 }
 
 TEST(PlaceLabels, TakesTheFirstCandidateClearOfBoundsObstaclesAndEarlierLabels) {
   const LabelBox bounds{0, 0, 100, 100};
   const std::vector<LabelBox> obstacles = {{40, 40, 20, 20}};
   const std::vector<std::vector<LabelBox>> candidates = {
-      {{0, 0, 30, 10}},                                  // 0: fits
-      {{10, 5, 30, 10}, {10, 10, 30, 10}},               // overlaps label 0, then touches it
+      {{0, 0, 30, 10}},                                      // 0: fits
+      {{10, 5, 30, 10}, {10, 10, 30, 10}},                   // overlaps label 0, then touches it
       {{45, 45, 5, 5}, {95, 95, 10, 10}, {70, 70, 10, 10}},  // obstacle, out of bounds, fits
-      {{0, 0, 30, 10}, {41, 41, 2, 2}},                  // nothing fits
+      {{0, 0, 30, 10}, {41, 41, 2, 2}},                      // nothing fits
   };
   EXPECT_EQ(placeLabels(candidates, obstacles, bounds), (std::vector<int>{0, 1, 2, -1}));
 }
@@ -221,8 +225,9 @@ TEST(MapFurniture, ScaleBarColoursAndProgress) {
   };
   for (const Row &row : {Row{0.5, 180, "200"}, Row{0.05, 180, "2000"}, Row{1.0, 180, "100"},
                          Row{2.0, 180, "50"}, Row{0.2, 180, "500"}}) {
-    EXPECT_NE(svgScaleBar(0, 0, row.pxPerKm, row.maxWidth).find(
-                  std::string("data-km=\"") + row.km + "\""), std::string::npos)
+    EXPECT_NE(svgScaleBar(0, 0, row.pxPerKm, row.maxWidth)
+                  .find(std::string("data-km=\"") + row.km + "\""),
+              std::string::npos)
         << row.pxPerKm;
   }
   EXPECT_EQ(svgScaleBar(0, 0, 0.0, 100), "");
@@ -252,7 +257,8 @@ TEST(HeatMap, CellsLegendAndTheRegionsThatAreNone) {
   EXPECT_NE(svg.find("fill=\"#440154\" data-lat=\"22.5\" data-lon=\"-87.5\" data-value=\"3\""),
             std::string::npos);
   EXPECT_NE(svg.find("fill=\"url(#novalue)\" data-lat=\"22.5\" data-lon=\"-82.5\" "
-                     "data-value=\"\""), std::string::npos);
+                     "data-value=\"\""),
+            std::string::npos);
   EXPECT_NE(svg.find("longest gap between passes (h)"), std::string::npos);
   EXPECT_EQ(svg.find("id=\"land\""), std::string::npos);  // no land given
   for (const HeatMapInput &bad : {HeatMapInput{30, 0, 20, 10, 1, {}, "passes", "", nullptr},
@@ -287,8 +293,11 @@ TEST(RegionMaps, FigureValuesAndClippedCellsAsTheGridHasThem) {
     const char *figure;
     double withTwo;
     double withNone;  // NaN: no value
-  } rows[] = {{"passes", 2, 0}, {"day_passes", 1, 0}, {"max_gap_h", 30.25, NAN},
-              {"mean_gap_h", 30.25, NAN}, {"median_gap_h", NAN, NAN}};
+  } rows[] = {{"passes", 2, 0},
+              {"day_passes", 1, 0},
+              {"max_gap_h", 30.25, NAN},
+              {"mean_gap_h", 30.25, NAN},
+              {"median_gap_h", NAN, NAN}};
   for (const auto &row : rows) {
     SCOPED_TRACE(row.figure);
     const double a = heatFigureValue(two, row.figure);
@@ -322,8 +331,9 @@ TEST(RegionMaps, FigureValuesAndClippedCellsAsTheGridHasThem) {
   in.cellDeg = 1;
   in.cells = cells;
   const std::string svg = svgHeatMap(in);
-  const std::regex rect("<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([-0-9.]+)\" "
-                        "height=\"([-0-9.]+)\" fill=\"#[0-9a-f]{6}\" data-lat");
+  const std::regex rect(
+      "<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([-0-9.]+)\" "
+      "height=\"([-0-9.]+)\" fill=\"#[0-9a-f]{6}\" data-lat");
   std::vector<double> tops, heights;
   for (auto m = std::sregex_iterator(svg.begin(), svg.end(), rect); m != std::sregex_iterator();
        ++m) {

@@ -43,8 +43,8 @@ std::vector<std::string> finderArgs(const Query &q) {
 
 std::vector<std::string> overflightsArgs(const Query &q, const fs::path &data,
                                          const std::vector<std::string> &more) {
-  std::vector<std::string> args = {"--start", q.start, "--stop", q.stop, "--lat", q.lat,
-                                   "--lon", q.lon, "--radius", q.radius};
+  std::vector<std::string> args = {"--start", q.start, "--stop", q.stop,     "--lat",
+                                   q.lat,     "--lon", q.lon,    "--radius", q.radius};
   if (!data.empty()) args.insert(args.end(), {"--data", data.string()});
   if (q.band) args.push_back("--band");
   args.insert(args.end(), more.begin(), more.end());

@@ -24,15 +24,24 @@ TEST(PlannerParsing, DatesAreReadOnlyAsCalendarDaysInTheExtendedForm) {
     CalendarDate date;
   };
   const Row rows[] = {
-      {"2011-11-15", true, {2011, 11, 15}}, {"1997-12-07", true, {1997, 12, 7}},
-      {"2012-02-29", true, {2012, 2, 29}},  {"2000-02-29", true, {2000, 2, 29}},
-      {"2011-12-31", true, {2011, 12, 31}}, {"2011-02-29", false, {}},
-      {"2100-02-29", false, {}},            {"2011-04-31", false, {}},
-      {"2011-00-10", false, {}},            {"2011-13-10", false, {}},
-      {"2011-11-00", false, {}},            {"2011-11-15x", false, {}},
-      {"2011-11-5", false, {}},             {"2011/11/15", false, {}},
-      {" 2011-11-15", false, {}},           {"20111115", false, {}},
-      {"", false, {}},                      {"+011-11-15", false, {}},
+      {"2011-11-15", true, {2011, 11, 15}},
+      {"1997-12-07", true, {1997, 12, 7}},
+      {"2012-02-29", true, {2012, 2, 29}},
+      {"2000-02-29", true, {2000, 2, 29}},
+      {"2011-12-31", true, {2011, 12, 31}},
+      {"2011-02-29", false, {}},
+      {"2100-02-29", false, {}},
+      {"2011-04-31", false, {}},
+      {"2011-00-10", false, {}},
+      {"2011-13-10", false, {}},
+      {"2011-11-00", false, {}},
+      {"2011-11-15x", false, {}},
+      {"2011-11-5", false, {}},
+      {"2011/11/15", false, {}},
+      {" 2011-11-15", false, {}},
+      {"20111115", false, {}},
+      {"", false, {}},
+      {"+011-11-15", false, {}},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.text);
@@ -55,14 +64,12 @@ TEST(PlannerParsing, NumbersAreWholeDecimalsWithoutTrailingCharacters) {
     double value;
   };
   const Row rows[] = {
-      {"30.5", true, 30.5},  {"-80.5", true, -80.5}, {"+780", true, 780.0},
-      {".5", true, 0.5},     {"5.", true, 5.0},      {"1e2", true, 100.0},
-      {"2.5E-1", true, 0.25}, {"0", true, 0.0},      {"-0", true, -0.0},
-      {"30.5x", false, 0},   {"780km", false, 0},    {"", false, 0},
-      {"-", false, 0},       {".", false, 0},        {"1e", false, 0},
-      {"1e+", false, 0},     {" 30", false, 0},      {"30 ", false, 0},
-      {"0x1A", false, 0},    {"nan", false, 0},      {"inf", false, 0},
-      {"1,5", false, 0},     {"--5", false, 0},
+      {"30.5", true, 30.5}, {"-80.5", true, -80.5}, {"+780", true, 780.0},  {".5", true, 0.5},
+      {"5.", true, 5.0},    {"1e2", true, 100.0},   {"2.5E-1", true, 0.25}, {"0", true, 0.0},
+      {"-0", true, -0.0},   {"30.5x", false, 0},    {"780km", false, 0},    {"", false, 0},
+      {"-", false, 0},      {".", false, 0},        {"1e", false, 0},       {"1e+", false, 0},
+      {" 30", false, 0},    {"30 ", false, 0},      {"0x1A", false, 0},     {"nan", false, 0},
+      {"inf", false, 0},    {"1,5", false, 0},      {"--5", false, 0},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.text);
@@ -115,9 +122,8 @@ ArgsOutcome parse(std::vector<std::string> args, PlannerOptions *options, std::s
 TEST(PlannerParsing, OptionsSetTheSearchAsTheFinderHoldsIt) {
   PlannerOptions options;
   std::string error;
-  ASSERT_EQ(parse({"--start", "1997-12-07", "--stop=2011-11-30", "--lat", "30.1", "--lon",
-                   "-360", "--radius", "790", "--band", "--data", "d", "--format", "json",
-                   "--map=m.svg"},
+  ASSERT_EQ(parse({"--start", "1997-12-07", "--stop=2011-11-30", "--lat", "30.1", "--lon", "-360",
+                   "--radius", "790", "--band", "--data", "d", "--format", "json", "--map=m.svg"},
                   &options, &error),
             ArgsOutcome::kRun)
       << error;
@@ -134,8 +140,8 @@ TEST(PlannerParsing, OptionsSetTheSearchAsTheFinderHoldsIt) {
   EXPECT_EQ(options.mapFile, "m.svg");
 
   PlannerOptions defaults;
-  EXPECT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-15", "--lat", "-90", "--lon",
-                   "360", "--radius", "0"},
+  EXPECT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-15", "--lat", "-90", "--lon", "360",
+                   "--radius", "0"},
                   &defaults, &error),
             ArgsOutcome::kRun);
   EXPECT_EQ(defaults.format, OutputFormat::kText);
@@ -204,8 +210,7 @@ TEST(PlannerGroundTrack, EveryReportedPointLiesWithinItsRangeStepOfTheModelTrack
   };
   const Row rows[] = {
       {"usage example", {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780.0f},
-      {"southern point beyond the table", {2011, 12, 15}, {2012, 1, 10}, -20.0f, 100.0f,
-       200.0f},
+      {"southern point beyond the table", {2011, 12, 15}, {2012, 1, 10}, -20.0f, 100.0f, 200.0f},
       {"equator near the antimeridian", {2011, 11, 15}, {2011, 11, 20}, 0.0f, 179.5f, 800.0f},
       {"far south, fixed directions", {2011, 11, 15}, {2011, 11, 25}, -35.2f, 10.0f, 400.0f},
   };
@@ -228,8 +233,8 @@ TEST(PlannerGroundTrack, EveryReportedPointLiesWithinItsRangeStepOfTheModelTrack
     for (const PassRecord &pass : result.passes) {
       const kova::Pass &r = pass.pass;
       SCOPED_TRACE("orbit " + std::to_string(r.orbit));
-      const TrackOffset offset = trackOffset(model, r.lonMaxLat, pass.ascending, row.lat,
-                                             static_cast<double>(row.lon));
+      const TrackOffset offset =
+          trackOffset(model, r.lonMaxLat, pass.ascending, row.lat, static_cast<double>(row.lon));
       ASSERT_TRUE(offset.found);
       const double distance = std::fabs(offset.offsetKm);
       EXPECT_LE(distance, r.rangeKm + kSlackKm);
@@ -253,8 +258,10 @@ TEST(PlannerGroundTrack, DrawnEdgesAtTheReportedRangeEncloseThePoint) {
     bool ascending;
     double lat, lon;
   };
-  const Row rows[] = {{-72.6627f, true, 30.5, -80.5}, {-96.2589f, false, 30.5, -80.5},
-                      {-113.7973f, false, 30.5, -80.5}, {-49.0666f, true, 30.5, -80.5}};
+  const Row rows[] = {{-72.6627f, true, 30.5, -80.5},
+                      {-96.2589f, false, 30.5, -80.5},
+                      {-113.7973f, false, 30.5, -80.5},
+                      {-49.0666f, true, 30.5, -80.5}};
   for (const Row &row : rows) {
     const TrackOffset foot = trackOffset(model, row.lonMaxLat, row.ascending, row.lat, row.lon);
     ASSERT_TRUE(foot.found);
@@ -269,8 +276,7 @@ TEST(PlannerGroundTrack, DrawnEdgesAtTheReportedRangeEncloseThePoint) {
       const double north = at[0].north.lat;
       const double south = at[0].south.lat;
       const bool inside = row.lat < north && row.lat > south;
-      EXPECT_EQ(inside, width > d) << "width " << width << " north " << north << " south "
-                                   << south;
+      EXPECT_EQ(inside, width > d) << "width " << width << " north " << north << " south " << south;
     }
   }
 }

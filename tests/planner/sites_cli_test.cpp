@@ -97,9 +97,9 @@ std::vector<std::vector<std::string>> csvRecords(const std::string &text) {
 // tests check against the finder's report.
 std::string singlePointCsv(const fs::path &data, const std::string &lat, const std::string &lon,
                            const std::string &radius) {
-  const ProgramRun r = run(scratch("single"), kOverflights,
-                           overflightsArgs(Query{kStart, kStop, lat, lon, radius}, data,
-                                           {"--format", "csv"}));
+  const ProgramRun r =
+      run(scratch("single"), kOverflights,
+          overflightsArgs(Query{kStart, kStop, lat, lon, radius}, data, {"--format", "csv"}));
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   return r.out;
 }
@@ -181,8 +181,11 @@ TEST(OverflightsSites, TextIsTheFindersReportForEachSite) {
           "\n Orbit      Range      In Orbit   Direction to   Approximate UT    Local Mean"
           "\n Number  (+/- 20 km)   Segment    Ground Track    Date & Time      Solar Time"
           "\n  -----    -------    ----------  ------------  ----------------   ----------"
-          "\n\n0 overflights were found within " + s.radius + " km of the selected"
-          "\nlocation at latitude = " + s.lat + ".000000 and longitude = " + s.lon +
+          "\n\n0 overflights were found within " +
+          s.radius +
+          " km of the selected"
+          "\nlocation at latitude = " +
+          s.lat + ".000000 and longitude = " + s.lon +
           ".000000"
           "\nfor the requested date range 11/15/2011 to 11/20/2011.\n\n";
       continue;
@@ -197,25 +200,23 @@ TEST(OverflightsSites, CsvRowsAreEachSitesSinglePointPassesAndStatsTheirFigures)
   const fs::path data = dataSet("shipped");
   const fs::path dir = scratch("sites-csv");
   writeFile(dir / "sites.csv", sitesCsv());
-  const ProgramRun passes = run(dir, kOverflights,
-                                manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
-                                                "--format", "csv"}));
+  const ProgramRun passes =
+      run(dir, kOverflights,
+          manyArgs(data, {"--sites", "sites.csv", "--radius", "500", "--format", "csv"}));
   ASSERT_EQ(passes.exitStatus, 0) << passes.err;
-  const ProgramRun stats = run(dir, kOverflights,
-                               manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
-                                               "--stats"}));
+  const ProgramRun stats = run(
+      dir, kOverflights, manyArgs(data, {"--sites", "sites.csv", "--radius", "500", "--stats"}));
   ASSERT_EQ(stats.exitStatus, 0) << stats.err;
   const auto rows = csvRecords(passes.out);
   const auto statRows = csvRecords(stats.out);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"site", "orbit", "range_km", "segment",
-                                               "direction", "crossing_utc", "crossing_tai",
-                                               "lmst", "lon_max_lat"}));
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"site", "orbit", "range_km", "segment", "direction",
+                                      "crossing_utc", "crossing_tai", "lmst", "lon_max_lat"}));
   EXPECT_EQ(statRows.at(0),
             (std::vector<std::string>{"site", "latitude", "longitude", "radius_km", "passes",
                                       "ascending", "descending", "day_passes", "first_utc",
-                                      "last_utc", "max_gap_h", "mean_gap_h",
-                                      "median_gap_h"}));
+                                      "last_utc", "max_gap_h", "mean_gap_h", "median_gap_h"}));
   ASSERT_EQ(statRows.size(), kSites.size() + 1);
   std::size_t next = 1;
   for (std::size_t i = 0; i < kSites.size(); ++i) {
@@ -252,8 +253,7 @@ TEST(OverflightsSites, TimeZoneAddsTheSinglePointLocalTimeToEverySitesPass) {
   writeFile(dir / "sites.csv", sitesCsv());
   const ProgramRun passes = run(dir, kOverflights,
                                 manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
-                                                "--format", "csv", "--tz",
-                                                "America/New_York"}));
+                                                "--format", "csv", "--tz", "America/New_York"}));
   ASSERT_EQ(passes.exitStatus, 0) << passes.err;
   const auto rows = csvRecords(passes.out);
   ASSERT_FALSE(rows.empty());
@@ -279,8 +279,8 @@ TEST(OverflightsSites, TimeZoneAddsTheSinglePointLocalTimeToEverySitesPass) {
   }
   EXPECT_EQ(next, rows.size());
   const ProgramRun stats = run(dir, kOverflights,
-                               manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
-                                               "--stats", "--tz", "America/New_York"}));
+                               manyArgs(data, {"--sites", "sites.csv", "--radius", "500", "--stats",
+                                               "--tz", "America/New_York"}));
   EXPECT_EQ(stats.exitStatus, 2);
   EXPECT_EQ(stats.out, "");
   EXPECT_NE(stats.err.find("--tz cannot be used with --stats"), std::string::npos) << stats.err;
@@ -306,19 +306,20 @@ TEST(OverflightsSites, JsonAndCalendarHoldTheSameSitesAndPasses) {
     ASSERT_EQ(c.exitStatus, 0) << c.err;
     writeFile(dir / "out.json", j.out);
     writeFile(dir / "out.csv", c.out);
-    const ProgramRun check = run(dir, python, {KOVA_PLANNER_TEST_DIR "/sites_read_back.py",
-                                               what, "out.json", "out.csv", kStart, kStop});
+    const ProgramRun check = run(
+        dir, python,
+        {KOVA_PLANNER_TEST_DIR "/sites_read_back.py", what, "out.json", "out.csv", kStart, kStop});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
   }
   // The calendar: one event per pass of the csv, each naming its site.
-  const ProgramRun ics = run(dir, kOverflights,
-                             manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
-                                             "--format", "ics"}),
-                             {{"SOURCE_DATE_EPOCH", "1700000000"}});
+  const ProgramRun ics =
+      run(dir, kOverflights,
+          manyArgs(data, {"--sites", "sites.csv", "--radius", "500", "--format", "ics"}),
+          {{"SOURCE_DATE_EPOCH", "1700000000"}});
   ASSERT_EQ(ics.exitStatus, 0) << ics.err;
-  const ProgramRun csv = run(dir, kOverflights,
-                             manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
-                                             "--format", "csv"}));
+  const ProgramRun csv =
+      run(dir, kOverflights,
+          manyArgs(data, {"--sites", "sites.csv", "--radius", "500", "--format", "csv"}));
   std::string unfolded;
   for (std::size_t i = 0; i < ics.out.size(); ++i) {
     if (ics.out.compare(i, 3, "\r\n ") == 0) {
@@ -371,11 +372,19 @@ TEST(OverflightsRegion, EachCellIsTheSinglePointSearchAtItsCentre) {
     int beyond;
   };
   const Row rows[] = {
-      {"a small grid", "29,-82,31,-79", "1",
-       {{"29.5", "-81.5"}, {"29.5", "-80.5"}, {"29.5", "-79.5"}, {"30.5", "-81.5"},
-        {"30.5", "-80.5"}, {"30.5", "-79.5"}},
+      {"a small grid",
+       "29,-82,31,-79",
+       "1",
+       {{"29.5", "-81.5"},
+        {"29.5", "-80.5"},
+        {"29.5", "-79.5"},
+        {"30.5", "-81.5"},
+        {"30.5", "-80.5"},
+        {"30.5", "-79.5"}},
        0},
-      {"across the dateline, the last column clipped", "-1,179,0,181.5", "1",
+      {"across the dateline, the last column clipped",
+       "-1,179,0,181.5",
+       "1",
        {{"-0.5", "179.5"}, {"-0.5", "180.5"}, {"-0.5", "181.25"}},
        0},
       {"the band's latitudes", "24,10,37,11", "13", {{"30.5", "10.5"}}, 0},
@@ -383,9 +392,9 @@ TEST(OverflightsRegion, EachCellIsTheSinglePointSearchAtItsCentre) {
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.what);
-    const ProgramRun r = run(scratch("region"), kOverflights,
-                             manyArgs(data, {"--region", row.region, "--cell", row.cell,
-                                             "--radius", "600"}));
+    const ProgramRun r =
+        run(scratch("region"), kOverflights,
+            manyArgs(data, {"--region", row.region, "--cell", row.cell, "--radius", "600"}));
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     if (row.beyond > 0) {
       EXPECT_EQ(r.err, "overflights: " + std::to_string(row.beyond) + " of the " +
@@ -397,10 +406,9 @@ TEST(OverflightsRegion, EachCellIsTheSinglePointSearchAtItsCentre) {
     }
     const auto cells = csvRecords(r.out);
     ASSERT_EQ(cells.size(), row.centres.size() + 1);
-    EXPECT_EQ(cells[0], (std::vector<std::string>{"lat", "lon", "passes", "ascending",
-                                                  "descending", "day_passes", "first_utc",
-                                                  "last_utc", "max_gap_h", "mean_gap_h",
-                                                  "median_gap_h"}));
+    EXPECT_EQ(cells[0], (std::vector<std::string>{"lat", "lon", "passes", "ascending", "descending",
+                                                  "day_passes", "first_utc", "last_utc",
+                                                  "max_gap_h", "mean_gap_h", "median_gap_h"}));
     for (std::size_t i = 0; i < row.centres.size(); ++i) {
       const auto &[lat, lon] = row.centres[i];
       SCOPED_TRACE(lat + "," + lon);
@@ -427,8 +435,8 @@ TEST(OverflightsRegion, JsonAndGeojsonHoldTheCsvsCells) {
   if (python.empty()) GTEST_SKIP() << "python3 was not found at configure time";
   const fs::path data = dataSet("shipped");
   const fs::path dir = scratch("region-json");
-  const std::vector<std::string> base = {"--region", "20,-90,40.5,-70", "--cell", "2.5",
-                                         "--radius", "400"};
+  const std::vector<std::string> base = {"--region", "20,-90,40.5,-70", "--cell",
+                                         "2.5",      "--radius",        "400"};
   for (const char *format : {"json", "geojson"}) {
     SCOPED_TRACE(format);
     std::vector<std::string> args = base, csvArgs = base;
@@ -439,8 +447,9 @@ TEST(OverflightsRegion, JsonAndGeojsonHoldTheCsvsCells) {
     ASSERT_EQ(c.exitStatus, 0) << c.err;
     writeFile(dir / "out.json", j.out);
     writeFile(dir / "out.csv", c.out);
-    const ProgramRun check = run(dir, python, {KOVA_PLANNER_TEST_DIR "/sites_read_back.py",
-                                               format, "out.json", "out.csv", kStart, kStop});
+    const ProgramRun check = run(dir, python,
+                                 {KOVA_PLANNER_TEST_DIR "/sites_read_back.py", format, "out.json",
+                                  "out.csv", kStart, kStop});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
   }
 }
@@ -451,18 +460,18 @@ TEST(OverflightsManyPoints, KmlAndTheHeatMapHoldEverySiteAndCell) {
   const fs::path data = dataSet("shipped");
   const fs::path dir = scratch("kml");
   writeFile(dir / "sites.csv", sitesCsv());
-  const ProgramRun sites = run(dir, kOverflights,
-                               manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
-                                               "--format", "kml"}));
+  const ProgramRun sites =
+      run(dir, kOverflights,
+          manyArgs(data, {"--sites", "sites.csv", "--radius", "500", "--format", "kml"}));
   ASSERT_EQ(sites.exitStatus, 0) << sites.err;
-  const ProgramRun csv = run(dir, kOverflights,
-                             manyArgs(data, {"--sites", "sites.csv", "--radius", "500",
-                                             "--format", "csv"}));
+  const ProgramRun csv =
+      run(dir, kOverflights,
+          manyArgs(data, {"--sites", "sites.csv", "--radius", "500", "--format", "csv"}));
   writeFile(dir / "sites.kml", sites.out);
-  const ProgramRun region = run(dir, kOverflights,
-                                manyArgs(data, {"--region", "20,-90,30,-75", "--cell", "5",
-                                                "--radius", "400", "--format", "kml", "--map",
-                                                "heat.svg", "--map-figure", "day_passes"}));
+  const ProgramRun region =
+      run(dir, kOverflights,
+          manyArgs(data, {"--region", "20,-90,30,-75", "--cell", "5", "--radius", "400", "--format",
+                          "kml", "--map", "heat.svg", "--map-figure", "day_passes"}));
   ASSERT_EQ(region.exitStatus, 0) << region.err;
   writeFile(dir / "cells.kml", region.out);
   // Parsed as XML: a Folder per site named after it, a pass Placemark per csv row (each
@@ -558,40 +567,62 @@ TEST(OverflightsManyPoints, BadInputExitsTwoWithAMessageAndNoOutput) {
       {"header only", "lat,lon\n", sitesArgs, "overflights: --sites sites.csv: no sites"},
       {"over-long line", longLine, sitesArgs,
        "overflights: --sites sites.csv: line 2: longer than 65536 bytes"},
-      {"NUL byte", std::string("lat,lon\n1,\0" "2\n", 12), sitesArgs,
-       "overflights: --sites sites.csv: line 2, column 2: a NUL byte"},
+      {"NUL byte",
+       std::string("lat,lon\n1,\0"
+                   "2\n",
+                   12),
+       sitesArgs, "overflights: --sites sites.csv: line 2, column 2: a NUL byte"},
       {"ragged row", "lat,lon,name\n1,2\n", sitesArgs,
        "overflights: --sites sites.csv: line 2, column 3 (name): the row ends after 2 fields"},
       {"not UTF-8", "name,lat,lon\n\xE9t\xE9,1,2\n", sitesArgs,
        "overflights: --sites sites.csv: line 2, column 1: byte 0xE9 is not UTF-8"},
-      {"no such file", "", {"--sites", "missing.csv", "--radius", "100"},
+      {"no such file",
+       "",
+       {"--sites", "missing.csv", "--radius", "100"},
        "overflights: --sites missing.csv: cannot be opened: No such file or directory"},
-      {"a directory", "", {"--sites", ".", "--radius", "100"},
+      {"a directory",
+       "",
+       {"--sites", ".", "--radius", "100"},
        "overflights: --sites .: is a directory, not a sites file"},
-      {"south not below north", "",
+      {"south not below north",
+       "",
        {"--region", "10,0,10,1", "--cell", "1", "--radius", "100"},
        "overflights: --region: SOUTH 10 is not below NORTH 10"},
-      {"south above north", "", {"--region", "20,0,10,1", "--cell", "1", "--radius", "100"},
+      {"south above north",
+       "",
+       {"--region", "20,0,10,1", "--cell", "1", "--radius", "100"},
        "overflights: --region: SOUTH 20 is not below NORTH 10"},
-      {"cell of 0", "", {"--region", "0,0,10,10", "--cell", "0", "--radius", "100"},
+      {"cell of 0",
+       "",
+       {"--region", "0,0,10,10", "--cell", "0", "--radius", "100"},
        "overflights: --cell: 0 is not a cell size above 0 degrees"},
-      {"cell NaN", "", {"--region", "0,0,10,10", "--cell", "nan", "--radius", "100"},
+      {"cell NaN",
+       "",
+       {"--region", "0,0,10,10", "--cell", "nan", "--radius", "100"},
        "overflights: --cell: 'nan' is not a number of degrees"},
-      {"too many cells", "",
+      {"too many cells",
+       "",
        {"--region", "-90,-180,90,180", "--cell", "0.05", "--radius", "100"},
        "overflights: --region with --cell 0.05 makes 25920000 cells; at most 10000000"},
-      {"band with sites", "lat,lon\n1,2\n", {"--sites", "sites.csv", "--band"},
+      {"band with sites",
+       "lat,lon\n1,2\n",
+       {"--sites", "sites.csv", "--band"},
        "overflights: --band cannot be used with --sites"},
-      {"sites with region", "lat,lon\n1,2\n",
+      {"sites with region",
+       "lat,lon\n1,2\n",
        {"--sites", "sites.csv", "--region", "0,0,1,1", "--cell", "1", "--radius", "1"},
        "overflights: --sites and --region cannot be combined"},
-      {"geojson without region", "lat,lon\n1,2\n",
+      {"geojson without region",
+       "lat,lon\n1,2\n",
        {"--sites", "sites.csv", "--radius", "1", "--format", "geojson"},
        "overflights: --format geojson needs --region"},
-      {"bad shard", "lat,lon\n1,2\n", {"--sites", "sites.csv", "--radius", "1", "--shard", "4/3"},
+      {"bad shard",
+       "lat,lon\n1,2\n",
+       {"--sites", "sites.csv", "--radius", "1", "--shard", "4/3"},
        "overflights: --shard: '4/3' is not K/N"},
-      {"bad thread count", "", {"--region", "0,0,1,1", "--cell", "1", "--radius", "1",
-                                "--threads", "0"},
+      {"bad thread count",
+       "",
+       {"--region", "0,0,1,1", "--cell", "1", "--radius", "1", "--threads", "0"},
        "overflights: --threads: '0' is not a whole number from 1 to 4096"},
   };
   for (const Row &row : rows) {

@@ -38,7 +38,8 @@ TEST(SitesFile, AcceptsTheFormsOfRfc4180AndTheUsualHeaders) {
     std::vector<ExpectedSite> sites;
   };
   const Row rows[] = {
-      {"LF, no name column: row numbers", "lat,lon\n30.5,-80.5\n-10,200\n",
+      {"LF, no name column: row numbers",
+       "lat,lon\n30.5,-80.5\n-10,200\n",
        {{"1", 30.5f, -80.5f, 300, 2}, {"2", -10, 200, 300, 3}}},
       {"CRLF, last line end missing, byte-order mark",
        "\xEF\xBB\xBFname,lat,lon\r\nA,1,2\r\nB,3,4",
@@ -49,13 +50,17 @@ TEST(SitesFile, AcceptsTheFormsOfRfc4180AndTheUsualHeaders) {
       {"quoted fields: commas, doubled quotes, a line break inside; lines counted",
        "name,lat,lon,comment\n\"Cape, \"\"North\"\"\",10,20,\"two\nlines\"\nnext,11,21,\n",
        {{"Cape, \"North\"", 10, 20, 300, 2}, {"next", 11, 21, 300, 4}}},
-      {"own radius; an empty one takes --radius", "lat,lon,radius_km\n1,2,780\n3,4,\n",
+      {"own radius; an empty one takes --radius",
+       "lat,lon,radius_km\n1,2,780\n3,4,\n",
        {{"1", 1, 2, 780, 2}, {"2", 3, 4, 300, 3}}},
-      {"blank lines are skipped and not counted as rows", "lat,lon\n\n1,2\n\r\n\n3,4\n\n",
+      {"blank lines are skipped and not counted as rows",
+       "lat,lon\n\n1,2\n\r\n\n3,4\n\n",
        {{"1", 1, 2, 300, 3}, {"2", 3, 4, 300, 6}}},
       {"an empty name is the row number; names keep their blanks and UTF-8",
-       "name,lat,lon\n,1,2\n Zürich ,3,4\n", {{"1", 1, 2, 300, 2}, {" Zürich ", 3, 4, 300, 3}}},
-      {"the limits themselves", "lat,lon,radius_km\n-90,-360,0\n90,360,800\n",
+       "name,lat,lon\n,1,2\n Zürich ,3,4\n",
+       {{"1", 1, 2, 300, 2}, {" Zürich ", 3, 4, 300, 3}}},
+      {"the limits themselves",
+       "lat,lon,radius_km\n-90,-360,0\n90,360,800\n",
        {{"1", -90, -360, 0, 2}, {"2", 90, 360, 800, 3}}},
   };
   for (const Row &row : rows) {
@@ -138,12 +143,15 @@ TEST(SitesFile, RefusesEachFaultNamingItsLineAndColumn) {
        "has 4 columns"},
       {"a line break in a quoted value, shown on one line", "lat,lon\n\"1\n2\",3\n", true,
        "line 2, column 1 (lat): '1\\n2' is not a number (a latitude in degrees was expected)"},
-      {"a quoted field never closed, named where it begins", "lat,lon,name\n1,2,\"a\n\nb\n",
-       true, "line 2, column 3: the quoted field is never closed"},
+      {"a quoted field never closed, named where it begins", "lat,lon,name\n1,2,\"a\n\nb\n", true,
+       "line 2, column 3: the quoted field is never closed"},
       {"a bare carriage return", "lat,lon\r1,2\r", true,
        "line 1, column 2: a carriage return not followed by a line feed"},
-      {"a NUL byte", std::string("lat,lon\n1,2\n3,\0" "4\n", 16), true,
-       "line 3, column 2: a NUL byte (the file must be UTF-8 text)"},
+      {"a NUL byte",
+       std::string("lat,lon\n1,2\n3,\0"
+                   "4\n",
+                   16),
+       true, "line 3, column 2: a NUL byte (the file must be UTF-8 text)"},
       {"Latin-1 instead of UTF-8", "name,lat,lon\nZ\xFCrich,1,2\n", true,
        "line 2, column 1: byte 0xFC is not UTF-8 (save the file as UTF-8)"},
       {"an overlong UTF-8 form", "name,lat,lon\n\xC0\xAF,1,2\n", true,
@@ -152,8 +160,7 @@ TEST(SitesFile, RefusesEachFaultNamingItsLineAndColumn) {
        "line 2, column 1: byte 0xED is not UTF-8 (save the file as UTF-8)"},
       {"a truncated UTF-8 sequence at the end", "lat,lon,name\n1,2,\xE2\x82", true,
        "line 2, column 3: byte 0xE2 is not UTF-8 (save the file as UTF-8)"},
-      {"a header name with a line break, shown on one line", "lat,lon,\"two\nlines\"\n1,2\n",
-       true,
+      {"a header name with a line break, shown on one line", "lat,lon,\"two\nlines\"\n1,2\n", true,
        "line 3, column 3 (two\\nlines): the row ends after 2 fields, but the header row has 3 "
        "columns"},
       {"a long value, shown cut", "lat,lon\n1," + std::string(50, '7') + "x\n", true,
@@ -246,16 +253,16 @@ TEST(RegionGrid, CellsCoverTheRegionRowByRowFromTheSouthWestCorner) {
   };
   const Row rows[] = {
       {"global 1 degree", -90, -180, 90, 180, 1, 180, 360, 89, 179, 90, 180, 89.5f, 179.5f},
-      {"global 0.25 degree", -90, -180, 90, 180, 0.25, 720, 1440, 89.75, 179.75, 90, 180,
-       89.875f, 179.875f},
+      {"global 0.25 degree", -90, -180, 90, 180, 0.25, 720, 1440, 89.75, 179.75, 90, 180, 89.875f,
+       179.875f},
       {"global 0.1 degree: 180 / 0.1 is 1800, not 1801", -90, -180, 90, 180, 0.1, 1800, 3600,
        -90 + 1799 * 0.1, -180 + 3599 * 0.1, 90, 180,
        static_cast<float>((-90 + 1799 * 0.1 + 90) / 2),
        static_cast<float>((-180 + 3599 * 0.1 + 180) / 2)},
-      {"not a multiple: the last row and column clipped", 0, 10, 1, 10.5, 0.3, 4, 2, 0.9, 10.3,
-       1, 10.5, 0.95f, 10.4f},
-      {"a cell larger than the region", 10, 20, 10.5, 20.25, 5, 1, 1, 10, 20, 10.5, 20.25,
-       10.25f, 20.125f},
+      {"not a multiple: the last row and column clipped", 0, 10, 1, 10.5, 0.3, 4, 2, 0.9, 10.3, 1,
+       10.5, 0.95f, 10.4f},
+      {"a cell larger than the region", 10, 20, 10.5, 20.25, 5, 1, 1, 10, 20, 10.5, 20.25, 10.25f,
+       20.125f},
       {"across the dateline as 170 .. 190", -1, 170, 1, 190, 10, 1, 2, -1, 180, 1, 190, 0.0f,
        185.0f},
   };
@@ -303,8 +310,7 @@ TEST(RegionGrid, RefusesUnusableRegionsCellsAndGridsOverTheLimit) {
       {-91, 0, 1, 1, 1, "--region: latitude -91 is outside -90 .. 90"},
       {0, 0, 90.5, 1, 1, "--region: latitude 90.5 is outside -90 .. 90"},
       {0, -361, 1, 1, 1, "--region: longitude -361 is outside -360 .. 360"},
-      {0, -200, 1, 170, 1,
-       "--region: -200 .. 170 spans 370 degrees of longitude, more than 360"},
+      {0, -200, 1, 170, 1, "--region: -200 .. 170 spans 370 degrees of longitude, more than 360"},
       {0, 0, 1, 1, 0, "--cell: 0 is not a cell size above 0 degrees"},
       {0, 0, 1, 1, -1, "--cell: -1 is not a cell size above 0 degrees"},
       {0, 0, 1, 1, nan, "--cell: nan is not a cell size above 0 degrees"},
@@ -359,7 +365,7 @@ TEST(Shards, PartsAreConsecutiveCoverEverythingOnceAndDifferByAtMostOne) {
 // ---- Revisit figures -----------------------------------------------------------------------
 
 PassRecord makePass(int orbit, kova::Segment segment, double tai, const char *utc,
-                  const char *lmst) {
+                    const char *lmst) {
   PassRecord p{};
   p.pass.orbit = orbit;
   p.pass.rangeKm = 100;
@@ -485,9 +491,8 @@ TEST(CrossingFigures, AreThoseOfThePassesWithTheirTexts) {
   // rounding to the microsecond included), and inside the leap second of 2012-06-30.
   std::vector<std::string> instants;
   for (const char *clock : {"05:59:59", "06:00:00", "17:59:59", "18:00:00"}) {
-    for (const char *fraction :
-         {".000000", ".000001", ".4999995", ".500000", ".9999994", ".9999996", ".995", ".989",
-          ".011", ".2"}) {
+    for (const char *fraction : {".000000", ".000001", ".4999995", ".500000", ".9999994",
+                                 ".9999996", ".995", ".989", ".011", ".2"}) {
       instants.push_back(std::string("2011-11-15T") + clock + fraction + "Z");
     }
   }
@@ -523,8 +528,9 @@ TEST(GapFigures, MedianOfManyGapsIsTheSortedMiddle) {
     for (std::size_t i = 0; i < count; ++i) {
       state = state * 6364136223846793005ULL + 1442695040888963407ULL;
       const int kind = static_cast<int>((state >> 33) % 4);
-      t += kind == 0 ? 5479.0 : kind == 1 ? 5479.0 + static_cast<double>(state >> 50)
-                                          : 36000.0 + static_cast<double>((state >> 40) % 9000);
+      t += kind == 0   ? 5479.0
+           : kind == 1 ? 5479.0 + static_cast<double>(state >> 50)
+                       : 36000.0 + static_cast<double>((state >> 40) % 9000);
       crossings.push_back(t);
     }
     std::vector<double> gaps;
@@ -622,13 +628,13 @@ PointOutcome twoPasses() {
   PointOutcome o;
   o.radiusUsed = 300.0f;
   PassRecord a = makePass(79741, kova::Segment::kAscending, 595476140.5570618,
-                        "2011-11-15T02:02:14Z", "20:40:14");
+                          "2011-11-15T02:02:14Z", "20:40:14");
   a.pass.rangeKm = 20;
   a.pass.direction = kova::Direction::kNone;
   a.direction = "";
   a.pass.lonMaxLat = -49.0666f;
   PassRecord b = makePass(79744, kova::Segment::kDescending, 595493744.7241608,
-                        "2011-11-15T06:55:38Z", "01:33:38");
+                          "2011-11-15T06:55:38Z", "01:33:38");
   b.pass.rangeKm = 300;
   b.pass.direction = kova::Direction::kSW;
   b.direction = "SW";
@@ -837,8 +843,8 @@ ArgsOutcome parse(std::vector<std::string> args, PlannerOptions *options, std::s
 TEST(ManyPointOptions, SitesAndRegionRunsAreReadWithTheirDefaults) {
   PlannerOptions o;
   std::string error;
-  ASSERT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--sites", "s.csv",
-                   "--threads", "8", "--shard=2/3", "--stats"},
+  ASSERT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--sites", "s.csv", "--threads",
+                   "8", "--shard=2/3", "--stats"},
                   &o, &error),
             ArgsOutcome::kRun)
       << error;
@@ -851,8 +857,8 @@ TEST(ManyPointOptions, SitesAndRegionRunsAreReadWithTheirDefaults) {
   EXPECT_EQ(o.format, OutputFormat::kCsv);  // --stats writes csv unless told otherwise
 
   PlannerOptions r;
-  ASSERT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--radius", "800",
-                   "--region", "-90,-180,90,180", "--cell", "1", "--format", "geojson"},
+  ASSERT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--radius", "800", "--region",
+                   "-90,-180,90,180", "--cell", "1", "--format", "geojson"},
                   &r, &error),
             ArgsOutcome::kRun)
       << error;
@@ -864,9 +870,9 @@ TEST(ManyPointOptions, SitesAndRegionRunsAreReadWithTheirDefaults) {
   EXPECT_EQ(r.threads, 0);  // all cores
 
   PlannerOptions s;
-  ASSERT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--sites", "s.csv"}, &s,
-                  &error),
-            ArgsOutcome::kRun);
+  ASSERT_EQ(
+      parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--sites", "s.csv"}, &s, &error),
+      ArgsOutcome::kRun);
   EXPECT_EQ(s.format, OutputFormat::kText);
 }
 
@@ -890,18 +896,15 @@ TEST(ManyPointOptions, UsageErrorsNameTheOptionsInConflict) {
       {{"--sites", "s", "--map", "m.svg"},
        "--map cannot be used with --sites (a map shows the passes over one point or a "
        "region's cells; --format kml gives every site's passes for a globe viewer)"},
-      {{"--lat", "1", "--lon", "2", "--radius", "3", "--map", "m.svg", "--map-figure",
-        "passes"},
+      {{"--lat", "1", "--lon", "2", "--radius", "3", "--map", "m.svg", "--map-figure", "passes"},
        "--map-figure needs --region (it chooses the figure a region's cells are coloured by, "
        "on the --map heat map and in --format kml)"},
       {{"--sites", "s", "--stats", "--format", "kml"},
        "--format kml cannot be used with --stats (the figures are written as csv, json)"},
-      {{"--region", "0,0,4,4", "--cell", "1", "--radius", "3", "--map", "m.svg", "--shard",
-        "1/2"},
+      {{"--region", "0,0,4,4", "--cell", "1", "--radius", "3", "--map", "m.svg", "--shard", "1/2"},
        "--map cannot be used with --shard (a region's cells are coloured against the whole "
        "grid's range; draw the whole region in one run)"},
-      {{"--region", "0,0,4,4", "--cell", "1", "--radius", "3", "--format", "kml", "--shard",
-        "2/2"},
+      {{"--region", "0,0,4,4", "--cell", "1", "--radius", "3", "--format", "kml", "--shard", "2/2"},
        "--format kml cannot be used with --shard (a region's cells are coloured against the "
        "whole grid's range; draw the whole region in one run)"},
       {{"--region", "-90,-180,90,180", "--cell", "0.25", "--radius", "3", "--map", "m.svg"},
@@ -943,10 +946,8 @@ TEST(ManyPointOptions, UsageErrorsNameTheOptionsInConflict) {
       {{"--region", "-90,-180,90,180", "--cell", "0.01", "--radius", "3"},
        "--region with --cell 0.01 makes 648000000 cells; at most 10000000 are searched in one "
        "run (use a larger cell or a smaller region)"},
-      {{"--sites", "s", "--threads", "0"},
-       "--threads: '0' is not a whole number from 1 to 4096"},
-      {{"--sites", "s", "--threads", "-2"},
-       "--threads: '-2' is not a whole number from 1 to 4096"},
+      {{"--sites", "s", "--threads", "0"}, "--threads: '0' is not a whole number from 1 to 4096"},
+      {{"--sites", "s", "--threads", "-2"}, "--threads: '-2' is not a whole number from 1 to 4096"},
       {{"--sites", "s", "--threads", "4097"},
        "--threads: '4097' is not a whole number from 1 to 4096"},
       {{"--sites", "s", "--shard", "3/2"},

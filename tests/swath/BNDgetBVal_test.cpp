@@ -28,8 +28,7 @@ struct Row {
 // per-orbit rate. An edge that cannot reach the latitude clamps to a half orbit (south) or
 // to nothing (north).
 const Row kRows[] = {
-    {"track at the equator", 90.0, 90.0,
-     90.0 - 0.004178 * 5478.8 / 4.0 + -0.431 / 4.0},
+    {"track at the equator", 90.0, 90.0, 90.0 - 0.004178 * 5478.8 / 4.0 + -0.431 / 4.0},
     {"southern edge, latitude 60 S out of reach", 91.0, 150.0,
      180.0 - 0.004178 * 5478.8 / 2.0 + -0.431 / 2.0},
     {"northern edge, latitude 60 N out of reach", 89.0, 30.0, 0.0},

@@ -53,9 +53,8 @@ void expectParams(const Params &expected, const Params &actual, const std::strin
 // The file's layout with the defaults: six free lines, then label (1-54), colon (55) and
 // value (56 on) for each parameter.
 std::vector<std::string> defaultLines() {
-  static const char *const kLabels[6] = {"orbit_inclination", "kilometers_per_deg",
-                                         "flatcoeff",         "orbit_period",
-                                         "orbit_precession",  "earth_rate"};
+  static const char *const kLabels[6] = {"orbit_inclination", "kilometers_per_deg", "flatcoeff",
+                                         "orbit_period",      "orbit_precession",   "earth_rate"};
   static const char *const kValues[6] = {"34.968", "111.2",  "0.003353",
                                          "5478.8", "-0.431", "0.004178"};
   std::vector<std::string> lines = {"test parameters", "", "", "", "", "----"};
@@ -117,8 +116,8 @@ TEST(BNDgetModParams, BuildTreeCopyOfTheShippedFileIsIdentical) {
 TEST(BNDgetModParams, ValuesWithinToleranceReplaceAllSixDefaults) {
   ScratchDir dir;
   std::vector<std::string> lines = defaultLines();
-  const char *const kTexts[6] = {"  35.5 degrees", "+110.0", "3.4e-3", "5480.25s", "-0.5",
-                                 "\t0.00418"};
+  const char *const kTexts[6] = {"  35.5 degrees", "+110.0", "3.4e-3",
+                                 "5480.25s",       "-0.5",   "\t0.00418"};
   for (int i = 0; i < 6; ++i) {
     lines[6 + i] = lines[6 + i].substr(0, 55) + kTexts[i];
   }
@@ -156,18 +155,18 @@ const ValueRow kValueRows[] = {
      "Out-of-tolerance kilometers_per_deg value =", "113.300003", 0},
     {"km per degree not a number reads 0", 1, "km", BND_BAD_KM_PER_DEG,
      "Out-of-tolerance kilometers_per_deg value =", "0.000000", 0},
-    {"flattening 0.02", 2, "0.02", BND_BAD_FLATTENING, "Out-of-tolerance flatcoeff value =",
-     "0.020000", 0},
+    {"flattening 0.02", 2, "0.02", BND_BAD_FLATTENING,
+     "Out-of-tolerance flatcoeff value =", "0.020000", 0},
     {"flattening not a number reads 0, within 0.01 of the default", 2, "none", BND_OK, nullptr,
      nullptr, 0.0f},
-    {"period 5510", 3, "5510", BND_BAD_PERIOD, "Out-of-tolerance orbit_period value =",
-     "5510.000000", 0},
+    {"period 5510", 3, "5510", BND_BAD_PERIOD,
+     "Out-of-tolerance orbit_period value =", "5510.000000", 0},
     {"period not a number reads 0", 3, "-", BND_BAD_PERIOD,
      "Out-of-tolerance orbit_period value =", "0.000000", 0},
     {"precession +0.6", 4, "0.6", BND_BAD_PRECESSION,
      "Out-of-tolerance orbit_precession value =", "0.600000", 0},
-    {"precession not a number reads 0, within 1 of the default", 4, "n/a", BND_OK, nullptr,
-     nullptr, 0.0f},
+    {"precession not a number reads 0, within 1 of the default", 4, "n/a", BND_OK, nullptr, nullptr,
+     0.0f},
     {"earth rate 0.0043", 5, "0.0043", BND_BAD_EARTH_RATE,
      "Out-of-tolerance earth_rate value =", "0.004300", 0},
     {"earth rate not a number reads 0", 5, "x", BND_BAD_EARTH_RATE,
@@ -206,16 +205,17 @@ TEST(BNDgetModParams, EachParameterValueIsCheckedAgainstItsDefaultAndTolerance) 
 TEST(BNDgetModParams, FirstOutOfToleranceLineEndsTheCheckingAndNoValueIsKept) {
   ScratchDir dir;
   std::vector<std::string> lines = defaultLines();
-  lines[6] = lines[6].substr(0, 55) + "35.0";    // inclination, within tolerance
-  lines[8] = lines[8].substr(0, 55) + "0.004";   // flattening, within tolerance
-  lines[9] = lines[9].substr(0, 55) + "6000";    // period, out of tolerance
-  lines[11] = lines[11].substr(0, 55) + "1.0";   // earth rate, out of tolerance: not reached
+  lines[6] = lines[6].substr(0, 55) + "35.0";   // inclination, within tolerance
+  lines[8] = lines[8].substr(0, 55) + "0.004";  // flattening, within tolerance
+  lines[9] = lines[9].substr(0, 55) + "6000";   // period, out of tolerance
+  lines[11] = lines[11].substr(0, 55) + "1.0";  // earth rate, out of tolerance: not reached
   dir.write(kFile, joinLines(lines));
   const Call call = callReader(kFile);
   EXPECT_EQ(BND_BAD_PERIOD, call.status);
-  EXPECT_EQ("\n\nWARNING: Out-of-tolerance orbit_period value = 6000.000000.  Check the file "
-            "\"p.dat\".  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: #\n\n",
-            call.printed);
+  EXPECT_EQ(
+      "\n\nWARNING: Out-of-tolerance orbit_period value = 6000.000000.  Check the file "
+      "\"p.dat\".  DEFAULT VALUES WILL BE USED.  File: BNDgetModParams,  Line #: #\n\n",
+      call.printed);
   expectParams(kDefaults, call.out, "defaults only");
 }
 

@@ -33,16 +33,15 @@ Bounds callBounds(const Box &box) {
   }
   testing::internal::CaptureStdout();
   b.status = BNDspatialBound(kParamFile, &b.out[0], &b.out[1], &b.out[2], &b.out[3], &b.out[4],
-                             &b.out[5], box.width, box.minLat, box.maxLat, box.minLon,
-                             box.maxLon);
+                             &b.out[5], box.width, box.minLat, box.maxLat, box.minLon, box.maxLon);
   b.printed = maskLineNumbers(testing::internal::GetCapturedStdout());
   return b;
 }
 
 std::string fourDecimals(const float (&out)[6]) {
   char text[200];
-  std::snprintf(text, sizeof text, "%.4f, %.4f, %.4f, %.4f, %.4f, %.4f", out[0], out[1],
-                out[2], out[3], out[4], out[5]);
+  std::snprintf(text, sizeof text, "%.4f, %.4f, %.4f, %.4f, %.4f, %.4f", out[0], out[1], out[2],
+                out[3], out[4], out[5]);
   return text;
 }
 
@@ -69,8 +68,7 @@ const TableRow kTable[] = {
     // Descending pair shifted by +360.
     {point(40, 0, -100), BND_OK, "-16.1275, -15.5332, 175.5332, 176.1275, 999.0000, 999.0000"},
     // Ascending lower limit below -180: the ascending wrap covers 160 .. 180 as well.
-    {point(1600, 30, -200), BND_OK,
-     "-200.0000, -147.5990, 107.5990, 160.0000, 160.0000, 999.0000"},
+    {point(1600, 30, -200), BND_OK, "-200.0000, -147.5990, 107.5990, 160.0000, 160.0000, 999.0000"},
     // The band program's box.
     {{400, 24, 37, -5, 5}, BND_OK, "-5.0000, 56.9284, -56.9284, 5.0000, 999.0000, 999.0000"},
     // Near the southern reach the colatitude's rounding shows in the fourth decimal: with
@@ -137,8 +135,8 @@ TEST(BNDspatialBound, BoundsAreExactToTheLastBit) {
     const Bounds b = callBounds(row.box);
     ASSERT_EQ(BND_OK, b.status);
     for (int i = 0; i < 6; ++i) {
-      EXPECT_EQ(row.out[i], b.out[i]) << "width " << row.box.width << " lat " << row.box.minLat
-                                      << " output " << i + 1;
+      EXPECT_EQ(row.out[i], b.out[i])
+          << "width " << row.box.width << " lat " << row.box.minLat << " output " << i + 1;
     }
   }
 }
@@ -162,8 +160,7 @@ const StatusRow kStatusRows[] = {
     {"negative width", point(-1, 0, 0), true, BND_NEGATIVE_WIDTH, ""},
     {"negative width is checked first", {-1, 10, 5, 5, -5}, true, BND_NEGATIVE_WIDTH, ""},
     {"min latitude above max", {40, 10, 5, 0, 0}, true, BND_LAT_MIN_ABOVE_MAX, ""},
-    {"latitudes checked before longitudes", {40, 10, 5, 5, -5}, true, BND_LAT_MIN_ABOVE_MAX,
-     ""},
+    {"latitudes checked before longitudes", {40, 10, 5, 5, -5}, true, BND_LAT_MIN_ABOVE_MAX, ""},
     {"min longitude above max", {40, 0, 0, 5, -5}, true, BND_LON_MIN_ABOVE_MAX, ""},
     {"north of the swath", point(40, 36, 0), false, BND_BOX_OUTSIDE_SWATH, ""},
     {"south of the swath", point(400, -37, 0), false, BND_BOX_OUTSIDE_SWATH, ""},

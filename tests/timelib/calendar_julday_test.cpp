@@ -18,11 +18,11 @@ struct DateRow {
 
 TEST(Julday, GivesTheDayNumberOfKnownDates) {
   const DateRow rows[] = {
-      {2000, 1, 1, 2451545},  {1993, 1, 1, 2448989},  {1997, 12, 7, 2450790},
-      {1900, 3, 1, 2415080},  {1900, 2, 28, 2415079}, {-4713, 11, 24, 0},
+      {2000, 1, 1, 2451545},   {1993, 1, 1, 2448989},   {1997, 12, 7, 2450790},
+      {1900, 3, 1, 2415080},   {1900, 2, 28, 2415079},  {-4713, 11, 24, 0},
       {1582, 10, 15, 2299161}, {1858, 11, 17, 2400001}, {2017, 1, 1, 2457755},
-      {2000, 2, 29, 2451604}, {2000, 3, 1, 2451605},  {1999, 12, 31, 2451544},
-      {0, 1, 1, 1721060},     {9999, 12, 31, 5373484},
+      {2000, 2, 29, 2451604},  {2000, 3, 1, 2451605},   {1999, 12, 31, 2451544},
+      {0, 1, 1, 1721060},      {9999, 12, 31, 5373484},
   };
   for (const DateRow &row : rows) {
     EXPECT_EQ(QTK_TD_julday(row.year, row.month, row.day), row.julianDay)
@@ -75,9 +75,8 @@ TEST(Calendar, EveryDateOfYears1To9999RoundTripsWithConsecutiveDayNumbers) {
         int32_t d = 0;
         QTK_TD_calday(jdn, &y, &m, &d);
         if (jdn != expectedDay || y != year || m != month || d != day) {
-          ADD_FAILURE() << year << "-" << month << "-" << day << ": day " << jdn
-                        << " (expected " << expectedDay << "), back " << y << "-" << m << "-"
-                        << d;
+          ADD_FAILURE() << year << "-" << month << "-" << day << ": day " << jdn << " (expected "
+                        << expectedDay << "), back " << y << "-" << m << "-" << d;
           ++failures;
         }
         expectedDay = jdn + 1;

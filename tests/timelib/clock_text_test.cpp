@@ -170,12 +170,10 @@ TEST(SpacecraftClockText, TextSurvivesTheTripThroughTheClockAcrossALeapSecond) {
   // (The lookup takes the instant as one Julian date, whose resolution near 2.45e6 days is
   // about 40 microseconds; the last microseconds before the midnight are left out here.)
   const char *const rows[] = {
-      "1998-12-31T23:59:58.250000Z", "1998-12-31T23:59:59.000000Z",
-      "1998-12-31T23:59:59.999900Z", "1998-12-31T23:59:60.000000Z",
-      "1998-12-31T23:59:60.000001Z", "1998-12-31T23:59:60.750000Z",
-      "1998-12-31T23:59:60.999900Z", "1999-01-01T00:00:00.000000Z",
-      "1999-01-01T00:00:00.500000Z", "1993-01-01T00:00:00.000001Z",
-      "2024-02-29T12:34:56.789012Z",
+      "1998-12-31T23:59:58.250000Z", "1998-12-31T23:59:59.000000Z", "1998-12-31T23:59:59.999900Z",
+      "1998-12-31T23:59:60.000000Z", "1998-12-31T23:59:60.000001Z", "1998-12-31T23:59:60.750000Z",
+      "1998-12-31T23:59:60.999900Z", "1999-01-01T00:00:00.000000Z", "1999-01-01T00:00:00.500000Z",
+      "1993-01-01T00:00:00.000001Z", "2024-02-29T12:34:56.789012Z",
   };
   for (const char *row : rows) {
     SpacecraftClock clock = {kUntouched, kUntouched};

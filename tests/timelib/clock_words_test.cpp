@@ -37,8 +37,8 @@ TEST(TaiToKova, TruncatesTheSecondsAndRoundsTheFractionToTheNearestUnit) {
       {123.25, 123, 1073741824u},
       {4294967295.5, 4294967295u, 2147483648u},
       {189302404.5, 189302404u, 2147483648u},
-      {std::ldexp(1.0, -33), 0, 1},        // half a unit rounds up
-      {std::ldexp(1.0, -34), 0, 0},        // a quarter unit rounds down
+      {std::ldexp(1.0, -33), 0, 1},                  // half a unit rounds up
+      {std::ldexp(1.0, -34), 0, 0},                  // a quarter unit rounds down
       {1.0 - std::ldexp(1.0, -32), 0, 4294967295u},  // the largest fraction word
       {1048575.75, 1048575u, 3221225472u},
       {4294967295.0, 4294967295u, 0},

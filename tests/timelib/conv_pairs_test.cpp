@@ -16,12 +16,11 @@ using kova_test::dayFraction;
 using kova_test::LeapSecDir;
 using kova_test::threeEntryTable;
 
-constexpr double kDec31 = 2451178.5;   // 1998-12-31T00:00:00 UTC, the day with a leap second
+constexpr double kDec31 = 2451178.5;  // 1998-12-31T00:00:00 UTC, the day with a leap second
 constexpr double kDec30 = 2451177.5;
 constexpr double kSentinel = -7.0;
 
-TEST(ConvPairs, UtcTextToPairReadsBothFormsWithinTheCheckedWindow)
-{
+TEST(ConvPairs, UtcTextToPairReadsBothFormsWithinTheCheckedWindow) {
   const std::string longA = "1998-12-31T12:00:00.0000000" + std::string(1000, '9');
   const std::string longB = "1998-365T12:00:00.000000000" + std::string(1000, '9') + "Z";
   const struct {
@@ -58,8 +57,7 @@ TEST(ConvPairs, UtcTextToPairReadsBothFormsWithinTheCheckedWindow)
   }
 }
 
-TEST(ConvPairs, UtcPairToTaiPairAddsTheLeapSecondOnlyWhereTheTableHasOne)
-{
+TEST(ConvPairs, UtcPairToTaiPairAddsTheLeapSecondOnlyWhereTheTableHasOne) {
   LeapSecDir dir;
   dir.write(threeEntryTable());
   const double lastSecond = dayFraction(23, 59, 59.0);
@@ -77,10 +75,9 @@ TEST(ConvPairs, UtcPairToTaiPairAddsTheLeapSecondOnlyWhereTheTableHasOne)
        0.5 + 31.0 / 86400.0},
       {"in the leap second, carried into the next TAI day", kDec31, lastSecond, 1, TIME_OK,
        kDec31 + 1.0, (lastSecond + 32.0 / 86400.0) - 1.0},
-      {"claimed leap second the day before: refused, pair still written", kDec30,
-       lastSecond, 1, TIME_BAD_VALUE, kDec30 + 1.0, (lastSecond + 32.0 / 86400.0) - 1.0},
-      {"claimed leap second at noon", kDec31, 0.5, 1, TIME_BAD_VALUE, kDec31,
-       0.5 + 32.0 / 86400.0},
+      {"claimed leap second the day before: refused, pair still written", kDec30, lastSecond, 1,
+       TIME_BAD_VALUE, kDec30 + 1.0, (lastSecond + 32.0 / 86400.0) - 1.0},
+      {"claimed leap second at noon", kDec31, 0.5, 1, TIME_BAD_VALUE, kDec31, 0.5 + 32.0 / 86400.0},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.what);
@@ -92,10 +89,10 @@ TEST(ConvPairs, UtcPairToTaiPairAddsTheLeapSecondOnlyWhereTheTableHasOne)
   }
 }
 
-TEST(ConvPairs, LoweringEntryRefusesOnlyTheRemovedSecond)
-{
+TEST(ConvPairs, LoweringEntryRefusesOnlyTheRemovedSecond) {
   LeapSecDir dir;
-  dir.write(kova_test::leapHeader() + kova_test::leapLine(2451179.5, 32.0, 41317.0, 0.0, "OBSERVED") +
+  dir.write(kova_test::leapHeader() +
+            kova_test::leapLine(2451179.5, 32.0, 41317.0, 0.0, "OBSERVED") +
             kova_test::leapLine(2451180.5, 31.0, 41317.0, 0.0, "OBSERVED"));
   const struct {
     double second;
@@ -109,8 +106,7 @@ TEST(ConvPairs, LoweringEntryRefusesOnlyTheRemovedSecond)
   }
 }
 
-TEST(ConvPairs, TaiSecondsToTaiPairIsInNormalForm)
-{
+TEST(ConvPairs, TaiSecondsToTaiPairIsInNormalForm) {
   const struct {
     double seconds;
     double day;
@@ -119,8 +115,8 @@ TEST(ConvPairs, TaiSecondsToTaiPairIsInNormalForm)
       {0.0, 2448988.5, 0.0003125},
       {-100.0, 2448987.5, 1.0 - 73.0 / 86400.0},
       {129600.0, 2448989.5, 0.5 + 0.0003125},
-      {86373.0, 2448989.5, 0.0},                 // 27 s short of a day: the next midnight
-      {-86400.0 * 3.0 - 27.0, 2448985.5, 0.0},   // exactly on a TAI midnight, before the epoch
+      {86373.0, 2448989.5, 0.0},                // 27 s short of a day: the next midnight
+      {-86400.0 * 3.0 - 27.0, 2448985.5, 0.0},  // exactly on a TAI midnight, before the epoch
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.seconds);
@@ -134,15 +130,14 @@ TEST(ConvPairs, TaiSecondsToTaiPairIsInNormalForm)
   }
 }
 
-TEST(ConvPairs, TaiSecondsToUtcPairMarksTheLeapSecond)
-{
+TEST(ConvPairs, TaiSecondsToUtcPairMarksTheLeapSecond) {
   LeapSecDir dir;
   dir.write(threeEntryTable());
   const struct {
     double seconds;
     int status;
     double day;
-    double second;   // of that UTC day
+    double second;  // of that UTC day
   } rows[] = {
       {189302404.25, TIME_IN_LEAP_SECOND, kDec31, 86399.25},
       {189302403.25, TIME_OK, kDec31, 86399.25},
@@ -158,8 +153,7 @@ TEST(ConvPairs, TaiSecondsToUtcPairMarksTheLeapSecond)
   }
 }
 
-TEST(ConvPairs, TaiPairToUtcPairMayConvertInPlaceAndWritesNothingWithoutATable)
-{
+TEST(ConvPairs, TaiPairToUtcPairMayConvertInPlaceAndWritesNothingWithoutATable) {
   LeapSecDir dir;
   dir.write(threeEntryTable());
   JulianDatePair pair;
@@ -181,8 +175,7 @@ TEST(ConvPairs, TaiPairToUtcPairMayConvertInPlaceAndWritesNothingWithoutATable)
   EXPECT_EQ(utc[1], 0.0003125);
 }
 
-TEST(ConvPairs, UtcPairToTextRoundsToTheNearestMicrosecond)
-{
+TEST(ConvPairs, UtcPairToTextRoundsToTheNearestMicrosecond) {
   // Flag 0 needs no table: NDCFILES is unset on purpose.
   kova_test::ScopedNdcfiles env;
   env.unset();
@@ -211,8 +204,7 @@ TEST(ConvPairs, UtcPairToTextRoundsToTheNearestMicrosecond)
   }
 }
 
-TEST(ConvPairs, UtcPairToTextChecksAClaimedLeapSecondAgainstTheTable)
-{
+TEST(ConvPairs, UtcPairToTextChecksAClaimedLeapSecondAgainstTheTable) {
   LeapSecDir dir;
   dir.write(threeEntryTable());
   const struct {
@@ -248,8 +240,7 @@ TEST(ConvPairs, UtcPairToTextChecksAClaimedLeapSecondAgainstTheTable)
 // A leap second whose entry in force at 23:59:59 is itself PREDICTED is still a leap second:
 // the check's TIME_PREDICTED_LEAPS counts as success, second 60 is written and the status
 // is TIME_OK (the text routine does not report predictions).
-TEST(ConvPairs, UtcPairToTextWritesSecondSixtyUnderAPredictedEntry)
-{
+TEST(ConvPairs, UtcPairToTextWritesSecondSixtyUnderAPredictedEntry) {
   LeapSecDir dir;
   // The entries of 1997-07-01 (in force at 1998-12-31T23:59:59) and 1999-01-01 predicted.
   dir.write(kova_test::leapHeader() +
@@ -276,8 +267,7 @@ TEST(ConvPairs, UtcPairToTextWritesSecondSixtyUnderAPredictedEntry)
   }
 }
 
-TEST(ConvPairs, UtcPairThatCannotBeWrittenInTwentySevenCharactersFails)
-{
+TEST(ConvPairs, UtcPairThatCannotBeWrittenInTwentySevenCharactersFails) {
   kova_test::ScopedNdcfiles env;
   env.unset();
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -287,12 +277,9 @@ TEST(ConvPairs, UtcPairThatCannotBeWrittenInTwentySevenCharactersFails)
     double day;
     double fraction;
   } rows[] = {
-      {"year 10000", 5373484.5, 0.0},
-      {"rounding into year 10000", 5373483.5, 1.0 - 1e-12},
-      {"year -1000", 1356181.5, 0.0},
-      {"day part far off", 1.0e15, 0.0},
-      {"not a number", nan, 0.0},
-      {"fraction not a number", kDec31, nan},
+      {"year 10000", 5373484.5, 0.0}, {"rounding into year 10000", 5373483.5, 1.0 - 1e-12},
+      {"year -1000", 1356181.5, 0.0}, {"day part far off", 1.0e15, 0.0},
+      {"not a number", nan, 0.0},     {"fraction not a number", kDec31, nan},
       {"infinite", inf, 0.0},
   };
   for (const auto &row : rows) {

@@ -11,21 +11,20 @@
 
 namespace {
 
-using kova_test::LeapSecDir;
 using kova_test::leapHeader;
 using kova_test::leapLine;
+using kova_test::LeapSecDir;
 using kova_test::threeEntryTable;
 
-constexpr double kUntouched = -12345.0;   // a caller's value that must survive a refusal
+constexpr double kUntouched = -12345.0;  // a caller's value that must survive a refusal
 
 struct TextToSecondsRow {
   const char *text;
   int status;
-  double seconds;   // kUntouched: nothing may be written
+  double seconds;  // kUntouched: nothing may be written
 };
 
-void checkTextToSeconds(const TextToSecondsRow &row)
-{
+void checkTextToSeconds(const TextToSecondsRow &row) {
   SCOPED_TRACE(row.text);
   TaiSeconds tai = kUntouched;
   EXPECT_EQ(QTK_TD_UTCtoTAI(row.text, &tai), row.status);
@@ -38,8 +37,7 @@ struct SecondsToTextRow {
   const char *text;
 };
 
-void checkSecondsToText(const SecondsToTextRow &row)
-{
+void checkSecondsToText(const SecondsToTextRow &row) {
   SCOPED_TRACE(row.seconds);
   char text[28];
   std::memset(text, '#', sizeof text);
@@ -47,8 +45,7 @@ void checkSecondsToText(const SecondsToTextRow &row)
   EXPECT_EQ(std::string(text, strnlen(text, sizeof text)), row.text);
 }
 
-TEST(ConvTextSeconds, UtcTextToTaiSecondsAroundTheEndOf1998LeapSecond)
-{
+TEST(ConvTextSeconds, UtcTextToTaiSecondsAroundTheEndOf1998LeapSecond) {
   LeapSecDir dir;
   dir.write(threeEntryTable());
   const TextToSecondsRow rows[] = {
@@ -59,7 +56,7 @@ TEST(ConvTextSeconds, UtcTextToTaiSecondsAroundTheEndOf1998LeapSecond)
       {"1998-365T23:59:60.5Z", TIME_OK, 189302404.5},
       {"1999-01-01T00:00:00Z", TIME_OK, 189302405.0},
       {"1999-001", TIME_OK, 189302405.0},
-      {"1998-12-30T23:59:60Z", TIME_FAILED, kUntouched},   // no leap second that day
+      {"1998-12-30T23:59:60Z", TIME_FAILED, kUntouched},  // no leap second that day
       {"1998-12-31T24:00:00Z", TIME_BAD_VALUE, kUntouched},
       {"1998-12-31 12:00:00Z", TIME_BAD_FORMAT, kUntouched},
       {"", TIME_BAD_FORMAT, kUntouched},
@@ -69,8 +66,7 @@ TEST(ConvTextSeconds, UtcTextToTaiSecondsAroundTheEndOf1998LeapSecond)
   }
 }
 
-TEST(ConvTextSeconds, TaiSecondsToUtcTextWritesTheLeapSecondAsSecond60)
-{
+TEST(ConvTextSeconds, TaiSecondsToUtcTextWritesTheLeapSecondAsSecond60) {
   LeapSecDir dir;
   dir.write(threeEntryTable());
   const SecondsToTextRow rows[] = {
@@ -87,8 +83,7 @@ TEST(ConvTextSeconds, TaiSecondsToUtcTextWritesTheLeapSecondAsSecond60)
   }
 }
 
-TEST(ConvTextSeconds, PredictedEntryIsReportedExceptInsideItsLeapSecond)
-{
+TEST(ConvTextSeconds, PredictedEntryIsReportedExceptInsideItsLeapSecond) {
   LeapSecDir dir;
   dir.write(threeEntryTable("PREDICTED"));
   const SecondsToTextRow toText[] = {
@@ -109,8 +104,7 @@ TEST(ConvTextSeconds, PredictedEntryIsReportedExceptInsideItsLeapSecond)
   }
 }
 
-TEST(ConvTextSeconds, SecondRemovedByALoweringEntryIsSkipped)
-{
+TEST(ConvTextSeconds, SecondRemovedByALoweringEntryIsSkipped) {
   // TAI-UTC drops from 32 s to 31 s at 1999-01-02: 1999-01-01 ends after 23:59:58.
   LeapSecDir dir;
   dir.write(leapHeader() + leapLine(2451179.5, 32.0, 41317.0, 0.0, "OBSERVED") +
@@ -132,8 +126,7 @@ TEST(ConvTextSeconds, SecondRemovedByALoweringEntryIsSkipped)
   }
 }
 
-TEST(ConvTextSeconds, UnreadableTableFailsButBadTextIsRefusedFirst)
-{
+TEST(ConvTextSeconds, UnreadableTableFailsButBadTextIsRefusedFirst) {
   LeapSecDir dir;
   const struct {
     const char *what;
@@ -164,8 +157,7 @@ TEST(ConvTextSeconds, UnreadableTableFailsButBadTextIsRefusedFirst)
   }
 }
 
-TEST(ConvTextSeconds, InstantBeyondFourDigitYearsFailsWithoutOverrun)
-{
+TEST(ConvTextSeconds, InstantBeyondFourDigitYearsFailsWithoutOverrun) {
   LeapSecDir dir;
   dir.write(threeEntryTable());
   // The 28-byte area holds a four-digit year only. 10000-01-01T00:00:00 UTC is day

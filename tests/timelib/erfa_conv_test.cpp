@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr double kEpochDay = 2448988.5;      // 1993-01-01T00:00:00
-constexpr double kEpochOffset = 0.0003125;   // 27 s in days
+constexpr double kEpochDay = 2448988.5;     // 1993-01-01T00:00:00
+constexpr double kEpochOffset = 0.0003125;  // 27 s in days
 
 // The dates from which TAI-UTC grew by one second: each leap second ends the day before.
 const struct {
@@ -26,8 +26,7 @@ const struct {
     {1999, 1}, {2006, 1}, {2009, 1}, {2012, 7}, {2015, 7}, {2017, 1},
 };
 
-std::string formA(int iy, int im, int id, int h, int mi, int s, int micro)
-{
+std::string formA(int iy, int im, int id, int h, int mi, int s, int micro) {
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", iy, im, id, h, mi, s,
                 micro);
@@ -35,8 +34,7 @@ std::string formA(int iy, int im, int id, int h, int mi, int s, int micro)
 }
 
 // ERFA's TAI seconds for a UTC calendar time, and its text for those seconds.
-double erfaTaiSeconds(int iy, int im, int id, int h, int mi, double sec)
-{
+double erfaTaiSeconds(int iy, int im, int id, int h, int mi, double sec) {
   double u1 = 0.0;
   double u2 = 0.0;
   EXPECT_GE(eraDtf2d("UTC", iy, im, id, h, mi, sec, &u1, &u2), 0);
@@ -46,8 +44,7 @@ double erfaTaiSeconds(int iy, int im, int id, int h, int mi, double sec)
   return (a1 - kEpochDay) * 86400.0 + (a2 - kEpochOffset) * 86400.0;
 }
 
-std::string erfaUtcText(double tai)
-{
+std::string erfaUtcText(double tai) {
   const double a1 = kEpochDay;
   const double a2 = kEpochOffset + tai / 86400.0;
   double u1 = 0.0;
@@ -61,8 +58,7 @@ std::string erfaUtcText(double tai)
   return formA(iy, im, id, ihmsf[0], ihmsf[1], ihmsf[2], ihmsf[3]);
 }
 
-TEST(ErfaConv, UtcTextToTaiSecondsAndBackAgreesAroundEveryLeapSecond)
-{
+TEST(ErfaConv, UtcTextToTaiSecondsAndBackAgreesAroundEveryLeapSecond) {
   kova_test::ScopedNdcfiles env;
   env.set(kova_test::shippedDataDir());
   // Times of the day before each change, then of the change day itself (dayAfter 1).
@@ -73,7 +69,7 @@ TEST(ErfaConv, UtcTextToTaiSecondsAndBackAgreesAroundEveryLeapSecond)
     int s;
     int micro;
   } times[] = {
-      {0, 12, 0, 0, 0},       {0, 23, 59, 58, 500000}, {0, 23, 59, 59, 0},
+      {0, 12, 0, 0, 0},        {0, 23, 59, 58, 500000}, {0, 23, 59, 59, 0},
       {0, 23, 59, 59, 750000}, {0, 23, 59, 60, 0},      {0, 23, 59, 60, 250000},
       {0, 23, 59, 60, 999000}, {1, 0, 0, 0, 0},         {1, 0, 0, 0, 500000},
       {1, 0, 0, 1, 0},
@@ -87,7 +83,7 @@ TEST(ErfaConv, UtcTextToTaiSecondsAndBackAgreesAroundEveryLeapSecond)
     int im = 0;
     int id = 0;
     double fd = 0.0;
-    eraJd2cal(m0, changeDay - 1.0, &iy, &im, &id, &fd);   // the day that ends in the leap second
+    eraJd2cal(m0, changeDay - 1.0, &iy, &im, &id, &fd);  // the day that ends in the leap second
     for (const auto &t : times) {
       const int y = t.dayAfter ? leap.year : iy;
       const int mo = t.dayAfter ? leap.month : im;
@@ -111,8 +107,7 @@ TEST(ErfaConv, UtcTextToTaiSecondsAndBackAgreesAroundEveryLeapSecond)
   EXPECT_EQ(compared, 27 * 10);
 }
 
-TEST(ErfaConv, SecondSixtyIsRefusedByBothOnDaysWithoutALeapSecond)
-{
+TEST(ErfaConv, SecondSixtyIsRefusedByBothOnDaysWithoutALeapSecond) {
   kova_test::ScopedNdcfiles env;
   env.set(kova_test::shippedDataDir());
   const struct {

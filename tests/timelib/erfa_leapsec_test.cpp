@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr double kOneSecond = 1.1574074074074073e-05;   // days
-constexpr double kDrift1972 = 2441317.5;   // 1972-01-01: whole seconds, no drift, from here on
+constexpr double kOneSecond = 1.1574074074074073e-05;  // days
+constexpr double kDrift1972 = 2441317.5;  // 1972-01-01: whole seconds, no drift, from here on
 
 // The table holds A, B and C in single precision: 1.4228180 becomes 1.42281794548, and a
 // float rate over a few thousand days adds as much again, so before 1972 the two sources
@@ -26,8 +26,7 @@ struct Compared {
 };
 
 // TAI-UTC at fraction fd of the UTC day that begins at Julian date midnight.
-Compared compareAt(double midnight, double fd)
-{
+Compared compareAt(double midnight, double fd) {
   int iy = 0;
   int im = 0;
   int id = 0;
@@ -43,8 +42,7 @@ Compared compareAt(double midnight, double fd)
   return c;
 }
 
-TEST(ErfaLeapSec, TaiMinusUtcAgreesWithEraDatOnEveryDayFrom1961To2026)
-{
+TEST(ErfaLeapSec, TaiMinusUtcAgreesWithEraDatOnEveryDayFrom1961To2026) {
   kova_test::ScopedNdcfiles env;
   env.set(kova_test::shippedDataDir());
   double start = 0.0;
@@ -68,20 +66,19 @@ TEST(ErfaLeapSec, TaiMinusUtcAgreesWithEraDatOnEveryDayFrom1961To2026)
     }
     ++days;
   }
-  EXPECT_EQ(days, 24106);   // 66 years, 16 of them leap years
-  EXPECT_GT(worstBefore1972, 0.0);   // the single-precision storage does show before 1972
+  EXPECT_EQ(days, 24106);           // 66 years, 16 of them leap years
+  EXPECT_GT(worstBefore1972, 0.0);  // the single-precision storage does show before 1972
   ::testing::Test::RecordProperty("largest_difference_before_1972_s",
                                   std::to_string(worstBefore1972));
 }
 
-TEST(ErfaLeapSec, EveryStepTakesEffectAtTheSameMidnightAsInEraDat)
-{
+TEST(ErfaLeapSec, EveryStepTakesEffectAtTheSameMidnightAsInEraDat) {
   kova_test::ScopedNdcfiles env;
   env.set(kova_test::shippedDataDir());
   // Every entry begins on the first of a month: compare the last second of the month
   // before with the first second of the month, from February 1961 to January 2027.
   int steps = 0;
-  for (int k = 1; k <= 66 * 12; ++k) {   // the months after January 1961
+  for (int k = 1; k <= 66 * 12; ++k) {  // the months after January 1961
     const int year = 1961 + k / 12;
     const int month = k % 12 + 1;
     double m0 = 0.0;

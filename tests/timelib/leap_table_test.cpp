@@ -24,14 +24,14 @@
 namespace {
 
 using kova::LeapSecondTable;
-using kova_test::LeapSecDir;
 using kova_test::leapHeader;
 using kova_test::leapLine;
+using kova_test::LeapSecDir;
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kOneSecond = 1.0 / kSecondsPerDay;   // days
-constexpr unsigned char kFill = 0xA5;                 // what an unwritten byte holds
-constexpr std::size_t kArea = 40;                     // every output fits, with room after
+constexpr double kOneSecond = 1.0 / kSecondsPerDay;  // days
+constexpr unsigned char kFill = 0xA5;                // what an unwritten byte holds
+constexpr std::size_t kArea = 40;                    // every output fits, with room after
 
 // TAI seconds of 1961-01-01 and 2030-12-31 (the TaiSeconds epoch is 1993-01-01 UTC).
 constexpr double kFirstTai = -1009843200.0;
@@ -39,8 +39,7 @@ constexpr double kLastTai = 1199145600.0;
 
 // Drift from 1961, a whole-second step in 1972, a leap second at the end of 1998, a second
 // removed at the end of 2005 and a predicted leap second at the end of 2016.
-std::string predictedTable()
-{
+std::string predictedTable() {
   return leapHeader() + leapLine(2437300.5, 1.4228180, 37300.0, 0.001296, "OBSERVED") +
          leapLine(2441317.5, 10.0, 41317.0, 0.0, "OBSERVED") +
          leapLine(2451179.5, 32.0, 41317.0, 0.0, "OBSERVED") +
@@ -60,8 +59,7 @@ struct Area {
 // expects the same status and the same bytes; returns the routine's status, and its
 // output in *routineOut when given.
 int expectSame(const std::string &what, const std::function<int(Area &)> &routine,
-               const std::function<int(Area &)> &table, Area *routineOut = nullptr)
-{
+               const std::function<int(Area &)> &table, Area *routineOut = nullptr) {
   Area ours;
   Area theirs;
   const int routineStatus = routine(ours);
@@ -74,8 +72,7 @@ int expectSame(const std::string &what, const std::function<int(Area &)> &routin
   return routineStatus;
 }
 
-std::string describe(const char *name, double value)
-{
+std::string describe(const char *name, double value) {
   char text[96];
   std::snprintf(text, sizeof text, "%s(%.17g)", name, value);
   return text;
@@ -85,8 +82,7 @@ std::string describe(const char *name, double value)
 struct Seen {
   std::vector<int> statuses;
   void add(int status) { statuses.push_back(status); }
-  bool has(int status) const
-  {
+  bool has(int status) const {
     for (int s : statuses) {
       if (s == status) return true;
     }
@@ -96,8 +92,7 @@ struct Seen {
 
 // Every conversion of one UTC pair (with and without the leap-second indication) and one
 // lookup.
-void compareUtcPair(const LeapSecondTable &table, const JulianDatePair utc, Seen *seen)
-{
+void compareUtcPair(const LeapSecondTable &table, const JulianDatePair utc, Seen *seen) {
   const std::string at = describe("utc pair", utc[0]) + describe(" + ", utc[1]);
   for (int onLeap : {0, 1}) {
     seen->add(expectSame(
@@ -118,8 +113,7 @@ void compareUtcPair(const LeapSecondTable &table, const JulianDatePair utc, Seen
 }
 
 // Every conversion of one TAI instant, then of the routine's answers back the other way.
-void compareTai(const LeapSecondTable &table, double tai, Seen *seen)
-{
+void compareTai(const LeapSecondTable &table, double tai, Seen *seen) {
   Area text;
   seen->add(expectSame(
       describe("TAItoUTC", tai), [&](Area &a) { return QTK_TD_TAItoUTC(tai, a.text()); },
@@ -131,8 +125,7 @@ void compareTai(const LeapSecondTable &table, double tai, Seen *seen)
   JulianDatePair taiJd;
   QTK_TD_TAItoTAIjd(tai, taiJd);
   seen->add(expectSame(
-      describe("TAIjdtoUTCjd", tai),
-      [&](Area &a) { return QTK_TD_TAIjdtoUTCjd(taiJd, a.pair()); },
+      describe("TAIjdtoUTCjd", tai), [&](Area &a) { return QTK_TD_TAIjdtoUTCjd(taiJd, a.pair()); },
       [&](Area &a) { return table.taiJdToUtcJd(taiJd, a.pair()); }));
 
   if (text.bytes[kArea - 1] == kFill && std::memchr(text.bytes, '\0', kArea) != nullptr) {
@@ -147,10 +140,9 @@ void compareTai(const LeapSecondTable &table, double tai, Seen *seen)
 }
 
 // The Julian dates at which the table's entries take effect, read through its lookup.
-std::vector<double> changeDates(const LeapSecondTable &table)
-{
+std::vector<double> changeDates(const LeapSecondTable &table) {
   std::vector<double> dates;
-  double jd = 2400000.5;   // before any table
+  double jd = 2400000.5;  // before any table
   for (int guard = 0; guard < 250; ++guard) {
     const JulianDatePair at = {jd, 0.0};
     double delta = 0.0;
@@ -168,8 +160,7 @@ std::vector<double> changeDates(const LeapSecondTable &table)
 // The text of second `second` of 23:59 on the UTC day that begins at Julian date `day`
 // (seconds up to 60.999999), or of the following midnight plus `second` - 60 when it
 // reaches 61.
-std::string endOfDayText(double day, double second)
-{
+std::string endOfDayText(double day, double second) {
   int32_t year = 0;
   int32_t month = 0;
   int32_t dayOfMonth = 0;
@@ -187,10 +178,8 @@ std::string endOfDayText(double day, double second)
   return text;
 }
 
-void compareWholeFile(const std::string &dir, Seen *seen)
-{
-  const std::shared_ptr<const LeapSecondTable> table =
-      LeapSecondTable::load(dir + "/leapsec.dat");
+void compareWholeFile(const std::string &dir, Seen *seen) {
+  const std::shared_ptr<const LeapSecondTable> table = LeapSecondTable::load(dir + "/leapsec.dat");
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->status(), TIME_OK);
 
@@ -208,8 +197,8 @@ void compareWholeFile(const std::string &dir, Seen *seen)
     const double dayBefore = change - 1.0;
     // UTC pairs at, 1 s before and around the change, then the TAI instants near it.
     const JulianDatePair pairs[] = {
-        {dayBefore, 1.0 - 2.0 * kOneSecond}, {dayBefore, 1.0 - 1.5 * kOneSecond},
-        {dayBefore, 1.0 - kOneSecond},       {dayBefore, 1.0 - 0.5 * kOneSecond},
+        {dayBefore, 1.0 - 2.0 * kOneSecond},  {dayBefore, 1.0 - 1.5 * kOneSecond},
+        {dayBefore, 1.0 - kOneSecond},        {dayBefore, 1.0 - 0.5 * kOneSecond},
         {dayBefore, 1.0 - 1e-6 * kOneSecond}, {change, 0.0},
         {change, 0.5 * kOneSecond},           {change, kOneSecond},
     };
@@ -235,19 +224,17 @@ void compareWholeFile(const std::string &dir, Seen *seen)
   }
 }
 
-TEST(LeapSecondTable, ShippedTableGivesTheRoutinesAnswersEverywhere)
-{
+TEST(LeapSecondTable, ShippedTableGivesTheRoutinesAnswersEverywhere) {
   kova_test::ScopedNdcfiles env;
   env.set(kova_test::shippedDataDir());
   Seen seen;
   compareWholeFile(kova_test::shippedDataDir(), &seen);
   EXPECT_TRUE(seen.has(TIME_OK));
   EXPECT_TRUE(seen.has(TIME_IN_LEAP_SECOND));
-  EXPECT_TRUE(seen.has(TIME_BAD_VALUE));   // a second 60 claimed where there is none
+  EXPECT_TRUE(seen.has(TIME_BAD_VALUE));  // a second 60 claimed where there is none
 }
 
-TEST(LeapSecondTable, TableWithARemovedAndAPredictedSecondGivesTheRoutinesAnswers)
-{
+TEST(LeapSecondTable, TableWithARemovedAndAPredictedSecondGivesTheRoutinesAnswers) {
   LeapSecDir dir;
   dir.write(predictedTable());
   Seen seen;
@@ -261,8 +248,7 @@ TEST(LeapSecondTable, TableWithARemovedAndAPredictedSecondGivesTheRoutinesAnswer
 // The cached position of the routine's search must not show in its answers, nor may the
 // table's: an unordered table and a NaN date are answered from the first entry onwards
 // whatever was looked up before.
-TEST(LeapSecondTable, AnswersDoNotDependOnThePreviousLookup)
-{
+TEST(LeapSecondTable, AnswersDoNotDependOnThePreviousLookup) {
   LeapSecDir dir;
   // Out of date order: a walk from a late position would stop at a different entry.
   dir.write(leapHeader() + leapLine(2441317.5, 10.0, 41317.0, 0.0, "OBSERVED") +
@@ -291,8 +277,7 @@ TEST(LeapSecondTable, AnswersDoNotDependOnThePreviousLookup)
   }
 }
 
-TEST(LeapSecondTable, UnusableFileIsRefusedAndEveryConversionFails)
-{
+TEST(LeapSecondTable, UnusableFileIsRefusedAndEveryConversionFails) {
   LeapSecDir dir;
   std::string tooMany = leapHeader();
   for (int k = 0; k < 201; ++k) {
@@ -300,15 +285,15 @@ TEST(LeapSecondTable, UnusableFileIsRefusedAndEveryConversionFails)
   }
   const struct {
     const char *what;
-    std::string contents;   // empty with `missing`: no file at all
+    std::string contents;  // empty with `missing`: no file at all
     bool missing;
     bool directory;
   } rows[] = {
       {"missing", "", true, false},
       {"empty", "", false, false},
       {"header only", leapHeader(), false, false},
-      {"truncated entry", leapHeader() + " 1999 JAN  1 =JD 2451179.5  TAI-UTC=  32.0  S +\n",
-       false, false},
+      {"truncated entry", leapHeader() + " 1999 JAN  1 =JD 2451179.5  TAI-UTC=  32.0  S +\n", false,
+       false},
       {"status word of 10 characters",
        leapHeader() + leapLine(2451179.5, 32.0, 41317.0, 0.0, "PREDICTEDX"), false, false},
       {"201 entries", tooMany, false, false},
@@ -348,8 +333,7 @@ TEST(LeapSecondTable, UnusableFileIsRefusedAndEveryConversionFails)
 }
 
 // The table keeps what it read: neither an edit nor the removal of the file changes it.
-TEST(LeapSecondTable, LoadedTableDoesNotFollowTheFile)
-{
+TEST(LeapSecondTable, LoadedTableDoesNotFollowTheFile) {
   LeapSecDir dir;
   dir.write(leapHeader() + leapLine(2451179.5, 32.0, 41317.0, 0.0, "OBSERVED"));
   const std::shared_ptr<const LeapSecondTable> table = LeapSecondTable::load(dir.filePath());

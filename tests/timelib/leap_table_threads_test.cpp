@@ -22,14 +22,13 @@ constexpr int kThreads = 8;
 
 // TAI seconds of 1961-01-01 to 2030-12-31, every 2.3 days and a few odd seconds, and the
 // seconds around a few leap seconds of the shipped table in quarter seconds.
-std::vector<double> instants(const LeapSecondTable &table)
-{
+std::vector<double> instants(const LeapSecondTable &table) {
   std::vector<double> v;
   for (double tai = -1009843200.0; tai <= 1199145600.0; tai += 2.3 * 86400.0 + 3.141593) {
     v.push_back(tai);
   }
-  for (const char *leap : {"1972-06-30T23:59:60Z", "1998-12-31T23:59:60Z",
-                           "2005-12-31T23:59:60Z", "2016-12-31T23:59:60Z"}) {
+  for (const char *leap : {"1972-06-30T23:59:60Z", "1998-12-31T23:59:60Z", "2005-12-31T23:59:60Z",
+                           "2016-12-31T23:59:60Z"}) {
     TaiSeconds t = 0.0;
     EXPECT_EQ(table.utcToTai(leap, &t), TIME_OK) << leap;
     for (int k = -8; k <= 8; ++k) v.push_back(t + 0.25 * k);
@@ -49,8 +48,7 @@ struct Answer {
   double taiJd[2];
 };
 
-Answer convert(const LeapSecondTable &table, double tai)
-{
+Answer convert(const LeapSecondTable &table, double tai) {
   Answer a;
   std::memset(&a, 0, sizeof a);
   a.textStatus = table.taiToUtc(tai, a.text);
@@ -60,16 +58,14 @@ Answer convert(const LeapSecondTable &table, double tai)
   return a;
 }
 
-std::vector<Answer> convertAll(const LeapSecondTable &table, const std::vector<double> &at)
-{
+std::vector<Answer> convertAll(const LeapSecondTable &table, const std::vector<double> &at) {
   std::vector<Answer> out;
   out.reserve(at.size());
   for (double tai : at) out.push_back(convert(table, tai));
   return out;
 }
 
-TEST(LeapSecondTableThreads, EightThreadsOnOneTableGetWhatOneThreadGets)
-{
+TEST(LeapSecondTableThreads, EightThreadsOnOneTableGetWhatOneThreadGets) {
   const std::shared_ptr<const LeapSecondTable> table =
       LeapSecondTable::load(kova_test::shippedDataDir() + "/leapsec.dat");
   ASSERT_NE(table, nullptr);

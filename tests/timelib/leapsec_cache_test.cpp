@@ -21,9 +21,9 @@
 
 namespace {
 
-using kova_test::LeapSecDir;
 using kova_test::leapHeader;
 using kova_test::leapLine;
+using kova_test::LeapSecDir;
 
 // The lookup trusts an unchanged stat only for a file whose timestamps were a few seconds
 // old when it was parsed; this wait lies safely beyond that.
@@ -31,8 +31,7 @@ constexpr std::chrono::milliseconds kSettle{4500};
 
 constexpr double kJd = 2452000.5;  // a date in 2001, after every entry below
 
-std::string oneEntry(double delta)
-{
+std::string oneEntry(double delta) {
   return leapHeader() + leapLine(2451179.5, delta, 41317.0, 0.0, "OBSERVED");
 }
 
@@ -42,8 +41,7 @@ struct LookupResult {
   char word[10];
 };
 
-LookupResult lookupNow()
-{
+LookupResult lookupNow() {
   LookupResult r{};
   double last = 0.0;
   double next = 0.0;
@@ -55,8 +53,7 @@ LookupResult lookupNow()
 void setNdcfiles(const std::string &dir) { setenv("NDCFILES", dir.c_str(), 1); }
 
 // Waits until every file and symlink given has been left alone for kSettle.
-void waitUntilSettled(const std::vector<std::string> &paths)
-{
+void waitUntilSettled(const std::vector<std::string> &paths) {
   for (;;) {
     auto newest = std::chrono::system_clock::time_point::min();
     for (const std::string &p : paths) {
@@ -75,15 +72,13 @@ void waitUntilSettled(const std::vector<std::string> &paths)
   }
 }
 
-TEST(LeapSecCache, EveryChangeToASettledFileTakesEffectAtTheNextLookup)
-{
+TEST(LeapSecCache, EveryChangeToASettledFileTakesEffectAtTheNextLookup) {
   kova_test::ScopedNdcfiles restore;
   struct Row {
     const char *what;
     // Changes the table that NDCFILES names (row directory `a`; `b` holds a settled table
     // of 35 s; `link` is a symlink to `a`, used as NDCFILES by the symlink row).
-    std::function<void(const LeapSecDir &a, const LeapSecDir &b, const std::string &link)>
-        change;
+    std::function<void(const LeapSecDir &a, const LeapSecDir &b, const std::string &link)> change;
     bool throughLink;
     int status;
     double delta;
@@ -130,9 +125,7 @@ TEST(LeapSecCache, EveryChangeToASettledFileTakesEffectAtTheNextLookup)
        },
        false, LEAPSEC_NO_FILE, 0.0, ""},
       {"NDCFILES switched to another directory",
-       [](const LeapSecDir &, const LeapSecDir &b, const std::string &) {
-         setNdcfiles(b.path());
-       },
+       [](const LeapSecDir &, const LeapSecDir &b, const std::string &) { setNdcfiles(b.path()); },
        false, TIME_OK, 35.0, "OBSERVED"},
       {"NDCFILES switched to another directory and back",
        [](const LeapSecDir &a, const LeapSecDir &b, const std::string &) {

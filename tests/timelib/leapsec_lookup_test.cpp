@@ -10,9 +10,9 @@
 
 namespace {
 
-using kova_test::LeapSecDir;
 using kova_test::leapHeader;
 using kova_test::leapLine;
+using kova_test::LeapSecDir;
 
 constexpr double kOneSecond = 1.1574074074074073e-05;  // days
 
@@ -24,8 +24,7 @@ struct LookupResult {
   char word[10];
 };
 
-LookupResult lookup(double dayPart, double fraction)
-{
+LookupResult lookup(double dayPart, double fraction) {
   LookupResult r{};
   const JulianDatePair date = {dayPart, fraction};
   r.status = QTK_TD_LeapSec(date, &r.delta, &r.last, &r.next, r.word);
@@ -33,8 +32,7 @@ LookupResult lookup(double dayPart, double fraction)
 }
 
 // A drifting entry as before 1972, then steps as after, the last one predicted.
-std::string driftAndStepsTable()
-{
+std::string driftAndStepsTable() {
   return leapHeader() + leapLine(2440000.5, 1.1, 40000.0, 0.002, "OBSERVED") +
          leapLine(2448804.5, 27.0, 41317.0, 0.0, "OBSERVED") +
          leapLine(2450630.5, 31.0, 41317.0, 0.0, "OBS") +
@@ -42,8 +40,7 @@ std::string driftAndStepsTable()
 }
 
 // TAI-UTC of the drifting entry at Julian date j: the single-precision A, B and C widened.
-double driftEntryDelta(double j)
-{
+double driftEntryDelta(double j) {
   const double days = (j - 2400000.5) - static_cast<double>(40000.0F);
   return days * static_cast<double>(0.002F) + static_cast<double>(1.1F);
 }
@@ -58,17 +55,14 @@ struct EntryRow {
   const char *word;
 };
 
-TEST(LeapSecLookup, DateFallsInLastEntryAtOrBeforeIt)
-{
+TEST(LeapSecLookup, DateFallsInLastEntryAtOrBeforeIt) {
   LeapSecDir dir;
   dir.write(driftAndStepsTable());
   const EntryRow rows[] = {
       {"on an entry's date", 2450630.5, 0.0, 31.0, 2450630.5, 2451179.5, "OBS"},
-      {"one second before it", 2450629.5, 1.0 - kOneSecond, 27.0, 2448804.5, 2450630.5,
-       "OBSERVED"},
+      {"one second before it", 2450629.5, 1.0 - kOneSecond, 27.0, 2448804.5, 2450630.5, "OBSERVED"},
       {"fraction carries the day", 2450629.5, 1.0, 31.0, 2450630.5, 2451179.5, "OBS"},
-      {"after the last entry", 2460000.5, 0.25, 32.0, 2451179.5, 2451179.5 + 365.0,
-       "PREDICTED"},
+      {"after the last entry", 2460000.5, 0.25, 32.0, 2451179.5, 2451179.5 + 365.0, "PREDICTED"},
       {"on the last entry", 2451179.5, 0.0, 32.0, 2451179.5, 2451179.5 + 365.0, "PREDICTED"},
       // widened float values of 1.1 and 0.002: 1.1f, and 1.1f + 1 day * 0.002f
       {"drift entry on its base day", 2440000.5, 0.0, 1.100000023841858, 2440000.5, 2448804.5,
@@ -89,8 +83,7 @@ TEST(LeapSecLookup, DateFallsInLastEntryAtOrBeforeIt)
   }
 }
 
-TEST(LeapSecLookup, CachedPositionStepsBackAndForward)
-{
+TEST(LeapSecLookup, CachedPositionStepsBackAndForward) {
   LeapSecDir dir;
   dir.write(driftAndStepsTable());
   // Walk the dates in an order that makes the search go forward, back, back past the first
@@ -117,8 +110,7 @@ TEST(LeapSecLookup, CachedPositionStepsBackAndForward)
   }
 }
 
-TEST(LeapSecLookup, StatusWordIsPaddedWithZerosToExactlyTenBytes)
-{
+TEST(LeapSecLookup, StatusWordIsPaddedWithZerosToExactlyTenBytes) {
   LeapSecDir dir;
   dir.write(driftAndStepsTable());
   const struct {
@@ -141,8 +133,7 @@ TEST(LeapSecLookup, StatusWordIsPaddedWithZerosToExactlyTenBytes)
   }
 }
 
-TEST(LeapSecLookup, EditedFileTakesEffectAtTheNextLookup)
-{
+TEST(LeapSecLookup, EditedFileTakesEffectAtTheNextLookup) {
   LeapSecDir dir;
   // Same size, rewritten within the same second: only re-reading the file can notice.
   dir.write(leapHeader() + leapLine(2451179.5, 32.0, 41317.0, 0.0, "OBSERVED"));
@@ -159,15 +150,14 @@ TEST(LeapSecLookup, EditedFileTakesEffectAtTheNextLookup)
   EXPECT_STREQ(appended.word, "PREDICTED");
 }
 
-TEST(LeapSecLookup, FileThatLostEntriesRestartsTheSearchAtItsFirstEntry)
-{
+TEST(LeapSecLookup, FileThatLostEntriesRestartsTheSearchAtItsFirstEntry) {
   LeapSecDir dir;
   std::string many = leapHeader();
   for (int k = 0; k < 150; ++k) {
     many += leapLine(2440000.5 + 100.0 * k, 10.0 + k, 41317.0, 0.0, "OBSERVED");
   }
   dir.write(many);
-  ASSERT_EQ(lookup(2470000.5, 0.0).delta, 159.0);   // cached position now at entry 150
+  ASSERT_EQ(lookup(2470000.5, 0.0).delta, 159.0);  // cached position now at entry 150
 
   dir.write(leapHeader() + leapLine(2441317.5, 10.0, 41317.0, 0.0, "OBSERVED") +
             leapLine(2441499.5, 11.0, 41317.0, 0.0, "OBSERVED"));
@@ -189,8 +179,7 @@ TEST(LeapSecLookup, FileThatLostEntriesRestartsTheSearchAtItsFirstEntry)
   }
 }
 
-TEST(LeapSecLookup, ShippedTableGivesThirtySevenSecondsFrom2017)
-{
+TEST(LeapSecLookup, ShippedTableGivesThirtySevenSecondsFrom2017) {
   kova_test::ScopedNdcfiles env;
   env.set(kova_test::shippedDataDir());
   const struct {

@@ -13,12 +13,11 @@
 
 namespace {
 
-using kova_test::LeapSecDir;
 using kova_test::leapHeader;
 using kova_test::leapLine;
+using kova_test::LeapSecDir;
 
-std::string entries(int count)
-{
+std::string entries(int count) {
   std::string text;
   for (int k = 0; k < count; ++k) {
     text += leapLine(2440000.5 + k, 10.0 + k, 41317.0, 0.0, "OBSERVED");
@@ -29,8 +28,7 @@ std::string entries(int count)
 const std::string kGood = leapLine(2451179.5, 32.0, 41317.0, 0.0, "OBSERVED");
 
 // Calls the lookup with sentinel outputs and checks that a refusal wrote none of them.
-void expectRefusedUntouched(int expectedStatus)
-{
+void expectRefusedUntouched(int expectedStatus) {
   double delta = -1.0;
   double last = -2.0;
   double next = -3.0;
@@ -44,8 +42,7 @@ void expectRefusedUntouched(int expectedStatus)
   EXPECT_EQ(word[0], '#');
 }
 
-TEST(LeapSecMalformed, UnusableFileIsNoFileAndWritesNothing)
-{
+TEST(LeapSecMalformed, UnusableFileIsNoFileAndWritesNothing) {
   const struct {
     const char *what;
     std::string contents;
@@ -55,22 +52,30 @@ TEST(LeapSecMalformed, UnusableFileIsNoFileAndWritesNothing)
       {"header without a line end", "just a header"},
       {"header and blank lines", leapHeader() + "\n   \n\t\n"},
       {"201 entries, one more than the table holds", leapHeader() + entries(201)},
-      {"status word of 10 characters", leapHeader() + leapLine(2451179.5, 32, 41317, 0, "PREDICTEDX")},
+      {"status word of 10 characters",
+       leapHeader() + leapLine(2451179.5, 32, 41317, 0, "PREDICTEDX")},
       {"status word of 300 characters",
        leapHeader() + leapLine(2451179.5, 32, 41317, 0, std::string(300, 'W'))},
       {"date that is not a number",
-       leapHeader() + " 1999 JAN  1 =JD soon  TAI-UTC=  32.0  S + (MJD - 41317.) X 0.0  S OBSERVED\n"},
+       leapHeader() +
+           " 1999 JAN  1 =JD soon  TAI-UTC=  32.0  S + (MJD - 41317.) X 0.0  S OBSERVED\n"},
       {"year that is not an integer",
-       leapHeader() + " MCMXCIX JAN 1 =JD 2451179.5 TAI-UTC= 32.0 S + (MJD - 41317.) X 0.0 S OBSERVED\n"},
+       leapHeader() +
+           " MCMXCIX JAN 1 =JD 2451179.5 TAI-UTC= 32.0 S + (MJD - 41317.) X 0.0 S OBSERVED\n"},
       {"drift rate that is not a number",
-       leapHeader() + " 1999 JAN 1 =JD 2451179.5 TAI-UTC= 32.0 S + (MJD - 41317.) X none S OBSERVED\n"},
+       leapHeader() +
+           " 1999 JAN 1 =JD 2451179.5 TAI-UTC= 32.0 S + (MJD - 41317.) X none S OBSERVED\n"},
       {"last entry without its status word",
-       leapHeader() + kGood + " 2006 JAN  1 =JD 2453736.5  TAI-UTC=  33.0  S + (MJD - 41317.) X 0.0  S\n"},
+       leapHeader() + kGood +
+           " 2006 JAN  1 =JD 2453736.5  TAI-UTC=  33.0  S + (MJD - 41317.) X 0.0  S\n"},
       {"entry without its status word before another",
-       leapHeader() + " 2006 JAN  1 =JD 2453736.5  TAI-UTC=  33.0  S + (MJD - 41317.) X 0.0  S\n" + kGood},
+       leapHeader() + " 2006 JAN  1 =JD 2453736.5  TAI-UTC=  33.0  S + (MJD - 41317.) X 0.0  S\n" +
+           kGood},
       {"extra item at the end of the last line", leapHeader() + kGood + " extra\n"},
       {"extra item before another entry",
-       leapHeader() + " 1999 JAN 1 =JD 2451179.5 TAI-UTC= 32.0 S + (MJD - 41317.) X 0.0 S OBSERVED x\n" + kGood},
+       leapHeader() +
+           " 1999 JAN 1 =JD 2451179.5 TAI-UTC= 32.0 S + (MJD - 41317.) X 0.0 S OBSERVED x\n" +
+           kGood},
       {"truncated last entry", leapHeader() + kGood + " 2006 JAN  1 =JD 2453736.5  TAI-UTC=\n"},
       {"last entry cut after its year", leapHeader() + kGood + " 2006"},
       {"binary garbage", leapHeader() + std::string("\x01\x7f\xff\x80 \x02", 6)},
@@ -85,8 +90,7 @@ TEST(LeapSecMalformed, UnusableFileIsNoFileAndWritesNothing)
   }
 }
 
-TEST(LeapSecMalformed, NearMissesAreStillGoodTables)
-{
+TEST(LeapSecMalformed, NearMissesAreStillGoodTables) {
   const struct {
     const char *what;
     std::string contents;
@@ -98,16 +102,18 @@ TEST(LeapSecMalformed, NearMissesAreStillGoodTables)
       {"status word of exactly 9 characters",
        leapHeader() + leapLine(2451179.5, 32, 41317, 0, "PREDICTED"), 2452000.5, 32.0, "PREDICTED"},
       {"header far longer than 240 characters, entry-like tail",
-       std::string(250, 'h') + " 2006 JAN 1 =JD 2453736.5 TAI-UTC= 99.0 S + (MJD - 41317.) X 0.0 S BAD\n" +
-           kGood,
+       std::string(250, 'h') +
+           " 2006 JAN 1 =JD 2453736.5 TAI-UTC= 99.0 S + (MJD - 41317.) X 0.0 S BAD\n" + kGood,
        2452000.5, 32.0, "OBSERVED"},
       {"header line of exactly 4096 characters", std::string(4096, 'h') + "\n" + kGood, 2452000.5,
        32.0, "OBSERVED"},
-      {"CR LF line ends", "header\r\n 1999 JAN 1 =JD 2451179.5 TAI-UTC= 32.0 S + (MJD - 41317.) X 0.0 S OBSERVED\r\n",
+      {"CR LF line ends",
+       "header\r\n 1999 JAN 1 =JD 2451179.5 TAI-UTC= 32.0 S + (MJD - 41317.) X 0.0 S OBSERVED\r\n",
        2452000.5, 32.0, "OBSERVED"},
       {"entry spread over two lines, no final line end",
-       leapHeader() + " 1999 JAN 1 =JD 2451179.5\n TAI-UTC= 32.0 S + (MJD - 41317. ) X 0.0 S OBSERVED", 2452000.5,
-       32.0, "OBSERVED"},
+       leapHeader() +
+           " 1999 JAN 1 =JD 2451179.5\n TAI-UTC= 32.0 S + (MJD - 41317. ) X 0.0 S OBSERVED",
+       2452000.5, 32.0, "OBSERVED"},
   };
   LeapSecDir dir;
   for (const auto &row : rows) {
@@ -124,9 +130,8 @@ TEST(LeapSecMalformed, NearMissesAreStillGoodTables)
   }
 }
 
-TEST(LeapSecMalformed, MissingOrUnreachableFileIsNoFile)
-{
-  LeapSecDir dir;   // exists, but holds no leapsec.dat yet
+TEST(LeapSecMalformed, MissingOrUnreachableFileIsNoFile) {
+  LeapSecDir dir;  // exists, but holds no leapsec.dat yet
   const std::string longDir = std::string(100000, 'd');
   const struct {
     const char *what;
@@ -155,15 +160,14 @@ TEST(LeapSecMalformed, MissingOrUnreachableFileIsNoFile)
   expectRefusedUntouched(LEAPSEC_NO_FILE);
 }
 
-TEST(LeapSecMalformed, LongNdcfilesNamingTheDirectoryIsUsedAsItIs)
-{
+TEST(LeapSecMalformed, LongNdcfilesNamingTheDirectoryIsUsedAsItIs) {
   LeapSecDir dir;
   dir.write(leapHeader() + kGood);
   std::string value = dir.path();
   while (value.size() < 3000) {
-    value += "/.";   // a path of 3000 characters that still names the directory
+    value += "/.";  // a path of 3000 characters that still names the directory
   }
-  value += "/";      // and a trailing slash, kept as it is
+  value += "/";  // and a trailing slash, kept as it is
   dir.env().set(value);
   double delta = 0.0;
   double last = 0.0;

@@ -25,8 +25,7 @@ constexpr char kSentinel = '#';
 // Rewrites `input` (held in a heap block of exactly its size, so that AddressSanitizer sees
 // any read past its terminator) into an area pre-filled with a sentinel, and returns the
 // status; `area` receives the whole area afterwards.
-int rewriteInto(int (*routine)(const char *, char *), const char *input,
-                std::vector<char> &area) {
+int rewriteInto(int (*routine)(const char *, char *), const char *input, std::vector<char> &area) {
   const std::size_t size = std::strlen(input) + 1;
   std::unique_ptr<char[]> in(new char[size]);
   std::memcpy(in.get(), input, size);

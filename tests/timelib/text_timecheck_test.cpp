@@ -16,8 +16,8 @@ struct CheckRow {
 
 void expectRows(const CheckRow *rows, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) {
-    EXPECT_EQ(QTK_TD_timeCheck(rows[k].text), rows[k].expected) << "input: \"" << rows[k].text
-                                                                 << "\"";
+    EXPECT_EQ(QTK_TD_timeCheck(rows[k].text), rows[k].expected)
+        << "input: \"" << rows[k].text << "\"";
   }
 }
 
@@ -93,16 +93,16 @@ TEST(TimeCheck, RefusesAnyCharacterOtherThanTheOnePrescribed) {
 
 TEST(TimeCheck, ExaminesOnlyTheFirst27CharactersAndTheTextBeforeTheFirstZ) {
   const CheckRow rows[] = {
-      {"1997-12-07T00:00:00Zabc", TIME_OK},       // after the Z: ignored
+      {"1997-12-07T00:00:00Zabc", TIME_OK},  // after the Z: ignored
       {"1997-12-07T00:00:00Z   !!", TIME_OK},
-      {"1997-12-07T00:00:00.1234567", TIME_OK},   // 27 characters, seven digits
-      {"1997-12-07T00:00:00.12345678Z", TIME_OK}, // the eighth digit and Z lie outside
+      {"1997-12-07T00:00:00.1234567", TIME_OK},    // 27 characters, seven digits
+      {"1997-12-07T00:00:00.12345678Z", TIME_OK},  // the eighth digit and Z lie outside
       {"1997-12-07T00:00:00.1234567xyz", TIME_OK},
       {"1997-341T00:00:00.123456789", TIME_IS_FORMAT_B},  // nine digits fit in form B
       {"1997-341T00:00:00.123456789x", TIME_IS_FORMAT_B},
       {"1997-12-07T00:00:00.12345Zx", TIME_OK},
-      {"1997-12-07ZT00:00:00", TIME_OK},          // cut after the date
-      {"1997-12Z-07", TIME_BAD_FORMAT},           // cut at 7: form B of length 7
+      {"1997-12-07ZT00:00:00", TIME_OK},  // cut after the date
+      {"1997-12Z-07", TIME_BAD_FORMAT},   // cut at 7: form B of length 7
       {"1997-12-07T00:00:00.12Z:", TIME_OK},
   };
   expectRows(rows, std::size(rows));
@@ -140,9 +140,9 @@ TEST(TimeCheck, AcceptsSecond60OnlyAt2359AndNotAbove60Point99999999) {
       {"1997-12-31T22:59:60Z", TIME_BAD_VALUE},
       {"1997-12-31T23:59:61Z", TIME_BAD_VALUE},
       {"1997-12-31T23:59:99Z", TIME_BAD_VALUE},
-      {"1997-12-31T23:59:60.9999999", TIME_OK},  // seven digits: below the bound
-      {"1997-341T23:59:60.99999999", TIME_IS_FORMAT_B},  // exactly the bound
-      {"1997-341T23:59:60.999999990", TIME_IS_FORMAT_B}, // the bound with a trailing zero
+      {"1997-12-31T23:59:60.9999999", TIME_OK},           // seven digits: below the bound
+      {"1997-341T23:59:60.99999999", TIME_IS_FORMAT_B},   // exactly the bound
+      {"1997-341T23:59:60.999999990", TIME_IS_FORMAT_B},  // the bound with a trailing zero
       {"1997-341T23:59:60.999999991", TIME_BAD_VALUE},
       {"1997-341T23:59:60.999999999", TIME_BAD_VALUE},
       {"1997-341T23:59:60.899999999", TIME_IS_FORMAT_B},
@@ -165,7 +165,7 @@ TEST(TimeCheck, AppliesTheGregorianLeapRuleToEveryYear) {
 
 TEST(TimeCheck, ReportsFormatFaultsBeforeValueFaults) {
   const CheckRow rows[] = {
-      {"1997-13-01T", TIME_BAD_FORMAT},       // bad month and bad length
+      {"1997-13-01T", TIME_BAD_FORMAT},  // bad month and bad length
       {"1997-13-01T25:61:6x", TIME_BAD_FORMAT},
       {"1997-000T24:00:00.", TIME_BAD_FORMAT},
   };
@@ -176,12 +176,8 @@ TEST(TimeCheck, ReadsNothingBeyondTheTerminatorOfAShortInput) {
   // Each input sits at the very end of its heap block; run under AddressSanitizer this
   // fails on any read past the terminator.
   const CheckRow rows[] = {
-      {"", TIME_BAD_FORMAT},
-      {"1", TIME_BAD_FORMAT},
-      {"1997-34", TIME_BAD_FORMAT},
-      {"1997-341", TIME_IS_FORMAT_B},
-      {"1997-12-07", TIME_OK},
-      {"1997-12-07T10:30", TIME_OK},
+      {"", TIME_BAD_FORMAT},          {"1", TIME_BAD_FORMAT},  {"1997-34", TIME_BAD_FORMAT},
+      {"1997-341", TIME_IS_FORMAT_B}, {"1997-12-07", TIME_OK}, {"1997-12-07T10:30", TIME_OK},
   };
   for (const CheckRow &row : rows) {
     const std::unique_ptr<char[]> text = exactCopy(row.text);

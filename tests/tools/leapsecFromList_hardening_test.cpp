@@ -111,8 +111,7 @@ TEST(LeapsecFromListPlausibility, HashValidButImplausibleListsAreRefusedNamingTh
        lastLine + ": TAI-UTC goes from 37 s to 37 s"},
       {"a negative leap second", withLast({ntpOf(2027, 1, 1), 36}), 0,
        " 2027 JAN  1 =JD 2461406.5  TAI-UTC=  36.0"},
-      {"an entry in 1900", from1900, 1,
-       "line 5: the entry dated 1900-01-01 (NTP 0) lies outside"},
+      {"an entry in 1900", from1900, 1, "line 5: the entry dated 1900-01-01 (NTP 0) lies outside"},
       {"a first TAI-UTC of 11 s", firstEleven, 1,
        "line 5: the first entry (1972-01-01) has TAI-UTC 11 s; a list begins with 10 s"},
   };
@@ -120,9 +119,9 @@ TEST(LeapsecFromListPlausibility, HashValidButImplausibleListsAreRefusedNamingTh
     Scratch dir;
     writeFile(dir / "test.list", hashedList(row.entries));
     writeFile(dir / "leapsec.dat", "the table as it was\n");
-    const ToolResult run = runShell(dir, commandLine(kTool, {"-b", kShipped, "-o",
-                                                      (dir / "leapsec.dat").string(),
-                                                      (dir / "test.list").string()}));
+    const ToolResult run =
+        runShell(dir, commandLine(kTool, {"-b", kShipped, "-o", (dir / "leapsec.dat").string(),
+                                          (dir / "test.list").string()}));
     EXPECT_EQ(run.exitStatus, row.exitStatus) << row.what << ": " << run.err;
     EXPECT_EQ(run.err.find("hash line says"), std::string::npos) << row.what << ": " << run.err;
     if (row.exitStatus != 0) {
@@ -132,8 +131,7 @@ TEST(LeapsecFromListPlausibility, HashValidButImplausibleListsAreRefusedNamingTh
       EXPECT_EQ(readFile(dir / "leapsec.dat"), "the table as it was\n") << row.what;
     } else {
       // The row's complaint is then a piece of the table written.
-      EXPECT_NE(readFile(dir / "leapsec.dat").find(row.complaint), std::string::npos)
-          << row.what;
+      EXPECT_NE(readFile(dir / "leapsec.dat").find(row.complaint), std::string::npos) << row.what;
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"leapsec.dat", "test.list"})) << row.what;
   }
@@ -156,8 +154,8 @@ TEST(LeapsecFromListFiles, SpecialFilesAsTheListOrTheBaseAreRefusedWithoutWaitin
       {(dir / "directory").string(), kShipped, ": not a regular file"},
       {(dir / "huge.list").string(), kShipped, ": larger than 1 MiB"},
       {kFixtureList, "/dev/zero", "cannot read the base table /dev/zero: not a regular file"},
-      {kFixtureList, (dir / "fifo").string(), "base table " + (dir / "fifo").string() +
-                                                  ": not a regular file"},
+      {kFixtureList, (dir / "fifo").string(),
+       "base table " + (dir / "fifo").string() + ": not a regular file"},
   };
   for (const Row &row : rows) {
     const ToolResult run = runShell(dir, commandLine(kTool, {"-b", row.base, row.list}), 20);
@@ -194,10 +192,9 @@ TEST(LeapsecFromListFiles, OutputTargetsThatAreLinksOrSpecialFiles) {
     std::cout << "mknod is not permitted here: the device row is left out\n";
   }
   for (const Row &row : rows) {
-    const ToolResult run = runShell(dir, commandLine(kTool, {"-b", kShipped, "-o",
-                                                      (dir / row.target).string(),
-                                                      kFixtureList}),
-                             20);
+    const ToolResult run = runShell(
+        dir, commandLine(kTool, {"-b", kShipped, "-o", (dir / row.target).string(), kFixtureList}),
+        20);
     EXPECT_EQ(run.exitStatus, row.exitStatus) << row.target << ": " << run.err;
     if (row.exitStatus == 0) {
       EXPECT_FALSE(fs::is_symlink(dir / row.target)) << row.target;
@@ -225,10 +222,10 @@ TEST(LeapsecFromListFiles, AWriteCutShortLeavesTheOldTableByteForByte) {
   writeFile(dir / "leapsec.dat", old);
   // A file size limit of 2 blocks (1 KiB, or 2 KiB where a block is 1024 bytes): the
   // table, 3.8 KB, stops part way. SIGXFSZ ignored turns the limit into EFBIG.
-  const ToolResult run = runShell(dir, "trap '' XFSZ; ulimit -f 2; exec " +
-                                    commandLine(kTool, {"-b", kShipped, "-o",
-                                                        (dir / "leapsec.dat").string(),
-                                                        kFixtureList}));
+  const ToolResult run = runShell(
+      dir,
+      "trap '' XFSZ; ulimit -f 2; exec " +
+          commandLine(kTool, {"-b", kShipped, "-o", (dir / "leapsec.dat").string(), kFixtureList}));
   EXPECT_EQ(run.exitStatus, 1) << run.err;
   EXPECT_NE(run.err.find("leapsecFromList: cannot write the table: cannot write '"),
             std::string::npos)
@@ -256,11 +253,10 @@ TEST(LeapsecFromListFiles, TwentyRunsAtOnceNeverShowAReaderAPartialTable) {
   std::vector<pid_t> writers;
   for (int w = 0; w < kWriters; ++w) {
     const std::string list = (dir / (w % 2 == 0 ? "a.list" : "b.list")).string();
-    const std::string script =
-        "i=0; while [ $i -lt " + std::to_string(kRunsEach) + " ]; do " +
-        commandLine(kTool, {"-b", kShipped, "-o", target, list}) + " 2>>" +
-        quoted((dir / ("writer" + std::to_string(w) + ".err")).string()) +
-        " || exit 1; i=$((i+1)); done";
+    const std::string script = "i=0; while [ $i -lt " + std::to_string(kRunsEach) + " ]; do " +
+                               commandLine(kTool, {"-b", kShipped, "-o", target, list}) + " 2>>" +
+                               quoted((dir / ("writer" + std::to_string(w) + ".err")).string()) +
+                               " || exit 1; i=$((i+1)); done";
     const pid_t pid = fork();
     if (pid == 0) {
       execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char *>(nullptr));

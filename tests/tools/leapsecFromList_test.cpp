@@ -115,9 +115,9 @@ std::vector<TableEntry> readTable(const std::string &text) {
   while (std::getline(in, line)) {
     TableEntry e = {0.0, 0.0f, 0.0f, 0.0f, ""};
     char word[10] = {};
-    const int got = std::sscanf(line.c_str(),
-                                "%*d %*s %*d %*s %lf %*s %f %*s %*s %*s %*s%f%*s %*s %f %*s %9s",
-                                &e.jd, &e.a, &e.mjdBase, &e.c, word);
+    const int got =
+        std::sscanf(line.c_str(), "%*d %*s %*d %*s %lf %*s %f %*s %*s %*s %*s%f%*s %*s %f %*s %9s",
+                    &e.jd, &e.a, &e.mjdBase, &e.c, word);
     if (got == 5) {
       e.word = word;
       entries.push_back(e);
@@ -238,15 +238,15 @@ TEST(LeapsecListSha1, MatchesTheStandardDigests) {
       {std::string(1000000, 'a'), "34aa973c d4c4daa4 f61eeb2b dbad2731 6534016f"},
   };
   for (const Row &row : rows) {
-    EXPECT_EQ(hexWords(leapsec_list::sha1(row.message)), row.digest)
-        << row.message.substr(0, 60);
+    EXPECT_EQ(hexWords(leapsec_list::sha1(row.message)), row.digest) << row.message.substr(0, 60);
   }
 }
 
 TEST(LeapsecFromList, FixtureListGivesTheShippedTableEntryForEntry) {
   ScratchDir dir;
-  const ToolRun run = runTool(dir, "-b " + quoted(kShippedTable) + " -o " +
-                                   quoted(dir.file("leapsec.dat")) + " " + quoted(kFixtureList));
+  const ToolRun run =
+      runTool(dir, "-b " + quoted(kShippedTable) + " -o " + quoted(dir.file("leapsec.dat")) + " " +
+                       quoted(kFixtureList));
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, "");  // the table went to the file
   const std::string table = readFile(dir.file("leapsec.dat"));
@@ -271,8 +271,9 @@ TEST(LeapsecFromList, WritesTheTableToStandardOutputWithoutAnOutputFile) {
 
 TEST(LeapsecFromList, LookupsInTheWrittenTableAgreeWithTheShippedTableAtEveryChange) {
   ScratchDir dir;
-  const ToolRun run = runTool(dir, "-b " + quoted(kShippedTable) + " -o " +
-                                   quoted(dir.file("leapsec.dat")) + " " + quoted(kFixtureList));
+  const ToolRun run =
+      runTool(dir, "-b " + quoted(kShippedTable) + " -o " + quoted(dir.file("leapsec.dat")) + " " +
+                       quoted(kFixtureList));
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   expectSameLookups(dir.path(), readTable(readFile(kShippedTable)));
 }
@@ -283,7 +284,7 @@ TEST(LeapsecFromList, MachineListGivesTheShippedTableEntryForEntry) {
   }
   ScratchDir dir;
   const ToolRun run = runTool(dir, "-b " + quoted(kShippedTable) + " -o " +
-                                   quoted(dir.file("leapsec.dat")) + " " + quoted(kSystemList));
+                                       quoted(dir.file("leapsec.dat")) + " " + quoted(kSystemList));
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.err.find("hash verified"), std::string::npos) << run.err;
   const std::vector<TableEntry> fromList = readTable(readFile(dir.file("leapsec.dat")));
@@ -303,9 +304,9 @@ TEST(LeapsecFromList, ANewLeapSecondInTheListReachesTheLookup) {
   lines.push_back({ntpOf(2027, 1, 1), 38});
   ScratchDir dir;
   writeFile(dir.file("new.list"), makeList(ntpOf(2026, 7, 6), ntpOf(2100, 6, 28), lines));
-  const ToolRun run = runTool(dir, "-b " + quoted(kShippedTable) + " -o " +
-                                   quoted(dir.file("leapsec.dat")) + " " +
-                                   quoted(dir.file("new.list")));
+  const ToolRun run =
+      runTool(dir, "-b " + quoted(kShippedTable) + " -o " + quoted(dir.file("leapsec.dat")) + " " +
+                       quoted(dir.file("new.list")));
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;  // expires in 2100
   EXPECT_NE(run.err.find("list expires 2100-06-28"), std::string::npos) << run.err;
@@ -331,8 +332,7 @@ TEST(LeapsecFromList, WarnsOnStandardErrorAndSucceedsWhenTheListHasExpired) {
   ScratchDir dir;
   const ToolRun run = runTool(dir, "-b " + quoted(kShippedTable) + " " + quoted(kFixtureList));
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_NE(run.err.find("warning: the list expired on 2018-06-28"), std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find("warning: the list expired on 2018-06-28"), std::string::npos) << run.err;
   EXPECT_EQ(run.out.find("warning"), std::string::npos);  // the table stays clean
 }
 
@@ -344,9 +344,9 @@ TEST(LeapsecFromList, RefusesAListThatFailsItsOwnHashAndLeavesTheOutputAlone) {
   list.replace(list.find(lastLeap), lastLeap.size(), "3692217600      38");
   writeFile(dir.file("tampered.list"), list);
   writeFile(dir.file("leapsec.dat"), "the table as it was\n");
-  const ToolRun run = runTool(dir, "-b " + quoted(kShippedTable) + " -o " +
-                                   quoted(dir.file("leapsec.dat")) + " " +
-                                   quoted(dir.file("tampered.list")));
+  const ToolRun run =
+      runTool(dir, "-b " + quoted(kShippedTable) + " -o " + quoted(dir.file("leapsec.dat")) + " " +
+                       quoted(dir.file("tampered.list")));
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.err.find("its hash line says fa545dde a6eb1390 cf3b1e8b c76f9fb5 d7324482"),
             std::string::npos)
@@ -359,7 +359,8 @@ TEST(LeapsecFromList, AcceptsAListWithoutHashLineAndSaysSo) {
   ScratchDir dir;
   writeFile(dir.file("nohash.list"),
             makeList(ntpOf(2017, 1, 9), ntpOf(2100, 6, 28), fixtureLines(), false));
-  const ToolRun run = runTool(dir, "-b " + quoted(kShippedTable) + " " + quoted(dir.file("nohash.list")));
+  const ToolRun run =
+      runTool(dir, "-b " + quoted(kShippedTable) + " " + quoted(dir.file("nohash.list")));
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.err.find("no hash line"), std::string::npos) << run.err;
   EXPECT_EQ(run.out, readFile(kShippedTable));
@@ -380,8 +381,10 @@ TEST(LeapsecFromList, RefusesMalformedListsAndWritesNothing) {
       {"descending dates", "2287785600\t11\n2272060800\t10\n", "not in ascending order"},
       {"a repeated date", "2272060800\t10\n2272060800\t11\n", "not in ascending order"},
       {"a short hash line", "#h\tfa545dde a6eb1390\n2272060800\t10\n", "hash line"},
-      {"a hash word that is no hex", "#h\tfa545dde a6eb1390 cf3b1e8b c76f9fb5 d732448x\n"
-                                     "2272060800\t10\n", "hash line"},
+      {"a hash word that is no hex",
+       "#h\tfa545dde a6eb1390 cf3b1e8b c76f9fb5 d732448x\n"
+       "2272060800\t10\n",
+       "hash line"},
       {"an expiry without number", "#@\n2272060800\t10\n", "expected one NTP timestamp"},
       {"two update lines", "#$\t1\n#$\t2\n2272060800\t10\n", "a second \"#$\" line"},
       {"an endless number", "2272060800000000000000\t10\n", "expected \"NTP-seconds TAI-UTC\""},
@@ -389,9 +392,9 @@ TEST(LeapsecFromList, RefusesMalformedListsAndWritesNothing) {
   for (const Row &row : rows) {
     ScratchDir dir;
     writeFile(dir.file("bad.list"), row.list);
-    const ToolRun run = runTool(dir, "-b " + quoted(kShippedTable) + " -o " +
-                                     quoted(dir.file("leapsec.dat")) + " " +
-                                     quoted(dir.file("bad.list")));
+    const ToolRun run =
+        runTool(dir, "-b " + quoted(kShippedTable) + " -o " + quoted(dir.file("leapsec.dat")) +
+                         " " + quoted(dir.file("bad.list")));
     EXPECT_EQ(run.exitStatus, 1) << row.what;
     EXPECT_NE(run.err.find(row.complaint), std::string::npos) << row.what << ": " << run.err;
     EXPECT_FALSE(fs::exists(dir.file("leapsec.dat"))) << row.what;
@@ -400,20 +403,19 @@ TEST(LeapsecFromList, RefusesMalformedListsAndWritesNothing) {
 
 TEST(LeapsecFromList, RefusesAMissingListOrBase) {
   ScratchDir dir;
-  const ToolRun noList = runTool(dir, "-b " + quoted(kShippedTable) + " " +
-                                      quoted(dir.file("absent.list")));
+  const ToolRun noList =
+      runTool(dir, "-b " + quoted(kShippedTable) + " " + quoted(dir.file("absent.list")));
   EXPECT_EQ(noList.exitStatus, 1);
   EXPECT_NE(noList.err.find("cannot read the leap-second list"), std::string::npos);
 
-  const ToolRun noBase = runTool(dir, "-b " + quoted(dir.file("absent.dat")) + " " +
-                                      quoted(kFixtureList));
+  const ToolRun noBase =
+      runTool(dir, "-b " + quoted(dir.file("absent.dat")) + " " + quoted(kFixtureList));
   EXPECT_EQ(noBase.exitStatus, 1);
   EXPECT_NE(noBase.err.find("cannot read the base table"), std::string::npos);
 
   writeFile(dir.file("broken.dat"), "header\n 1961 JAN  1 =JD 2437300.5  TAI-UTC=\n");
-  const ToolRun badBase = runTool(dir, "-b " + quoted(dir.file("broken.dat")) + " " +
-                                       quoted(kFixtureList));
+  const ToolRun badBase =
+      runTool(dir, "-b " + quoted(dir.file("broken.dat")) + " " + quoted(kFixtureList));
   EXPECT_EQ(badBase.exitStatus, 1);
   EXPECT_NE(badBase.err.find("not an entry of 17 items"), std::string::npos) << badBase.err;
-
 }

@@ -31,7 +31,7 @@ TEST(MakePredictionData, WritesTheBuildsDataAndReplacesAnOldPair) {
 TEST(MakePredictionData, AFailedWriteLeavesBothOldFilesByteForByte) {
   struct Row {
     const char *what;
-    std::string prefix;  // shell commands before the run
+    std::string prefix;   // shell commands before the run
     const char *blocked;  // a file made a directory or FIFO first ("" : none)
     bool fifo;
     const char *complaint;
@@ -59,8 +59,8 @@ TEST(MakePredictionData, AFailedWriteLeavesBothOldFilesByteForByte) {
       }
     }
     before = dir.entries();
-    const ToolResult run = runShell(dir, row.prefix + "exec " +
-                                      commandLine(kTool, {"--output-dir", dir.path().string()}));
+    const ToolResult run = runShell(
+        dir, row.prefix + "exec " + commandLine(kTool, {"--output-dir", dir.path().string()}));
     EXPECT_EQ(run.exitStatus, 1) << row.what << ": " << run.err;
     EXPECT_NE(run.err.find("makePredictionData: cannot write the prediction data: "),
               std::string::npos)
@@ -81,8 +81,8 @@ TEST(MakePredictionData, RunsAtOnceWithDifferentTablesLeaveAMatchingPair) {
   // last, long.dat must end at the orbit with which pred_fit.dat begins.
   std::string script;
   for (int k = 0; k < 10; ++k) {
-    script += commandLine(kTool, {"--last-orbit", k % 2 == 0 ? "80000" : "100000",
-                                  "--output-dir", dir.path().string()}) +
+    script += commandLine(kTool, {"--last-orbit", k % 2 == 0 ? "80000" : "100000", "--output-dir",
+                                  dir.path().string()}) +
               " || echo failed >>" + quoted((dir / "failures").string()) + " & ";
   }
   script += "wait";

@@ -20,9 +20,9 @@ int main(void) {
   }
   setenv("NDCFILES", CONSUMER_DATADIR, 1);
   const int timeStatus = QTK_TD_TAItoUTC(0.0, text);
-  const int boundStatus = BNDspatialBound("spa_model_params.dat", &ascLower, &ascUpper, &descLower,
-                                          &descUpper, &ascWrap, &descWrap, 40.0f, 0.0f, 0.0f, 0.0f,
-                                          0.0f);
+  const int boundStatus =
+      BNDspatialBound("spa_model_params.dat", &ascLower, &ascUpper, &descLower, &descUpper,
+                      &ascWrap, &descWrap, 40.0f, 0.0f, 0.0f, 0.0f, 0.0f);
   printf("%d %s %d %.4f\n", timeStatus, text, boundStatus, (double)ascLower);
   return 0;
 }
