@@ -74,8 +74,8 @@ const char *const kNotBuiltPage =
     "<p>This server answers the planner's API (<a href=\"/api/health\">/api/health</a>,\n"
     "/api/passes, /api/map.svg), but its web page has not been built.</p>\n"
     "<p>The build makes it when it finds Node.js and npm (the target <code>web</code>,\n"
-    "into <code>build/&lt;preset&gt;/www</code>; see &ldquo;The web page&rdquo; in the\n"
-    "README). Build it, then restart the server, or start the server with\n"
+    "into <code>build/&lt;preset&gt;/www</code>; see <code>docs/web.md</code>).\n"
+    "Build it, then restart the server, or start the server with\n"
     "<code>--www DIR</code> naming a built page.</p>\n"
     "</body></html>\n";
 
