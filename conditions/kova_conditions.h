@@ -115,6 +115,10 @@ int utcSecondOfDay(const LeapSecondTable &leaps, TaiSeconds tai, int *second);
 double sunElevationDeg(double latitudeDeg, double longitudeDeg, TaiSeconds tai,
                        const LeapSecondTable &leaps);
 
+// The elevation as the outputs write it, to one decimal ("-8.7", "0.0"; never "-0.0"); empty
+// for NaN.
+std::string sunElevationText(double elevationDeg);
+
 // ---- The window ------------------------------------------------------------------------------
 
 // [start, end) in TaiSeconds.

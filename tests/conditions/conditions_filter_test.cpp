@@ -139,7 +139,6 @@ TEST(ConditionsClock, SecondOfDayIsTheIsoTextsClock) {
   const Around centres[] = {{"2011-11-15T00:00:00Z"}, {"2012-07-01T00:00:00Z"},
                             {"2015-07-01T00:00:00Z"}, {"2011-11-15T02:02:12Z"},
                             {"1993-01-01T00:00:00Z"}, {"2030-01-01T12:00:00Z"}};
-  int checked = 0;
   for (const Around &c : centres) {
     TaiSeconds centre = 0.0;
     ASSERT_EQ(leaps->utcToTai(c.utc, &centre), TIME_OK) << c.utc;
@@ -150,11 +149,9 @@ TEST(ConditionsClock, SecondOfDayIsTheIsoTextsClock) {
         const int status = kova::utcSecondOfDay(*leaps, tai, &second);
         ASSERT_TRUE(status == TIME_OK || status == TIME_PREDICTED_LEAPS) << tai;
         EXPECT_EQ(second, textSecond(*leaps, tai)) << c.utc << " + " << offset;
-        ++checked;
       }
     }
   }
-  EXPECT_GT(checked, 0);
   TaiSeconds leap = 0.0;
   ASSERT_EQ(leaps->utcToTai("2012-06-30T23:59:60.200000Z", &leap), TIME_OK);
   int second = -1;

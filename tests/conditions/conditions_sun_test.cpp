@@ -128,4 +128,28 @@ TEST(ConditionsSun, ValuesThatCannotBeUsedGiveNaN) {
   EXPECT_FALSE(std::isnan(kova::sunElevationDeg(0.0, 0.0, t, *leaps)));
 }
 
+TEST(ConditionsSun, TheElevationIsWrittenToOneDecimalWithoutANegativeZero) {
+  struct Row {
+    double elevation;
+    const char *text;
+  };
+  const Row rows[] = {
+      {-8.6845029900592898, "-8.7"},
+      {12.0, "12.0"},
+      {89.96, "90.0"},
+      {-90.0, "-90.0"},
+      {0.04, "0.0"},
+      {-0.04, "0.0"},
+      {-0.0, "0.0"},
+      {-0.06, "-0.1"},
+      {0.25, "0.2"},  // a tie as the binary value has it
+      {std::numeric_limits<double>::quiet_NaN(), ""},
+      {std::numeric_limits<double>::infinity(), ""},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.elevation);
+    EXPECT_EQ(kova::sunElevationText(row.elevation), row.text);
+  }
+}
+
 }  // namespace
