@@ -1,0 +1,29 @@
+// sunElevationText: the sun's elevation as the pass lists write it.
+//
+// Given:    elevationDeg  degrees (sunElevationDeg), or NaN
+// Returned: (function)    the value rounded to one decimal, "-8.7", "12.0", "90.0"; "0.0"
+//                         for every value that rounds to zero from either side (no "-0.0",
+//                         which would read as below the horizon); empty for NaN or an
+//                         infinity, for the caller to write as an empty field or null
+// Notes:    The rounding is printf's of the double (to the nearest, ties as the binary value
+//           falls), so a value and its text never differ by more than 0.05 degree. A
+//           condition compares the unrounded elevation: a pass at 0.03 degrees meets "sun
+//           above 0" and is written "0.0".
+// Calls:    nothing.
+#include <cmath>
+#include <cstdio>
+
+#include "kova_conditions.h"
+
+namespace kova {
+
+std::string sunElevationText(double elevationDeg) {
+  if (!std::isfinite(elevationDeg)) return "";
+  char text[328];  // room for any finite double written with %.1f
+  std::snprintf(text, sizeof text, "%.1f", elevationDeg);
+  std::string shown = text;
+  if (shown == "-0.0") shown = "0.0";
+  return shown;
+}
+
+}  // namespace kova
