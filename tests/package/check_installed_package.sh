@@ -5,6 +5,7 @@
 # <kova/...> and reading the data directory the package names (kova_DATADIR, pkg-config's
 # datadir). Also checks that the bare <qtk_time.h> is not in the global include namespace.
 # Usage: check_installed_package.sh <build dir> <consumer source dir> <C compiler> <generator>...
+#   KOVA_CONFIG: the build's configuration to install (for a multi-configuration generator)
 set -euo pipefail
 build="$1"
 consumer="$2"
@@ -15,7 +16,7 @@ generators=("$@")
 work="$(mktemp -d "${TMPDIR:-/tmp}/kova-package-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cmake --install "$build" ${KOVA_CONFIG:+--config "$KOVA_CONFIG"} --prefix "$work/prefix" >/dev/null
 mv "$work/prefix" "$work/moved"
 prefix="$work/moved"
 expected="0 1993-01-01T00:00:00.000000Z 0 83.8725"

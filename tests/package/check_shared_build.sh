@@ -21,7 +21,11 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "shared build: $*"; exit 1; }
 
 type_option=()
-[ "$build_type" = "-" ] || type_option=(-DCMAKE_BUILD_TYPE="$build_type")
+config=()  # the configuration to build and install (for a multi-configuration generator)
+if [ "$build_type" != "-" ]; then
+  type_option=(-DCMAKE_BUILD_TYPE="$build_type")
+  config=(--config "$build_type")
+fi
 cmake -S "$source_dir" -B "$work/build" -G "$generator" "${type_option[@]}" \
       -DCMAKE_C_COMPILER="$3" -DCMAKE_CXX_COMPILER="$4" -DBUILD_SHARED_LIBS=ON \
       -DKOVA_BUILD_TESTS=OFF -DKOVA_WERROR=ON -DCMAKE_INSTALL_PREFIX="$work/prefix" \
@@ -35,9 +39,9 @@ if [ "$build_type" = "-" ]; then
   grep -q -- '-O3 -DNDEBUG .*QTK_TD_LeapSec.cpp' "$work/build/compile_commands.json" ||
     fail "the time library is not compiled with Release's -O3 -DNDEBUG"
 fi
-cmake --build "$work/build" -j4 >"$work/build.out" 2>&1 ||
+cmake --build "$work/build" -j4 "${config[@]}" >"$work/build.out" 2>&1 ||
   { tail -n 40 "$work/build.out"; fail "the build ($generator) failed"; }
-cmake --install "$work/build" >/dev/null
+cmake --install "$work/build" "${config[@]}" >/dev/null
 python="$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$work/build/CMakeCache.txt")"
 if [ -n "$page_www" ] && [ -f "$page_www/index.html" ]; then
   [ -f "$work/prefix/share/kova/www/index.html" ] ||
