@@ -2,7 +2,8 @@
 // It serves the built page and answers the page's API well enough to work on it:
 //   /api/passes    runs the built overflights binary with the query's options
 //   /api/map.svg   the same, with --map
-//   /api/health    {"status": "ok", "version", "model"} (the model read from the data dir)
+//   /api/health    {"status": "ok", "version", "model", "limits"} (the model read from the
+//                  data dir; the limits the command line's ranges and this server's own)
 //   /api/coverage  a SYNTHETIC revisit grid in the agreed json/geojson/csv shapes (its
 //                  figures are made up from the latitude; only the shape is real)
 // Binds to 127.0.0.1 only.
@@ -43,8 +44,18 @@ if (!Number.isInteger(options.port) || options.port < 0 || options.port > 65535)
   process.exit(2);
 }
 
-const MAX_DAYS = 3660; // a query over more days is refused (413)
+const MAX_DAYS = 3660; // a query over more days is refused (422)
 const MAX_CELLS = 20000;
+// What /api/health says of the limits: the command line's ranges, and this server's bounds.
+const LIMITS = {
+  max_days: MAX_DAYS,
+  max_cells: MAX_CELLS,
+  radius: [0, 800],
+  latitude: [-90, 90],
+  longitude: [-360, 360],
+  cell: [0.01, 90],
+  first_date: '1997-01-01',
+};
 const RUN_TIMEOUT_MS = 30000;
 
 const TYPES = {
@@ -109,8 +120,9 @@ function passArgs(params) {
 async function apiPasses(params, res) {
   const format = params.get('format') ?? 'json';
   if (!FORMATS[format]) return sendError(res, 400, `--format: '${format}' is not one of json, csv, ics, kml`);
-  if (daysBetween(params.get('start'), params.get('stop')) > MAX_DAYS) {
-    return sendError(res, 413, `the query spans more than ${MAX_DAYS} days`);
+  const days = daysBetween(params.get('start'), params.get('stop'));
+  if (days > MAX_DAYS) {
+    return sendError(res, 422, `the dates ${params.get('start')} .. ${params.get('stop')} span ${days} days; this server answers at most ${MAX_DAYS} days in one query`);
   }
   const run = await runOverflights([...passArgs(params), `--format=${format}`]);
   if (run.code !== 0) return sendError(res, run.code === 2 ? 400 : 500, messageOf(run.stderr));
@@ -142,7 +154,7 @@ async function apiHealth(res) {
   } catch {
     // no model: the page falls back to the shipped one
   }
-  send(res, 200, 'application/json; charset=utf-8', `${JSON.stringify({ status: 'ok', version, model })}\n`);
+  send(res, 200, 'application/json; charset=utf-8', `${JSON.stringify({ status: 'ok', version, model, limits: LIMITS })}\n`);
 }
 
 const NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
@@ -176,7 +188,9 @@ function apiCoverage(params, res) {
   if (!NUMBER.test(cellText) || !(cell > 0)) return sendError(res, 400, `--cell: '${cellText}' is not a positive number`);
   const rows = Math.ceil((n - s) / cell - 1e-9);
   const cols = Math.ceil((e - w) / cell - 1e-9);
-  if (rows * cols > MAX_CELLS) return sendError(res, 413, `the region holds ${rows * cols} cells, more than ${MAX_CELLS}`);
+  if (rows * cols > MAX_CELLS) {
+    return sendError(res, 422, `the region with --cell ${cellText} makes ${rows * cols} cells; this server answers at most ${MAX_CELLS} in one query`);
+  }
   const days = daysBetween(params.get('start'), params.get('stop'));
   if (days < 1) return sendError(res, 400, 'the start date follows the stop date');
   const radius = Number(radiusText);

@@ -26,9 +26,36 @@ import numbers as _numbers
 import os as _os
 import warnings as _warnings
 
-import numpy as _np
+from . import _config
 
-from . import _config, _kova
+
+def _built_for_another(error: ImportError) -> ImportError | None:
+    """The error to raise when this interpreter, which failed to import the module's parts,
+    is not the one the module was built for (None when it is that one)."""
+    import sys
+
+    def same(a: str, b: str) -> bool:
+        return _os.path.realpath(a) == _os.path.realpath(b)
+
+    if same(sys.executable, _config.PYTHON) and same(sys.prefix, _config.PYTHON_PREFIX):
+        return None
+    here = sys.executable or "this interpreter"
+    return ImportError(
+        f"kova was built for the Python interpreter {_config.PYTHON} (Python "
+        f"{_config.PYTHON_VERSION}, NumPy {_config.NUMPY_VERSION}) and cannot be imported by "
+        f"{here} (Python {sys.version.split()[0]}): {error}. Run it with {_config.PYTHON}, or "
+        f"build kova for this interpreter (cmake -DPython3_EXECUTABLE={here})")
+
+
+try:
+    import numpy as _np
+
+    from . import _kova
+except ImportError as _error:
+    _other = _built_for_another(_error)
+    if _other is None:
+        raise
+    raise _other from _error
 
 __all__ = [
     "FIGURES_DTYPE",

@@ -2,7 +2,7 @@
 # sets (the build's shipped data, the planner's small fixtures).
 #
 # ctest sets KOVA_OVERFLIGHTS (the program), KOVA_DATA_BUILD_DIR (the build's data),
-# KOVA_SOURCE_DIR, KOVA_BINARY_DIR, KOVA_CMAKE_COMMAND, KOVA_PYTHON_INSTALL_DIR and
+# KOVA_SOURCE_DIR, KOVA_BINARY_DIR, KOVA_CMAKE_COMMAND, KOVA_PYTHON_INSTALL_DIR, KOVA_CONFIG and
 # PYTHONPATH (the build tree's package), and unsets NDCFILES.
 import csv
 import io

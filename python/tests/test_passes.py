@@ -172,8 +172,9 @@ def test_data_none_is_the_installed_data_directory_as_overflights_finds_it(tmp_p
 
 def test_installed_module_finds_the_installed_data(tmp_path):
     prefix = tmp_path / "prefix"
+    config = ["--config", os.environ["KOVA_CONFIG"]] if os.environ.get("KOVA_CONFIG") else []
     subprocess.run([os.environ["KOVA_CMAKE_COMMAND"], "--install",
-                    os.environ["KOVA_BINARY_DIR"], "--prefix", str(prefix)],
+                    os.environ["KOVA_BINARY_DIR"], *config, "--prefix", str(prefix)],
                    check=True, capture_output=True, timeout=300)
     package = prefix / os.environ["KOVA_PYTHON_INSTALL_DIR"] / "kova"
     for f in ("__init__.py", "__init__.pyi", "py.typed", "_config.py"):

@@ -1,15 +1,48 @@
 // The page's query: reading it from the form and the URL, the checks that mirror the command
-// line's ranges, the API's URLs, and which field a server message concerns.
+// line's ranges (with the limits the server names in /api/health), the API's URLs, and which
+// field a server message concerns.
 
 export const FIGURES = ['passes', 'day_passes', 'max_gap_h', 'mean_gap_h'];
 
 // Fields of the form, by the name they have in the URL and the API.
 export const FIELDS = ['start', 'stop', 'lat', 'lon', 'radius', 'region', 'cell'];
 
+const MISSION_START = '1997-12-07';
+
+// The command line's ranges, used when /api/health does not name them; max_days and
+// max_cells (the server's own bounds on one query) are then not checked here.
+export const DEFAULT_LIMITS = Object.freeze({
+  radius: Object.freeze([0, 800]),
+  latitude: Object.freeze([-90, 90]),
+  longitude: Object.freeze([-360, 360]),
+  cell: Object.freeze([0.01, 90]),
+  first_date: '1997-01-01',
+  max_days: null,
+  max_cells: null,
+});
+
 const DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
 const NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 
-function checkNumber(errors, name, text, lo, hi, what) {
+const isRange = (v) => Array.isArray(v) && v.length === 2 && v.every(Number.isFinite) && v[0] < v[1];
+const isCount = (v) => Number.isInteger(v) && v > 0;
+
+// The limits of a /api/health answer ("limits": {"radius": [0, 800], "latitude": [-90, 90],
+// "longitude": [-360, 360], "cell": [lo, hi], "first_date": "1997-01-01", "max_days",
+// "max_cells"}), member by member: each one that is absent or malformed keeps its default.
+export function limitsFromHealth(health) {
+  const given = health && typeof health === 'object' ? health.limits : null;
+  if (!given || typeof given !== 'object') return DEFAULT_LIMITS;
+  const limits = { ...DEFAULT_LIMITS };
+  for (const key of ['radius', 'latitude', 'longitude', 'cell']) {
+    if (isRange(given[key])) limits[key] = Object.freeze([given[key][0], given[key][1]]);
+  }
+  if (typeof given.first_date === 'string' && DATE.test(given.first_date)) limits.first_date = given.first_date;
+  for (const key of ['max_days', 'max_cells']) if (isCount(given[key])) limits[key] = given[key];
+  return Object.freeze(limits);
+}
+
+function checkNumber(errors, name, text, [lo, hi], what) {
   if (text === '') {
     errors[name] = `${what} is needed`;
     return;
@@ -22,7 +55,7 @@ function checkNumber(errors, name, text, lo, hi, what) {
   if (v < lo || v > hi) errors[name] = `${text} is outside ${lo} .. ${hi}`;
 }
 
-function checkDate(errors, name, text, what) {
+function checkDate(errors, name, text, what, firstDate) {
   if (text === '') {
     errors[name] = `${what} is needed`;
     return;
@@ -32,31 +65,66 @@ function checkDate(errors, name, text, what) {
     errors[name] = `'${text}' is not a date YYYY-MM-DD (such as 2011-11-15)`;
     return;
   }
-  if (Number(m[1]) < 1997) errors[name] = `${text} lies before 1997 (the mission began on 1997-12-07)`;
+  if (text < firstDate) {
+    // The command line's own words for its own first date.
+    errors[name] = firstDate === DEFAULT_LIMITS.first_date
+      ? `${text} lies before 1997 (the mission began on ${MISSION_START})`
+      : `${text} lies before ${firstDate}, the first date the server answers`;
+  }
 }
 
-// Checks on the shape of the values only; the server checks everything (real calendar
-// dates, for one) and its message wins. Returns {field: message}.
-export function checkQuery(q) {
+// Days from start to stop, both included (dates of the right shape).
+function daySpan(start, stop) {
+  const day = (t) => Date.UTC(Number(t.slice(0, 4)), Number(t.slice(5, 7)) - 1, Number(t.slice(8, 10)));
+  return Math.round((day(stop) - day(start)) / 86400000) + 1;
+}
+
+// Rows or columns of a region's grid: the span over the cell, rounded up, where a quotient
+// within a billionth of a whole number counts as that number (as the server counts them).
+function cellsAcross(span, cell) {
+  const q = span / cell;
+  const whole = Math.round(q);
+  return Math.abs(q - whole) <= 1e-9 * Math.max(1, whole) ? whole : Math.ceil(q);
+}
+
+// Checks on the shape of the values and on the limits; the server checks everything (real
+// calendar dates, for one) and its message wins. Returns {field: message}.
+export function checkQuery(q, limits = DEFAULT_LIMITS) {
   const errors = {};
-  checkDate(errors, 'start', q.start, 'a start date');
-  checkDate(errors, 'stop', q.stop, 'a stop date');
-  if (!errors.start && !errors.stop && q.start > q.stop) errors.stop = 'the start date follows the stop date';
-  checkNumber(errors, 'radius', q.radius, 0, 800, 'a radius');
+  checkDate(errors, 'start', q.start, 'a start date', limits.first_date);
+  checkDate(errors, 'stop', q.stop, 'a stop date', limits.first_date);
+  if (!errors.start && !errors.stop) {
+    if (q.start > q.stop) errors.stop = 'the start date follows the stop date';
+    else if (limits.max_days !== null && daySpan(q.start, q.stop) > limits.max_days) {
+      errors.stop = `the dates ${q.start} .. ${q.stop} span ${daySpan(q.start, q.stop)} days; ` +
+        `this server answers at most ${limits.max_days} days in one query`;
+    }
+  }
+  checkNumber(errors, 'radius', q.radius, limits.radius, 'a radius');
   if (q.mode === 'coverage') {
+    const [latLo, latHi] = limits.latitude;
+    const [lonLo, lonHi] = limits.longitude;
     const parts = q.region.split(',');
     if (q.region === '') errors.region = 'drag a rectangle on the map or type the region';
     else if (parts.length !== 4 || !parts.every((p) => NUMBER.test(p.trim()))) {
       errors.region = `'${q.region}' is not SOUTH,WEST,NORTH,EAST in degrees`;
     } else {
       const [s, w, n, e] = parts.map(Number);
-      if (s < -90 || n > 90 || s >= n) errors.region = 'south and north must lie within -90 .. 90, south below north';
-      else if (w < -360 || e > 360 || w >= e) errors.region = 'west and east must lie within -360 .. 360, west before east';
+      if (s < latLo || n > latHi || s >= n) errors.region = `south and north must lie within ${latLo} .. ${latHi}, south below north`;
+      else if (w < lonLo || e > lonHi || w >= e) errors.region = `west and east must lie within ${lonLo} .. ${lonHi}, west before east`;
     }
-    checkNumber(errors, 'cell', q.cell, 0.01, 90, 'a cell size');
+    checkNumber(errors, 'cell', q.cell, limits.cell, 'a cell size');
+    if (!errors.region && !errors.cell && limits.max_cells !== null) {
+      const [s, w, n, e] = parts.map(Number);
+      const cell = Number(q.cell);
+      const cells = cellsAcross(n - s, cell) * cellsAcross(e - w, cell);
+      if (cells > limits.max_cells) {
+        errors.region = `the region with --cell ${q.cell} makes ${cells} cells; this server answers at most ${limits.max_cells} in one query`;
+      }
+    }
   } else {
-    checkNumber(errors, 'lat', q.lat, -90, 90, 'a latitude');
-    checkNumber(errors, 'lon', q.lon, -360, 360, 'a longitude');
+    checkNumber(errors, 'lat', q.lat, limits.latitude, 'a latitude');
+    checkNumber(errors, 'lon', q.lon, limits.longitude, 'a longitude');
   }
   return errors;
 }

@@ -112,6 +112,11 @@ describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () =
     assert.equal(look('ascending').dash, 'none');
     assert.notEqual(look('descending').dash, 'none');
 
+    // The point in the hemisphere form where the page shows it; the form keeps the signed one.
+    assert.match(await page.textContent('#status'), / within 300 km of 30\.5°N 80\.5°W, 2011-11-14 to 2011-11-30 /);
+    assert.equal(await page.textContent('#point-text'), 'The point: 30.5°N 80.5°W');
+    assert.equal(await page.inputValue('#lon'), '-80.5');
+
     // The query is kept in the page's URL.
     const kept = new URL(page.url()).searchParams;
     for (const [name, value] of Object.entries(POINT)) assert.equal(kept.get(name), value, name);
@@ -206,6 +211,161 @@ describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () =
     await page.close();
   });
 
+  test('a refused query clears the previous answer: table, tracks and downloads', async () => {
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(String(e)));
+    const answered = async () => {
+      await page.waitForSelector('#passes tbody tr[data-orbit]');
+      assert.ok((await page.locator('#map g.pass').count()) > 0);
+      assert.ok((await page.locator('#map .swaths path').count()) > 0);
+      assert.equal(await page.isVisible('#downloads'), true);
+    };
+    const cleared = async (why) => {
+      assert.equal(await page.locator('#passes tbody tr').count(), 0, why);
+      assert.equal(await page.isVisible('#passes'), false, why);
+      assert.equal(await page.locator('#map g.pass').count(), 0, why);
+      assert.equal(await page.locator('#map .swaths path').count(), 0, why);
+      assert.equal(await page.isVisible('#downloads'), false, why);
+      assert.equal(await page.textContent('#status'), '', why);
+    };
+    await page.goto(`${baseUrl}?${query(POINT)}`);
+    await answered();
+
+    // Refused by the page's own check (a latitude beyond the pole).
+    await fillPointForm(page, { ...POINT, lat: '95' });
+    await page.click('#run');
+    await page.waitForSelector('#lat-error:not(:empty)');
+    await cleared('after the page refused --lat 95');
+    await page.screenshot({ path: join(shots, 'refused.png'), fullPage: true });
+
+    // Refused by the server (a date of the right shape that is no date), after a new answer.
+    await fillPointForm(page, POINT);
+    await page.click('#run');
+    await answered();
+    await fillPointForm(page, { ...POINT, start: '2011-02-30' });
+    await page.click('#run');
+    await page.waitForSelector('#start-error:not(:empty)');
+    await cleared('after the server refused --start 2011-02-30');
+
+    // The next good query answers again.
+    await fillPointForm(page, POINT);
+    await page.click('#run');
+    await answered();
+
+    // Coverage: a refused region clears the heat map.
+    await page.check('input[name="mode"][value="coverage"]');
+    await page.fill('#region', '20,-90,30,-80');
+    await page.fill('#cell', '2');
+    await page.click('#run');
+    await page.waitForSelector('#map .cells rect');
+    await page.fill('#region', '30,-90,20,-80');
+    await page.click('#run');
+    await page.waitForSelector('#region-error:not(:empty)');
+    assert.equal(await page.locator('#map .cells rect').count(), 0);
+    assert.equal(await page.isVisible('#downloads'), false);
+    assert.equal(await page.textContent('#legend-min'), '–');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('coordinates read in the hemisphere form: the status, the band, the cells', async () => {
+    const page = await context.newPage();
+    const south = { start: '2011-11-14', stop: '2011-11-30', lat: '-17', lon: '-80.98', radius: '300' };
+    await page.goto(`${baseUrl}?${query(south)}`);
+    await page.waitForSelector('#passes tbody tr[data-orbit]');
+    const status = await page.textContent('#status');
+    assert.match(status, / of 17°S 80\.98°W, /);
+    assert.doesNotMatch(status, /-\d[\d.]*°[NE]/);
+    assert.equal(await page.textContent('#point-text'), 'The point: 17°S 80.98°W');
+    assert.equal(await page.inputValue('#lat'), '-17');
+
+    // Typing a signed value reads back in the hemisphere form at once.
+    await page.fill('#lon', '190');
+    assert.equal(await page.textContent('#point-text'), 'The point: 17°S 170°W');
+
+    await page.goto(`${baseUrl}?${query(SHARED, { band: '1' })}`);
+    await page.waitForSelector('#passes tbody tr[data-orbit]');
+    assert.match(await page.textContent('#status'), / of the band 24°N–37°N within 5° of 179\.5°E, /);
+
+    const region = { mode: 'coverage', region: '-20,-100,10,-60', cell: '5', start: '2011-11-14', stop: '2011-11-30', radius: '300' };
+    await page.goto(`${baseUrl}?${query(region)}`);
+    await page.waitForSelector('#map .cells rect');
+    assert.match(await page.textContent('#status'), / over 20°S to 10°N, 100°W to 60°W, /);
+    const titles = await page.$$eval('#map .cells rect title', (ts) => ts.map((t) => t.textContent));
+    assert.ok(titles.length > 0);
+    for (const t of titles) assert.match(t, /^\d+(\.\d+)?°[NS] \d+(\.\d+)?°W: passes /, t);
+    assert.ok(titles.some((t) => /°S /.test(t)) && titles.some((t) => /°N /.test(t)), 'cells on both sides of the equator');
+    await page.screenshot({ path: join(shots, 'hemispheres.png') });
+    await page.close();
+  });
+
+  test('the form checks the limits /api/health names, and the command line\'s without them', async () => {
+    const real = (await apiJson('api/health')).body;
+    const page = await context.newPage();
+    const asked = [];
+    page.on('request', (r) => {
+      if (new URL(r.url()).pathname.endsWith('/api/passes')) asked.push(r.url());
+    });
+
+    // The server's own limits: a span of one day more than it answers is refused on the page.
+    if (real.limits && Number.isInteger(real.limits.max_days)) {
+      await page.goto(baseUrl);
+      await page.waitForFunction(() => document.getElementById('about').textContent.includes('Server version'));
+      const stop = new Date(Date.UTC(2000, 0, 1) + real.limits.max_days * 86400000).toISOString().slice(0, 10);
+      await fillPointForm(page, { ...POINT, start: '2000-01-01', stop });
+      await page.click('#run');
+      await page.waitForSelector('#stop-error:not(:empty)');
+      assert.equal(await page.textContent('#stop-error'),
+        `the dates 2000-01-01 .. ${stop} span ${real.limits.max_days + 1} days; this server answers at most ${real.limits.max_days} days in one query`);
+      assert.deepEqual(asked, []);
+    }
+
+    // Limits of another server: the labels show them and the checks follow them.
+    const health = async (limits) => {
+      await page.unroute('**/api/health');
+      await page.route('**/api/health', (route) => route.fulfill({
+        status: 200,
+        contentType: 'application/json',
+        body: JSON.stringify({ ...real, version: 'test', limits }),
+      }));
+      await page.goto(baseUrl);
+      await page.waitForFunction(() => document.getElementById('about').textContent.includes('Server version test'));
+    };
+    await health({ radius: [0, 500], latitude: [-60, 60], longitude: [-180, 180], max_days: 30, first_date: '2000-01-01' });
+    assert.equal(await page.textContent('#radius-range'), '0 … 500');
+    assert.equal(await page.textContent('#lat-range'), '−60 … 60');
+    assert.equal(await page.textContent('#lon-range'), '−180 … 180');
+    const refusals = [
+      [{ radius: '600' }, 'radius', '600 is outside 0 .. 500'],
+      [{ lat: '-61' }, 'lat', '-61 is outside -60 .. 60'],
+      [{ lon: '190' }, 'lon', '190 is outside -180 .. 180'],
+      [{ stop: '2011-12-30' }, 'stop', 'the dates 2011-11-14 .. 2011-12-30 span 47 days; this server answers at most 30 days in one query'],
+      [{ start: '1999-12-31' }, 'start', '1999-12-31 lies before 2000-01-01, the first date the server answers'],
+    ];
+    for (const [change, field, message] of refusals) {
+      await fillPointForm(page, { ...POINT, ...change });
+      await page.click('#run');
+      await page.waitForSelector(`#${field}-error:not(:empty)`);
+      assert.equal(await page.textContent(`#${field}-error`), message, JSON.stringify(change));
+    }
+    await page.screenshot({ path: join(shots, 'limits.png') });
+    assert.deepEqual(asked, [], 'nothing the limits refuse is asked of the server');
+
+    // No limits named: the command line's ranges.
+    await health(undefined);
+    assert.equal(await page.textContent('#radius-range'), '0 … 800');
+    await fillPointForm(page, { ...POINT, radius: '801' });
+    await page.click('#run');
+    await page.waitForSelector('#radius-error:not(:empty)');
+    assert.equal(await page.textContent('#radius-error'), '801 is outside 0 .. 800');
+    await fillPointForm(page, { ...POINT, radius: '600' });
+    await page.click('#run');
+    await page.waitForSelector('#passes tbody tr[data-orbit]');
+    assert.equal(asked.length, 1);
+    await page.close();
+  });
+
   test('a shared link runs its query', async () => {
     const page = await context.newPage();
     await page.goto(`${baseUrl}?${query(SHARED)}`);
@@ -296,6 +456,15 @@ describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () =
     assert.equal(await page.textContent('#legend-min'), String(Math.min(...values)));
     assert.equal(await page.textContent('#legend-max'), String(Math.max(...values)));
     assert.ok(new Set(drawn).size > 1, 'the cells are coloured by their figure');
+    // The coastlines are drawn over the cells (after them in the map's layers), shown.
+    const order = await page.evaluate(() => {
+      const view = document.querySelector('#map g.view');
+      const layers = [...view.children].map((el) => el.getAttribute('class'));
+      const line = document.querySelector('#map .coast .coast-line');
+      return { layers, shown: getComputedStyle(line.parentNode).display !== 'none', d: (line.getAttribute('d') || '').length };
+    });
+    assert.ok(order.layers.indexOf('coast') > order.layers.indexOf('cells'), order.layers.join(' '));
+    assert.ok(order.shown && order.d > 1000, 'the coastlines are drawn in coverage mode');
     await page.screenshot({ path: join(shots, 'coverage.png'), fullPage: true });
 
     await page.selectOption('#figure', 'max_gap_h');

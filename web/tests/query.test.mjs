@@ -3,7 +3,17 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { checkQuery, coverageUrl, fieldsOfMessage, isRunnable, passesUrl, queryFromSearch, queryParams } from '../src/query.js';
+import {
+  DEFAULT_LIMITS,
+  checkQuery,
+  coverageUrl,
+  fieldsOfMessage,
+  isRunnable,
+  limitsFromHealth,
+  passesUrl,
+  queryFromSearch,
+  queryParams,
+} from '../src/query.js';
 
 test('a server message goes to the fields it names', () => {
   const cases = [
@@ -44,6 +54,59 @@ test('the form\'s checks mirror the command line\'s ranges', () => {
   assert.deepEqual(checkQuery({ ...good, mode: 'coverage', lat: '', lon: '', region: '-10.5,170,10,190', cell: '0.5' }), {});
   // A real calendar check is the server's: the shape is right, so the page sends it.
   assert.deepEqual(checkQuery({ ...good, start: '2011-02-30' }), {});
+});
+
+test('the limits come from /api/health, member by member, else the command line\'s', () => {
+  assert.equal(limitsFromHealth(null), DEFAULT_LIMITS);
+  assert.equal(limitsFromHealth({ status: 'ok' }), DEFAULT_LIMITS);
+  // The server's limits of today: its own bounds, the ranges left to the defaults.
+  const today = limitsFromHealth({ limits: { max_days: 366, max_sites: 1000, max_cells: 20000, time_limit_s: 30 } });
+  assert.deepEqual({ ...today }, { ...DEFAULT_LIMITS, max_days: 366, max_cells: 20000 });
+  const full = limitsFromHealth({
+    limits: { radius: [0, 500], latitude: [-60, 60], longitude: [-180, 180], cell: [0.5, 10], first_date: '2000-01-01', max_days: 30, max_cells: 100 },
+  });
+  assert.deepEqual(full.radius, [0, 500]);
+  assert.deepEqual(full.latitude, [-60, 60]);
+  assert.deepEqual(full.longitude, [-180, 180]);
+  assert.deepEqual(full.cell, [0.5, 10]);
+  assert.equal(full.first_date, '2000-01-01');
+  assert.equal(full.max_days, 30);
+  assert.equal(full.max_cells, 100);
+  // Malformed members keep their defaults; the others are taken.
+  const odd = limitsFromHealth({
+    limits: { radius: [800, 0], latitude: [-90], longitude: 'wide', cell: [0, 'x'], first_date: '1997', max_days: 0, max_cells: 2.5, max_sites: 4 },
+  });
+  assert.deepEqual({ ...odd }, { ...DEFAULT_LIMITS });
+  assert.deepEqual(limitsFromHealth({ limits: { radius: [0, 600], max_days: -1 } }).radius, [0, 600]);
+});
+
+test('the form\'s checks follow the limits', () => {
+  const good = { start: '2011-11-14', stop: '2011-11-30', lat: '30.5', lon: '-80.5', radius: '300', band: false, mode: 'passes', region: '', cell: '', figure: 'passes' };
+  const limits = limitsFromHealth({
+    limits: { radius: [0, 500], latitude: [-60, 60], longitude: [-180, 180], first_date: '2000-01-01', max_days: 17, max_cells: 100 },
+  });
+  assert.deepEqual(checkQuery(good, limits), {}, '17 days, both dates included');
+  const cases = [
+    [{ radius: '501' }, { radius: '501 is outside 0 .. 500' }],
+    [{ lat: '60.5' }, { lat: '60.5 is outside -60 .. 60' }],
+    [{ lon: '-180.5' }, { lon: '-180.5 is outside -180 .. 180' }],
+    [{ start: '1999-12-31', stop: '2000-01-05' }, { start: '1999-12-31 lies before 2000-01-01, the first date the server answers' }],
+    [{ stop: '2011-12-01' }, { stop: 'the dates 2011-11-14 .. 2011-12-01 span 18 days; this server answers at most 17 days in one query' }],
+    // Across a leap day: 2012-02-20 .. 2012-03-07 is 17 days.
+    [{ start: '2012-02-20', stop: '2012-03-07' }, {}],
+    [{ start: '2012-02-20', stop: '2012-03-08' }, { stop: 'the dates 2012-02-20 .. 2012-03-08 span 18 days; this server answers at most 17 days in one query' }],
+    // 10 x 10 cells is the most; 20,0,30,10.5 with 1-degree cells makes 10 x 11.
+    [{ mode: 'coverage', region: '20,0,30,10', cell: '1' }, {}],
+    [{ mode: 'coverage', region: '20,0,30,10.5', cell: '1' }, { region: 'the region with --cell 1 makes 110 cells; this server answers at most 100 in one query' }],
+    // 1.1 / 0.1 is a hair above 11: 11 x 9 cells, as the server counts them.
+    [{ mode: 'coverage', region: '20,0,21.1,0.9', cell: '0.1' }, {}],
+    [{ mode: 'coverage', region: '-61,0,0,10', cell: '1' }, { region: 'south and north must lie within -60 .. 60, south below north' }],
+    [{ mode: 'coverage', region: '0,-190,10,0', cell: '1' }, { region: 'west and east must lie within -180 .. 180, west before east' }],
+  ];
+  for (const [change, errors] of cases) assert.deepEqual(checkQuery({ ...good, ...change }, limits), errors, JSON.stringify(change));
+  // Without limits from the server, its bounds on one query are not the page's to check.
+  assert.deepEqual(checkQuery({ ...good, start: '1997-01-01', stop: '2011-11-30' }), {});
+  assert.deepEqual(checkQuery({ ...good, mode: 'coverage', region: '-90,-360,90,360', cell: '0.01' }), {});
 });
 
 test('the URL keeps the query, and a shared link gives it back', () => {

@@ -1,0 +1,22 @@
+// What the page holds between events: the server's model and limits, the query on the form,
+// the last answers and the view. Every module reads and writes this one object.
+import { SHIPPED_MODEL } from './model.js';
+import { DEFAULT_LIMITS, queryFromSearch } from './query.js';
+
+export const state = {
+  model: SHIPPED_MODEL,
+  limits: DEFAULT_LIMITS,
+  query: queryFromSearch(''),
+  passes: [],
+  result: null, // the last passes answer
+  passQuery: null, // the query of that answer
+  coverage: null, // the last coverage answer (GeoJSON)
+  coverageQuery: null,
+  sort: { key: null, ascending: true },
+  k: 1, // the map's zoom factor
+  controller: null, // the request under way
+  land: null,
+  hiLand: false,
+};
+
+export const $ = (id) => document.getElementById(id);
