@@ -1,0 +1,430 @@
+// The geometry and KML helpers of kova_gis on constructed input: lines and polygons split at
+// 180 degrees (the parts, their exact cut points, the turns of unwrapped longitudes, the
+// refusals), the GeoJSON text of a geometry, XML escaping and the typed KML Schema.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "kova_gis.h"
+
+namespace {
+
+using kova::GeoGeometry;
+using kova::GeoPath;
+using kova::GisCode;
+using Type = GeoGeometry::Type;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string pathText(const GeoPath &path) {
+  std::string text;
+  for (const kova::GeoPosition &p : path) {
+    text += "(" + kova::geojsonNumber(p.lon) + " " + kova::geojsonNumber(p.lat) + ")";
+  }
+  return text;
+}
+
+std::string partsText(const GeoGeometry &g) {
+  std::string text;
+  for (const GeoPath &part : g.parts) text += "[" + pathText(part) + "]";
+  return text;
+}
+
+// Twice the signed area of a closed ring (positive anticlockwise), degrees squared.
+double twiceArea(const GeoPath &ring) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+    sum += ring[i].lon * ring[i + 1].lat - ring[i + 1].lon * ring[i].lat;
+  }
+  return sum;
+}
+
+struct LineCase {
+  const char *what;
+  GeoPath line;
+  Type type;
+  const char *parts;  // partsText of the result
+};
+
+const LineCase kLines[] = {
+    {"on one side", {{10, 0}, {20, 5}}, Type::kLineString, "[(10 0)(20 5)]"},
+    {"eastward, unwrapped past 180",
+     {{170, 0}, {190, 10}},
+     Type::kMultiLineString,
+     "[(170 0)(180 5)][(-180 5)(-170 10)]"},
+    {"eastward, wrapped",
+     {{170, 0}, {-170, 10}},
+     Type::kMultiLineString,
+     "[(170 0)(180 5)][(-180 5)(-170 10)]"},
+    {"westward, wrapped",
+     {{-170, 10}, {170, 0}},
+     Type::kMultiLineString,
+     "[(-170 10)(-180 5)][(180 5)(170 0)]"},
+    {"westward, unwrapped below -180",
+     {{-175, 2}, {-185, 4}},
+     Type::kMultiLineString,
+     "[(-175 2)(-180 3)][(180 3)(175 4)]"},
+    {"touching 180 and turning back",
+     {{170, 0}, {180, 1}, {170, 2}},
+     Type::kLineString,
+     "[(170 0)(180 1)(170 2)]"},
+    {"touching -180 from the east",
+     {{-170, 0}, {-180, 1}, {-170, 2}},
+     Type::kLineString,
+     "[(-170 0)(-180 1)(-170 2)]"},
+    {"reaching 180 at a position, then on",
+     {{170, 0}, {180, 1}, {190, 2}},
+     Type::kMultiLineString,
+     "[(170 0)(180 1)][(-180 1)(-170 2)]"},
+    {"round the world twice, unwrapped",
+     {{100, 0}, {200, 0}, {300, 0}, {400, 0}, {500, 0}, {600, 0}, {700, 0}},
+     Type::kMultiLineString,
+     "[(100 0)(180 0)][(-180 0)(-160 0)(-60 0)(40 0)(140 0)(180 0)][(-180 0)(-120 0)(-20 0)]"},
+    {"a turn of 360 off", {{-350, 0}, {-340, 1}}, Type::kLineString, "[(10 0)(20 1)]"},
+    {"repeated positions dropped",
+     {{170, 0}, {170, 0}, {190, 10}, {190, 10}},
+     Type::kMultiLineString,
+     "[(170 0)(180 5)][(-180 5)(-170 10)]"},
+    {"a pole-ward track across 180",
+     {{179.5, 80.25}, {-179.5, 80.75}},
+     Type::kMultiLineString,
+     "[(179.5 80.25)(180 80.5)][(-180 80.5)(-179.5 80.75)]"},
+};
+
+TEST(GisLineSplit, EachLineSplitsAt180IntoPartsMeetingAtTheSameLatitude) {
+  for (const LineCase &c : kLines) {
+    SCOPED_TRACE(c.what);
+    GeoGeometry g;
+    const kova::GisStatus status = kova::splitLineAtAntimeridian(c.line, &g);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(g.type, c.type);
+    EXPECT_EQ(partsText(g), c.parts);
+    for (const GeoPath &part : g.parts) {
+      EXPECT_GE(part.size(), 2u);
+      for (const kova::GeoPosition &p : part) {
+        EXPECT_GE(p.lon, -180.0);
+        EXPECT_LE(p.lon, 180.0);
+      }
+    }
+  }
+}
+
+TEST(GisLineSplit, PositionsThatNeedNoShiftKeepTheirLongitudeBitForBit) {
+  // 0.1 + 360 - 360 is not 0.1 in binary: a round trip through the unwrapped frame would show.
+  const GeoPath line{{179.9, 1.0 / 3.0}, {-179.7, 0.1}, {-179.3, 0.2}};
+  GeoGeometry g;
+  ASSERT_TRUE(kova::splitLineAtAntimeridian(line, &g).ok());
+  ASSERT_EQ(g.parts.size(), 2u);
+  EXPECT_EQ(g.parts[0].front().lon, 179.9);
+  EXPECT_EQ(g.parts[0].front().lat, 1.0 / 3.0);
+  EXPECT_EQ(g.parts[0].back().lon, 180.0);
+  EXPECT_EQ(g.parts[1].front().lon, -180.0);
+  EXPECT_EQ(g.parts[1].front().lat, g.parts[0].back().lat);
+  EXPECT_EQ(g.parts[1][1].lon, -179.7);
+  EXPECT_EQ(g.parts[1][2].lon, -179.3);
+}
+
+TEST(GisLineSplit, RefusesLinesItCannotSplit) {
+  const struct {
+    const char *what;
+    GeoPath line;
+    const char *message;
+  } cases[] = {
+      {"one position", {{10, 0}}, "fewer than two distinct positions (1)"},
+      {"the same position twice", {{10, 0}, {10, 0}}, "fewer than two distinct positions (1)"},
+      {"no position", {}, "fewer than two distinct positions (0)"},
+      {"a latitude past the pole", {{10, 0}, {20, 91}}, "line position 1 (20, 91)"},
+      {"a NaN latitude", {{10, kNaN}, {20, 1}}, "line position 0 (10, nan)"},
+      {"an infinite longitude",
+       {{10, 0}, {std::numeric_limits<double>::infinity(), 1}},
+       "line position 1 (inf, 1)"},
+      {"a longitude beyond 1e7", {{2e7, 0}, {10, 1}}, "line position 0 (2e+07, 0)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    GeoGeometry g;
+    g.parts.push_back({{1, 2}});  // untouched on failure
+    const kova::GisStatus status = kova::splitLineAtAntimeridian(c.line, &g);
+    EXPECT_EQ(status.code, GisCode::kBadGeometry);
+    EXPECT_NE(status.message.find(c.message), std::string::npos) << status.message;
+    EXPECT_EQ(g.parts.size(), 1u);
+  }
+}
+
+struct PolygonCase {
+  const char *what;
+  GeoPath ring;
+  Type type;
+  const char *parts;          // partsText of the result; empty: check the areas only
+  std::vector<double> areas;  // of the parts, degrees squared
+};
+
+const std::vector<PolygonCase> &polygonCases() {
+  static const std::vector<PolygonCase> cases = {
+      {"a cell on one side",
+       {{10, 0}, {20, 0}, {20, 10}, {10, 10}},
+       Type::kPolygon,
+       "[(10 0)(20 0)(20 10)(10 10)(10 0)]",
+       {100}},
+      {"a region cell 170 .. 190",
+       {{170, 0}, {190, 0}, {190, 10}, {170, 10}},
+       Type::kMultiPolygon,
+       "[(170 0)(180 0)(180 10)(170 10)(170 0)][(-180 0)(-170 0)(-170 10)(-180 10)(-180 0)]",
+       {100, 100}},
+      {"the same cell wrapped and closed",
+       {{170, 0}, {-170, 0}, {-170, 10}, {170, 10}, {170, 0}},
+       Type::kMultiPolygon,
+       "[(170 0)(180 0)(180 10)(170 10)(170 0)][(-180 0)(-170 0)(-170 10)(-180 10)(-180 0)]",
+       {100, 100}},
+      {"the same cell clockwise, from another corner",
+       {{190, 10}, {190, 0}, {170, 0}, {170, 10}},
+       Type::kMultiPolygon,
+       "[(170 0)(180 0)(180 10)(170 10)(170 0)][(-180 0)(-170 0)(-170 10)(-180 10)(-180 0)]",
+       {100, 100}},
+      {"a cell 180 .. 190, touching 180 from the east",
+       {{180, 0}, {190, 0}, {190, 5}, {180, 5}},
+       Type::kPolygon,
+       "[(-180 0)(-170 0)(-170 5)(-180 5)(-180 0)]",
+       {50}},
+      {"a cell 170 .. 180, touching it from the west",
+       {{170, 0}, {180, 0}, {180, 5}, {170, 5}},
+       Type::kPolygon,
+       "[(170 0)(180 0)(180 5)(170 5)(170 0)]",
+       {50}},
+      {"a cell -190 .. -170",
+       {{-190, -5}, {-170, -5}, {-170, 5}, {-190, 5}},
+       Type::kMultiPolygon,
+       "[(170 -5)(180 -5)(180 5)(170 5)(170 -5)][(-180 -5)(-170 -5)(-170 5)(-180 5)(-180 -5)]",
+       {100, 100}},
+      {"a C shape reaching past 180 twice",
+       {{170, 0}, {190, 0}, {190, 3}, {175, 3}, {175, 7}, {190, 7}, {190, 10}, {170, 10}},
+       Type::kMultiPolygon,
+       "",
+       {80, 30, 30}},
+      {"a slanting swath strip",
+       {{172, -20}, {184, 20}, {190, 20}, {178, -20}},
+       Type::kMultiPolygon,
+       "",
+       {100, 140}},
+      {"a strip more than a turn long",
+       {{100, 0},
+        {200, 0},
+        {300, 0},
+        {400, 0},
+        {500, 0},
+        {600, 0},
+        {700, 0},
+        {700, 1},
+        {600, 1},
+        {500, 1},
+        {400, 1},
+        {300, 1},
+        {200, 1},
+        {100, 1}},
+       Type::kMultiPolygon,
+       "",
+       {80, 360, 160}},
+  };
+  return cases;
+}
+
+TEST(GisPolygonSplit, EachRingSplitsAlong180IntoClosedAnticlockwisePartsOfTheSameArea) {
+  for (const PolygonCase &c : polygonCases()) {
+    SCOPED_TRACE(c.what);
+    GeoGeometry g;
+    const kova::GisStatus status = kova::splitPolygonAtAntimeridian(c.ring, &g);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(g.type, c.type);
+    if (*c.parts != '\0') {
+      EXPECT_EQ(partsText(g), c.parts);
+    }
+    std::vector<double> areas;
+    for (const GeoPath &ring : g.parts) {
+      ASSERT_GE(ring.size(), 4u);
+      EXPECT_EQ(ring.front().lon, ring.back().lon) << "closed";
+      EXPECT_EQ(ring.front().lat, ring.back().lat) << "closed";
+      for (const kova::GeoPosition &p : ring) {
+        EXPECT_GE(p.lon, -180.0);
+        EXPECT_LE(p.lon, 180.0);
+      }
+      const double twice = twiceArea(ring);
+      EXPECT_GT(twice, 0.0) << "anticlockwise: " << pathText(ring);
+      areas.push_back(twice / 2.0);
+    }
+    ASSERT_EQ(areas.size(), c.areas.size()) << partsText(g);
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      EXPECT_NEAR(areas[i], c.areas[i], 1e-9) << "part " << i << ": " << partsText(g);
+    }
+  }
+}
+
+TEST(GisPolygonSplit, TheTwoSidesOfACutShareItsPointsExactly) {
+  // A strip whose cut latitudes are not round numbers.
+  const GeoPath ring{{179.3, 10.1}, {-179.9, 10.7}, {-179.9, 11.9}, {179.3, 11.3}};
+  GeoGeometry g;
+  ASSERT_TRUE(kova::splitPolygonAtAntimeridian(ring, &g).ok());
+  ASSERT_EQ(g.parts.size(), 2u);
+  std::vector<double> west, east;
+  for (const kova::GeoPosition &p : g.parts[0]) {
+    if (p.lon == 180.0) west.push_back(p.lat);
+  }
+  for (const kova::GeoPosition &p : g.parts[1]) {
+    if (p.lon == -180.0) east.push_back(p.lat);
+  }
+  std::sort(west.begin(), west.end());
+  west.erase(std::unique(west.begin(), west.end()), west.end());
+  std::sort(east.begin(), east.end());
+  east.erase(std::unique(east.begin(), east.end()), east.end());
+  ASSERT_EQ(west.size(), 2u);
+  EXPECT_EQ(west, east);
+  // The given longitudes are kept as given where no shift is needed.
+  bool kept = false;
+  for (const kova::GeoPosition &p : g.parts[1]) kept = kept || p.lon == -179.9;
+  EXPECT_TRUE(kept) << pathText(g.parts[1]);
+}
+
+TEST(GisPolygonSplit, RefusesRingsWithoutASplittableInside) {
+  const struct {
+    const char *what;
+    GeoPath ring;
+    const char *message;
+  } cases[] = {
+      {"two positions", {{0, 0}, {1, 1}, {0, 0}}, "fewer than three distinct positions (2)"},
+      {"round the north pole", {{0, 80}, {90, 80}, {180, 80}, {-90, 80}}, "go round a pole"},
+      {"all on one line", {{170, 0}, {180, 1}, {190, 2}}, "encloses no area"},
+      {"a bow tie of no area", {{170, 0}, {190, 10}, {190, 0}, {170, 10}}, "encloses no area"},
+      {"a latitude past the pole", {{0, 0}, {1, 0}, {1, -90.5}}, "ring position 2 (1, -90.5)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    GeoGeometry g;
+    const kova::GisStatus status = kova::splitPolygonAtAntimeridian(c.ring, &g);
+    EXPECT_EQ(status.code, GisCode::kBadGeometry);
+    EXPECT_NE(status.message.find(c.message), std::string::npos) << status.message;
+    EXPECT_TRUE(g.parts.empty());
+  }
+}
+
+TEST(GisGeojson, GeometryTextHasEachTypesNestingAndShortestNumbers) {
+  const struct {
+    GeoGeometry geometry;
+    const char *text;
+  } cases[] = {
+      {{Type::kLineString, {{{170, 0.1}, {180, 1.0 / 3.0}}}},
+       "{\"type\": \"LineString\", \"coordinates\": [[170, 0.1], [180, 0.3333333333333333]]}"},
+      {{Type::kMultiLineString, {{{170, 0}, {180, 5}}, {{-180, 5}, {-170, 1e-7}}}},
+       "{\"type\": \"MultiLineString\", \"coordinates\": [[[170, 0], [180, 5]], [[-180, 5], "
+       "[-170, 1e-07]]]}"},
+      {{Type::kPolygon, {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}}},
+       "{\"type\": \"Polygon\", \"coordinates\": [[[0, 0], [1, 0], [1, 1], [0, 0]]]}"},
+      {{Type::kMultiPolygon, {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}, {{5, 5}, {6, 5}, {6, 6}, {5, 5}}}},
+       "{\"type\": \"MultiPolygon\", \"coordinates\": [[[[0, 0], [1, 0], [1, 1], [0, 0]]], "
+       "[[[5, 5], [6, 5], [6, 6], [5, 5]]]]}"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(kova::geometryGeojson(c.geometry), c.text);
+  // A formatter of the caller's own.
+  const GeoGeometry g{Type::kLineString, {{{1.25, 2.5}, {3, 4}}}};
+  EXPECT_EQ(kova::geometryGeojson(g, [](double v) { return std::to_string(static_cast<int>(v)); }),
+            "{\"type\": \"LineString\", \"coordinates\": [[1, 2], [3, 4]]}");
+  EXPECT_EQ(kova::geojsonNumber(kNaN), "null");
+  EXPECT_EQ(kova::geojsonNumber(-0.5), "-0.5");
+  EXPECT_EQ(kova::geojsonNumber(179.99999999999997), "179.99999999999997");
+}
+
+TEST(GisKml, TextIsEscapedWithControlsAndMalformedUtf8Replaced) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"orbit & <range> \"km\" 'x'", "orbit &amp; &lt;range&gt; &quot;km&quot; &apos;x&apos;"},
+      {"a\tb\nc\rd", "a&#9;b&#10;c&#13;d"},
+      {std::string("nul\0bell\a", 9), "nul" + r + "bell" + r},
+      {"del\x7F", "del" + r},
+      {"caf\xC3\xA9 30\xC2\xB0N \xF0\x9F\x9B\xB0", "caf\xC3\xA9 30\xC2\xB0N \xF0\x9F\x9B\xB0"},
+      {"next line \xC2\x85", "next line " + r},  // U+0085, a C1 control
+      {"cut \xC3", "cut " + r},                  // a sequence cut short
+      {"overlong \xE0\x80\x80", "overlong " + r + r + r},
+      {"surrogate \xED\xA0\x80", "surrogate " + r + r + r},
+      {"past U+10FFFF \xF4\x90\x80\x80", "past U+10FFFF " + r + r + r + r},
+      {"noncharacter \xEF\xBF\xBE", "noncharacter " + r},
+      {"latin-1 \xE9t\xE9", "latin-1 " + r + "t" + r},
+  };
+  for (const auto &c : cases) EXPECT_EQ(kova::kmlXmlText(c.in), c.out) << c.in;
+}
+
+const std::vector<kova::KmlField> kPassFields = {
+    {"orbit", kova::KmlFieldType::kInt, "Orbit"},
+    {"range_km", kova::KmlFieldType::kDouble, ""},
+    {"segment", kova::KmlFieldType::kString, "Ascending & descending"},
+};
+
+TEST(GisKml, SchemaTypesEachFieldAndSchemaDataNamesIt) {
+  std::string schema;
+  ASSERT_TRUE(kova::kmlSchema("pass", "KOVA \"pass\"", kPassFields, &schema).ok());
+  EXPECT_EQ(schema,
+            "<Schema name=\"KOVA &quot;pass&quot;\" id=\"pass\">\n"
+            "<SimpleField type=\"int\" name=\"orbit\"><displayName>Orbit</displayName>"
+            "</SimpleField>\n"
+            "<SimpleField type=\"double\" name=\"range_km\"></SimpleField>\n"
+            "<SimpleField type=\"string\" name=\"segment\"><displayName>Ascending &amp; "
+            "descending</displayName></SimpleField>\n"
+            "</Schema>\n");
+  std::string data;
+  ASSERT_TRUE(
+      kova::kmlSchemaData("pass", kPassFields, {60123, 0.1, std::string("a<d>")}, &data).ok());
+  EXPECT_EQ(data,
+            "<ExtendedData><SchemaData schemaUrl=\"#pass\"><SimpleData name=\"orbit\">60123"
+            "</SimpleData><SimpleData name=\"range_km\">0.1</SimpleData><SimpleData "
+            "name=\"segment\">a&lt;d&gt;</SimpleData></SchemaData></ExtendedData>\n");
+  // No value: left out, as is a double that is not finite.
+  ASSERT_TRUE(
+      kova::kmlSchemaData("pass", kPassFields, {std::monostate{}, kNaN, std::string()}, &data)
+          .ok());
+  EXPECT_EQ(data,
+            "<ExtendedData><SchemaData schemaUrl=\"#pass\"><SimpleData name=\"segment\">"
+            "</SimpleData></SchemaData></ExtendedData>\n");
+}
+
+TEST(GisKml, RefusesIdsFieldsAndValuesThatDoNotFit) {
+  std::string out = "untouched";
+  const struct {
+    const char *what;
+    kova::GisStatus status;
+    const char *message;
+  } cases[] = {
+      {"an id starting with a digit", kova::kmlSchema("1pass", "", kPassFields, &out),
+       "'1pass' is not an XML name"},
+      {"an id with a space", kova::kmlSchema("a pass", "", kPassFields, &out),
+       "'a pass' is not an XML name"},
+      {"an empty id", kova::kmlSchema("", "", kPassFields, &out), "'' is not an XML name"},
+      {"a field twice",
+       kova::kmlSchema(
+           "pass", "",
+           {{"orbit", kova::KmlFieldType::kInt, ""}, {"orbit", kova::KmlFieldType::kDouble, ""}},
+           &out),
+       "field name 'orbit' is empty or given twice"},
+      {"a field without a name",
+       kova::kmlSchema("pass", "", {{"", kova::KmlFieldType::kInt, ""}}, &out),
+       "field name '' is empty or given twice"},
+      {"a double for an int field",
+       kova::kmlSchemaData("pass", kPassFields, {1.5, 0.1, std::string("a")}, &out),
+       "the value of 'orbit' is not of the field's type"},
+      {"text for a double field",
+       kova::kmlSchemaData("pass", kPassFields, {1, std::string("0.1"), std::string("a")}, &out),
+       "the value of 'range_km' is not of the field's type"},
+      {"too few values", kova::kmlSchemaData("pass", kPassFields, {1, 0.1}, &out),
+       "2 values for 3 fields"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.status.code, GisCode::kBadField);
+    EXPECT_NE(c.status.message.find(c.message), std::string::npos) << c.status.message;
+  }
+  EXPECT_EQ(out, "untouched");
+}
+
+}  // namespace
