@@ -14,8 +14,8 @@ recomputed here from the region and the cell by the rules the writers document: 
 from the south-west corner, the longitudes shifted by the multiple of 360 that brings the
 west edge into -180 .. 180, the last row and column clipped to the region in NetCDF's bounds.
 
-Exits 0 when everything agrees; 77 (printing why) when a reader is missing; otherwise prints
-each disagreement and exits 1.
+Exits 0 when everything agrees; otherwise prints each disagreement and exits 1; 77 (printing
+why) when a Python reader is missing and the other readers found nothing wrong.
 """
 import json
 import math
@@ -38,16 +38,16 @@ def check(condition, message):
         fail(message)
 
 
-def skip(why):
-    print(why)
-    sys.exit(SKIP)
+missing = []
 
 
 def need(module, package):
+    """The module, or None (noted) when it is missing: its checks are left out."""
     try:
         return __import__(module)
     except ImportError:
-        skip("python3 module %s is missing (Debian %s)" % (module, package))
+        missing.append("python3 module %s is missing (Debian %s)" % (module, package))
+        return None
 
 
 def same_value(a, b):
@@ -129,6 +129,8 @@ def check_geotiff(path, grid_path, gdalinfo):
               "%s long_name %r" % (where, band.get("metadata")))
 
     # rasterio, over the same file.
+    if rasterio is None or numpy is None:
+        return
     with rasterio.open(path) as src:
         check(src.driver == "GTiff", "driver %s" % src.driver)
         check(src.crs is not None and src.crs.to_epsg() == 4326, "crs %s" % src.crs)
@@ -199,6 +201,13 @@ def check_netcdf(path, grid_path, ncdump):
 
     xarray = need("xarray", "python3-xarray")
     netCDF4 = need("netCDF4", "python3-netcdf4")
+    if xarray is not None:
+        check_xarray(xarray, path, grid)
+    if netCDF4 is not None:
+        check_netcdf4(netCDF4, path, grid)
+
+
+def check_xarray(xarray, path, grid):
     with xarray.open_dataset(path) as ds:
         check(dict(ds.sizes) == {"lat": grid.rows, "lon": grid.columns, "bnds": 2},
               "dims %s" % dict(ds.sizes))
@@ -247,6 +256,9 @@ def check_netcdf(path, grid_path, ncdump):
             check(same_value(sw, grid.value(layer, 0, 0)), "%s at the south-west centre %r" %
                   (layer["name"], sw))
 
+
+
+def check_netcdf4(netCDF4, path, grid):
     with netCDF4.Dataset(path) as nc:
         check(nc.data_model == "NETCDF3_64BIT_OFFSET", "data model %s" % nc.data_model)
         for layer in grid.layers:
@@ -464,7 +476,12 @@ def main(argv):
         return 2
     for message in failures:
         print(message)
-    return 1 if failures else 0
+    if failures:
+        return 1
+    if missing:
+        print("; ".join(missing) + " (the other readers' checks passed)")
+        return SKIP
+    return 0
 
 
 if __name__ == "__main__":

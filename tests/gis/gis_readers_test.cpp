@@ -17,6 +17,10 @@
 #include "kova_gis.h"
 #include "kova_test_support.h"
 
+// Under LeakSanitizer: fontconfig, which librsvg's text layout loads, keeps its font cache
+// for the life of the process and never frees it; that is not a leak of ours.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,6 +86,22 @@ FigureGrid regionGrid(const RegionCase &c) {
   return g;
 }
 
+// Runs gis_read_back.py; the outcome and what it said.
+struct Check {
+  bool skipped = false;
+  bool passed = false;
+  std::string said;
+};
+Check readBack(const fs::path &dir, const std::vector<std::string> &args) {
+  std::vector<std::string> all{kReadBack};
+  all.insert(all.end(), args.begin(), args.end());
+  const ProgramRun r = run(dir, kPython, all);
+  return {r.exitStatus == kSkipped, r.exitStatus == 0, r.out + r.err};
+}
+
+// ---- GeoTIFF and NetCDF --------------------------------------------------------------------
+
+#if KOVA_HAVE_GEOTIFF || KOVA_HAVE_NETCDF
 std::vector<std::string> csvFields(const std::string &line) {
   std::vector<std::string> fields;
   std::stringstream in(line);
@@ -159,21 +179,6 @@ std::string gridJson(const FigureGrid &g) {
   return json + "]}\n";
 }
 
-// Runs gis_read_back.py; the outcome and what it said.
-struct Check {
-  bool skipped = false;
-  bool passed = false;
-  std::string said;
-};
-Check readBack(const fs::path &dir, const std::vector<std::string> &args) {
-  std::vector<std::string> all{kReadBack};
-  all.insert(all.end(), args.begin(), args.end());
-  const ProgramRun r = run(dir, kPython, all);
-  return {r.exitStatus == kSkipped, r.exitStatus == 0, r.out + r.err};
-}
-
-// ---- GeoTIFF and NetCDF --------------------------------------------------------------------
-
 struct Written {
   const char *what;
   std::string file;
@@ -187,12 +192,15 @@ std::vector<Written> everyGrid() {
   return grids;
 }
 
+#endif
+
 #if KOVA_HAVE_GEOTIFF
 TEST(GisGeoTiff, EveryRegionReadsBackThroughGdalinfoAndRasterio) {
   if (kPython.empty()) GTEST_SKIP() << "python3 was not found at configure time";
   if (kGdalinfo.empty())
     GTEST_SKIP() << "gdalinfo (Debian gdal-bin) was not found at configure time";
   const fs::path dir = scratch("geotiff");
+  std::string skipped;  // a Python reader missing: the other readers' checks still count
   for (const Written &w : everyGrid()) {
     SCOPED_TRACE(w.what);
     ASSERT_TRUE(kova::checkFigureGrid(w.grid).ok()) << kova::checkFigureGrid(w.grid).message;
@@ -200,9 +208,10 @@ TEST(GisGeoTiff, EveryRegionReadsBackThroughGdalinfoAndRasterio) {
     const kova::GisStatus status = kova::writeGeoTiff(w.grid, (dir / (w.file + ".tif")).string());
     ASSERT_TRUE(status.ok()) << status.message;
     const Check c = readBack(dir, {"geotiff", w.file + ".tif", w.file + ".json", kGdalinfo});
-    if (c.skipped) GTEST_SKIP() << c.said;
-    EXPECT_TRUE(c.passed) << c.said;
+    EXPECT_TRUE(c.passed || c.skipped) << c.said;
+    if (c.skipped) skipped = c.said;
   }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 #endif
 
@@ -211,15 +220,17 @@ TEST(GisNetcdf, EveryRegionReadsBackThroughNcdumpXarrayAndNetcdf4) {
   if (kPython.empty()) GTEST_SKIP() << "python3 was not found at configure time";
   if (kNcdump.empty()) GTEST_SKIP() << "ncdump (Debian netcdf-bin) was not found at configure time";
   const fs::path dir = scratch("netcdf");
+  std::string skipped;  // a Python reader missing: the other readers' checks still count
   for (const Written &w : everyGrid()) {
     SCOPED_TRACE(w.what);
     writeFile(dir / (w.file + ".json"), gridJson(w.grid));
     const kova::GisStatus status = kova::writeNetcdf(w.grid, (dir / (w.file + ".nc")).string());
     ASSERT_TRUE(status.ok()) << status.message;
     const Check c = readBack(dir, {"netcdf", w.file + ".nc", w.file + ".json", kNcdump});
-    if (c.skipped) GTEST_SKIP() << c.said;
-    EXPECT_TRUE(c.passed) << c.said;
+    EXPECT_TRUE(c.passed || c.skipped) << c.said;
+    if (c.skipped) skipped = c.said;
   }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 #endif
 
@@ -348,6 +359,28 @@ TEST(GisPng, AMapRendersAtTheGivenWidthWithItsLandTracksAndText) {
     const Check check = readBack(
         dir, {"png", name, std::to_string(c.width), std::to_string(c.height), name + ".json"});
     EXPECT_TRUE(check.passed) << check.said;
+  }
+}
+
+TEST(GisPng, TheSameMapGivesTheSameBytesFromManyThreads) {
+  const std::string svg = readFile(kFixtures + "/passes_map.svg");
+  std::string alone;
+  ASSERT_TRUE(kova::svgToPng(svg, 300, &alone).ok());
+  constexpr int kThreads = 4, kEach = 3;
+  std::vector<std::vector<std::string>> drawn(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&svg, &drawn, t] {
+      for (int i = 0; i < kEach; ++i) {
+        std::string png;
+        if (kova::svgToPng(svg, 300, &png).ok()) drawn[static_cast<std::size_t>(t)].push_back(png);
+      }
+    });
+  }
+  for (std::thread &t : threads) t.join();
+  for (const std::vector<std::string> &pictures : drawn) {
+    ASSERT_EQ(pictures.size(), static_cast<std::size_t>(kEach));
+    for (const std::string &png : pictures) EXPECT_TRUE(png == alone);
   }
 }
 
