@@ -14,8 +14,14 @@
 //              rows * columns values, each finite or NaN (no value); an infinity is refused.
 //           4. Layer names and metadata keys: a letter, then letters, digits and
 //              underscores; distinct; not "lat", "lon", "lat_bnds", "lon_bnds", "bnds" (the
-//              NetCDF coordinates) nor a reserved key (kGridReservedKeys, "Conventions").
-//              No text may hold a NUL (the libraries take C strings).
+//              NetCDF coordinates) nor a reserved key (kGridReservedKeys, "Conventions",
+//              "AREA_OR_POINT"). Metadata keys are compared without regard to case, as
+//              GDAL's are.
+//           5. Units, long names and metadata texts must be well-formed UTF-8 without
+//              control characters but tab and line feed, and a metadata text not empty: GDAL
+//              drops control characters and empty items from a GeoTIFF's metadata, and
+//              readers drop texts that are not UTF-8, so such a text would not read back as
+//              given (a NUL would cut it short in the libraries' C strings).
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -32,12 +38,22 @@ namespace {
 
 using gisdetail::failure;
 using gisdetail::isPlainName;
+using gisdetail::isPlainText;
 using gisdetail::numberText;
 
+// GDAL's metadata keys ignore case: "Start" and "start" would be one item.
+std::string lowerCase(std::string text) {
+  for (char &c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 bool isReserved(const std::string &key) {
-  if (key == "Conventions") return true;
+  const std::string lower = lowerCase(key);
+  if (lower == "conventions" || lower == "area_or_point") return true;
   for (const char *const *k = kGridReservedKeys; *k != nullptr; ++k) {
-    if (key == *k) return true;
+    if (lower == *k) return true;
   }
   return false;
 }
@@ -46,8 +62,6 @@ bool isCoordinateName(const std::string &name) {
   return name == "lat" || name == "lon" || name == "lat_bnds" || name == "lon_bnds" ||
          name == "bnds";
 }
-
-bool holdsNul(const std::string &text) { return text.find('\0') != std::string::npos; }
 
 // The count of cells along a side is right for its span: see Note 2.
 bool coversSpan(double low, double high, double cell, std::int64_t count) {
@@ -117,9 +131,10 @@ GisStatus checkFigureGrid(const FigureGrid &grid) {
     if (!names.insert(layer.name).second) {
       return failure(GisCode::kBadGrid, "grid: layer name '" + layer.name + "' is given twice");
     }
-    if (holdsNul(layer.units) || holdsNul(layer.longName)) {
-      return failure(GisCode::kBadGrid,
-                     "grid: layer '" + layer.name + "': its units or long name hold a NUL byte");
+    if (!isPlainText(layer.units) || !isPlainText(layer.longName)) {
+      return failure(GisCode::kBadGrid, "grid: layer '" + layer.name +
+                                            "': its units or long name are not UTF-8 text "
+                                            "without control characters");
     }
     if (layer.values.size() != cells) {
       return failure(GisCode::kBadGrid,
@@ -145,12 +160,14 @@ GisStatus checkFigureGrid(const FigureGrid &grid) {
                          "' is not a letter followed by letters, digits and underscores, or is "
                          "one the writers set themselves");
     }
-    if (!keys.insert(item.first).second) {
-      return failure(GisCode::kBadGrid, "grid: metadata key '" + item.first + "' is given twice");
-    }
-    if (holdsNul(item.second)) {
+    if (!keys.insert(lowerCase(item.first)).second) {
       return failure(GisCode::kBadGrid,
-                     "grid: metadata item '" + item.first + "' holds a NUL byte");
+                     "grid: metadata key '" + item.first + "' is given twice (case aside)");
+    }
+    if (item.second.empty() || !isPlainText(item.second)) {
+      return failure(GisCode::kBadGrid, "grid: metadata item '" + item.first +
+                                            "' is empty or not UTF-8 text without control "
+                                            "characters (tab and line feed allowed)");
     }
   }
   return GisStatus{};

@@ -56,6 +56,24 @@ std::vector<double> longitudeTurns(const GeoPath &path);
 // "ring".
 GisStatus checkPositions(const GeoPath &path, const char *what);
 
+// The length of the well-formed UTF-8 sequence at text[i] (1 .. 4) and its code point; 0
+// when the bytes there are not one (utf8SequenceAt.cpp).
+std::size_t utf8SequenceAt(const std::string &text, std::size_t i, unsigned long *codePoint);
+
+// Whether text is well-formed UTF-8 without control characters (U+0000 .. U+001F but tab and
+// line feed, U+007F .. U+009F): what every reader of a GeoTIFF's metadata keeps as given.
+inline bool isPlainText(const std::string &text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned long cp = 0;
+    const std::size_t length = utf8SequenceAt(text, i, &cp);
+    if (length == 0) return false;
+    if ((cp < 0x20 && cp != '\t' && cp != '\n') || (cp >= 0x7F && cp <= 0x9F)) return false;
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace gisdetail
 }  // namespace kova
 

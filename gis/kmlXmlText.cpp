@@ -10,42 +10,14 @@
 //           reader rejects a file that is not UTF-8; so whatever a name or value holds, the
 //           document stays well-formed. Overlong forms, surrogates and code points past
 //           U+10FFFF are not well-formed.
-#include "kova_gis.h"
+//           Calls: utf8SequenceAt.
+#include "gis_internal.h"
 
 namespace kova {
 
 namespace {
 
 const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
-
-// The length of the well-formed UTF-8 sequence at text[i] and its code point; 0 when none.
-std::size_t sequenceAt(const std::string &text, std::size_t i, unsigned long *codePoint) {
-  const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  unsigned long cp = 0, least = 0;
-  if (lead < 0x80) {
-    *codePoint = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, cp = lead & 0x1Fu, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, cp = lead & 0x0Fu, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, cp = lead & 0x07u, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const unsigned char next = byte(i + k);
-    if ((next & 0xC0u) != 0x80u) return 0;
-    cp = (cp << 6) | (next & 0x3Fu);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  *codePoint = cp;
-  return length;
-}
 
 }  // namespace
 
@@ -55,7 +27,7 @@ std::string kmlXmlText(const std::string &text) {
   std::size_t i = 0;
   while (i < text.size()) {
     unsigned long cp = 0;
-    const std::size_t length = sequenceAt(text, i, &cp);
+    const std::size_t length = gisdetail::utf8SequenceAt(text, i, &cp);
     if (length == 0) {
       out += kReplacement;
       ++i;

@@ -69,7 +69,9 @@ struct FigureGrid {
   std::int64_t columns = 0;
   std::vector<GridLayer> layers;  // in band / variable order
   // The query, written as dataset metadata / global attributes in this order: keys as layer
-  // names (a letter, then letters, digits and underscores); the texts any UTF-8 without NULs.
+  // names (a letter, then letters, digits and underscores; distinct whatever their case);
+  // texts non-empty UTF-8 without control characters but tab and line feed (as units and
+  // long names).
   std::vector<std::pair<std::string, std::string>> metadata;
 };
 

@@ -40,6 +40,13 @@ TEST(GisGrid, AcceptsTheGridOfEveryKindOfRegion) {
       {"up to the pole", gridOf(80, 0, 90, 10, 3, 4, 4)},
       {"180 / 0.1, a quotient a rounding error off 1800", gridOf(0, 0, 0.1, 180, 0.1, 1, 1800)},
       {"the whole world", gridOf(-90, -180, 90, 180, 30, 6, 12)},
+      {"texts with UTF-8, tabs and line feeds",
+       [] {
+         FigureGrid g = gridOf(0, 0, 1, 1, 1, 1, 1);
+         g.layers[0].longName = "passes at 30\xC2\xB0N\tover the cell";
+         g.metadata.push_back({"conditions", "day passes\nonly \xF0\x9F\x9B\xB0"});
+         return g;
+       }()},
   };
   for (const auto &c : cases) {
     const kova::GisStatus status = kova::checkFigureGrid(c.grid);
@@ -90,7 +97,12 @@ TEST(GisGrid, RefusesGridsThatDoNotDescribeTheirCells) {
       {"a layer twice", [](FigureGrid *g) { g->layers.push_back(g->layers[0]); },
        "layer name 'passes' is given twice"},
       {"units with a NUL", [](FigureGrid *g) { g->layers[0].units = std::string("h\0x", 3); },
-       "its units or long name hold a NUL byte"},
+       "layer 'passes': its units or long name are not UTF-8 text without control characters"},
+      {"a long name with a control character",
+       [](FigureGrid *g) { g->layers[0].longName = "passes\x1b[1m"; },
+       "its units or long name are not UTF-8 text"},
+      {"a long name in Latin-1", [](FigureGrid *g) { g->layers[0].longName = "pass\xE9s"; },
+       "its units or long name are not UTF-8 text"},
       {"a metadata key the writers set",
        [](FigureGrid *g) {
          g->metadata.push_back({"cell_deg", "1"});
@@ -115,7 +127,22 @@ TEST(GisGrid, RefusesGridsThatDoNotDescribeTheirCells) {
        [](FigureGrid *g) {
          g->metadata.push_back({"conditions", std::string("a\0b", 3)});
        },
-       "metadata item 'conditions' holds a NUL byte"},
+       "metadata item 'conditions' is empty or not UTF-8 text without control characters"},
+      {"a text with a C1 control",
+       [](FigureGrid *g) {
+         g->metadata.push_back({"conditions", "a\xC2\x85"});
+       },
+       "metadata item 'conditions' is empty or not UTF-8"},
+      {"a text cut inside a character",
+       [](FigureGrid *g) {
+         g->metadata.push_back({"conditions", "30\xC2"});
+       },
+       "metadata item 'conditions' is empty or not UTF-8"},
+      {"an empty text",
+       [](FigureGrid *g) {
+         g->metadata.push_back({"conditions", ""});
+       },
+       "metadata item 'conditions' is empty"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
