@@ -24,7 +24,9 @@
 //              latitude, in pairs). The two sides of a cut share its points exactly, at 180
 //              and -180.
 //           3. A position on the line counts as west of it, so a ring that only touches 180
-//              degrees stays whole; slivers of no area that touching leaves are dropped.
+//              degrees stays whole; slivers of no area that touching leaves are dropped, and
+//              so are positions in the middle of a run along the line (the spike an edge
+//              along 180 leaves where it is joined to a crossing).
 //           4. A position whose part needs no shift keeps its longitude bit for bit; the
 //              others move by whole turns of 360 degrees. Repeated positions are dropped.
 //           5. Each ring is turned anticlockwise (RFC 7946's exterior rings) and begins at
@@ -71,6 +73,25 @@ bool hasArea(const Ring &ring) {
   const auto [s, n] = std::minmax_element(
       ring.begin(), ring.end(), [](const Node &a, const Node &b) { return a.lat < b.lat; });
   return w->x < e->x && s->lat < n->lat;
+}
+
+// The ring without the middle one of three consecutive positions on the line x = line: a run
+// along the line that turns back on itself (a spike that joining along the line can leave)
+// or goes straight on is the same boundary without it.
+void dropRunsAlong(Ring *ring, double line) {
+  bool dropped = true;
+  while (dropped && ring->size() > 3) {
+    dropped = false;
+    const std::size_t n = ring->size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if ((*ring)[(i + n - 1) % n].x == line && (*ring)[i].x == line &&
+          (*ring)[(i + 1) % n].x == line) {
+        ring->erase(ring->begin() + static_cast<std::ptrdiff_t>(i));
+        dropped = true;
+        break;
+      }
+    }
+  }
 }
 
 // One position of the ring with the cuts put in: a vertex or a cut point.
@@ -147,6 +168,7 @@ bool cutAlong(const Ring &ring, double line, std::vector<Ring> *west, std::vecto
         if (c == first) break;
       }
       part = withoutRepeats(part);
+      dropRunsAlong(&part, line);
       if (hasArea(part)) (eastSide ? east : west)->push_back(std::move(part));
     }
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ using kova::GisCode;
 using Type = GeoGeometry::Type;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kPi = 3.14159265358979323846;
 
 std::string pathText(const GeoPath &path) {
   std::string text;
@@ -200,6 +202,26 @@ const std::vector<PolygonCase> &polygonCases() {
        Type::kMultiPolygon,
        "[(170 -5)(180 -5)(180 5)(170 5)(170 -5)][(-180 -5)(-170 -5)(-170 5)(-180 5)(-180 -5)]",
        {100, 100}},
+      {"a diamond with corners on 180",
+       {{180, 0}, {185, 5}, {180, 10}, {175, 5}},
+       Type::kMultiPolygon,
+       "[(175 5)(180 0)(180 10)(175 5)][(-180 0)(-175 5)(-180 10)(-180 0)]",
+       {25, 25}},
+      {"a corner touching 180 from the west",
+       {{170, 0}, {180, 5}, {170, 10}},
+       Type::kPolygon,
+       "[(170 0)(180 5)(170 10)(170 0)]",
+       {50}},
+      {"a corner touching 180 from the east",
+       {{190, 0}, {190, 10}, {180, 5}},
+       Type::kPolygon,
+       "[(-180 5)(-170 0)(-170 10)(-180 5)]",
+       {50}},
+      {"an edge along 180 between two crossings",
+       {{175, 0}, {180, 2}, {180, 8}, {185, 10}, {185, 0}},
+       Type::kMultiPolygon,
+       "[(175 0)(180 0)(180 2)(175 0)][(-180 0)(-175 0)(-175 10)(-180 8)(-180 0)]",
+       {5, 45}},
       {"a C shape reaching past 180 twice",
        {{170, 0}, {190, 0}, {190, 3}, {175, 3}, {175, 7}, {190, 7}, {190, 10}, {170, 10}},
        Type::kMultiPolygon,
@@ -259,6 +281,127 @@ TEST(GisPolygonSplit, EachRingSplitsAlong180IntoClosedAnticlockwisePartsOfTheSam
     for (std::size_t i = 0; i < areas.size(); ++i) {
       EXPECT_NEAR(areas[i], c.areas[i], 1e-9) << "part " << i << ": " << partsText(g);
     }
+  }
+}
+
+// Star-shaped rings round a centre near 180 degrees (simple, of either orientation, given
+// wrapped or unwrapped) keep their area, split into parts within -180 .. 180; rings of random
+// positions, which may cross themselves, are split or refused but never crash or hang.
+TEST(GisPolygonSplit, RandomRingsKeepTheirAreaOrAreRefused) {
+  std::mt19937 random(20111115);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int n = 0; n < 2000; ++n) {
+    const int corners = 3 + n % 17;
+    const double centreLon = 170.0 + 20.0 * unit(random) + 360.0 * (n % 3 - 1);
+    const double centreLat = -60.0 + 120.0 * unit(random);
+    // Corners in order round the centre, no two more than half a turn apart: simple.
+    std::vector<double> angles;
+    for (int i = 0; i < corners; ++i) {
+      angles.push_back(2.0 * kPi * (i + 0.45 * unit(random)) / corners);
+    }
+    GeoPath ring;
+    for (double a : angles) {
+      const double r = 1.0 + 14.0 * unit(random);
+      ring.push_back({centreLon + r * std::cos(a), centreLat + r * std::sin(a)});
+    }
+    if (n % 2 == 1) std::reverse(ring.begin(), ring.end());
+    double expected = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const kova::GeoPosition &a = ring[i], &b = ring[(i + 1) % ring.size()];
+      expected += (a.lon * b.lat - b.lon * a.lat) / 2.0;
+    }
+    if (n % 5 == 0) {
+      for (kova::GeoPosition &p : ring) p.lon = std::remainder(p.lon, 360.0);  // wrapped
+    }
+    GeoGeometry g;
+    const kova::GisStatus status = kova::splitPolygonAtAntimeridian(ring, &g);
+    ASSERT_TRUE(status.ok()) << n << ": " << status.message;
+    double area = 0.0;
+    for (const GeoPath &part : g.parts) {
+      for (const kova::GeoPosition &p : part) {
+        ASSERT_GE(p.lon, -180.0) << n;
+        ASSERT_LE(p.lon, 180.0) << n;
+      }
+      ASSERT_GT(twiceArea(part), 0.0) << n << ": " << pathText(part);
+      area += twiceArea(part) / 2.0;
+    }
+    EXPECT_NEAR(area, std::fabs(expected), 1e-9 * std::fabs(expected)) << n << ": " << partsText(g);
+  }
+  for (int n = 0; n < 2000; ++n) {
+    GeoPath ring;
+    for (int i = 0; i < 3 + n % 9; ++i) {
+      ring.push_back({160.0 + 40.0 * unit(random), -20.0 + 40.0 * unit(random)});
+    }
+    GeoGeometry g;
+    const kova::GisStatus status = kova::splitPolygonAtAntimeridian(ring, &g);
+    if (status.ok()) {
+      for (const GeoPath &part : g.parts) {
+        EXPECT_GE(part.size(), 4u);
+        for (const kova::GeoPosition &p : part) EXPECT_LE(std::fabs(p.lon), 180.0);
+      }
+    } else {
+      EXPECT_EQ(status.code, GisCode::kBadGeometry);
+    }
+  }
+}
+
+// Histograms on whole degrees, upright (bars of random heights between meridians that may
+// be 180 itself) and lying (teeth of random lengths whose tips may end on 180), so that
+// corners and edges lie on the line: simple rings of known area in parts without spikes.
+TEST(GisPolygonSplit, HistogramsWithCornersAndEdgesOn180KeepTheirArea) {
+  std::mt19937 random(20151231);
+  auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int n = 0; n < 3000; ++n) {
+    GeoPath ring;
+    double expected = 0.0;
+    const double turn = 360.0 * (n % 3 - 1);
+    if (n % 2 == 0) {
+      std::vector<int> xs{174 + below(3), 183 + below(4)};
+      for (int i = 0; i < 4; ++i) xs.push_back(176 + below(7));
+      std::sort(xs.begin(), xs.end());
+      xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+      std::vector<int> heights;
+      for (std::size_t i = 0; i + 1 < xs.size(); ++i) heights.push_back(1 + below(9));
+      ring.push_back({xs.front() + turn, 0});
+      ring.push_back({xs.back() + turn, 0});
+      for (std::size_t i = heights.size(); i-- > 0;) {
+        ring.push_back({xs[i + 1] + turn, static_cast<double>(heights[i])});
+        ring.push_back({xs[i] + turn, static_cast<double>(heights[i])});
+        expected += heights[i] * (xs[i + 1] - xs[i]);
+      }
+    } else {
+      const int rows = 1 + below(6);
+      std::vector<int> lengths;
+      for (int i = 0; i < rows; ++i) lengths.push_back(1 + below(8));  // tips 177 .. 184
+      ring.push_back({176 + turn, 0});
+      for (int i = 0; i < rows; ++i) {
+        ring.push_back({176 + lengths[i] + turn, static_cast<double>(i)});
+        ring.push_back({176 + lengths[i] + turn, static_cast<double>(i + 1)});
+        expected += lengths[i];
+      }
+      ring.push_back({176 + turn, static_cast<double>(rows)});
+    }
+    if (n % 4 < 2) std::reverse(ring.begin(), ring.end());
+    GeoGeometry g;
+    const kova::GisStatus status = kova::splitPolygonAtAntimeridian(ring, &g);
+    ASSERT_TRUE(status.ok()) << n << ": " << status.message << " " << pathText(ring);
+    double area = 0.0;
+    for (const GeoPath &part : g.parts) {
+      for (std::size_t i = 0; i + 1 < part.size(); ++i) {
+        ASSERT_LE(std::fabs(part[i].lon), 180.0) << n;
+        // No spike: no three consecutive positions on one meridian turning back.
+        const kova::GeoPosition &a = part[i], &b = part[(i + 1) % (part.size() - 1)],
+                                &c = part[(i + 2) % (part.size() - 1)];
+        if (a.lon == b.lon && b.lon == c.lon) {
+          EXPECT_GT((b.lat - a.lat) * (c.lat - b.lat), 0.0)
+              << n << ": " << partsText(g) << " from " << pathText(ring);
+        }
+      }
+      ASSERT_GT(twiceArea(part), 0.0) << n << ": " << pathText(part);
+      area += twiceArea(part) / 2.0;
+    }
+    EXPECT_NEAR(area, expected, 1e-9 * expected)
+        << n << ": " << partsText(g) << " from " << pathText(ring);
   }
 }
 
