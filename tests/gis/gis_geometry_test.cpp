@@ -115,6 +115,50 @@ TEST(GisLineSplit, EachLineSplitsAt180IntoPartsMeetingAtTheSameLatitude) {
   }
 }
 
+// Random tracks winding either way across 180 (some positions exactly on it), given wrapped
+// or unwrapped: the parts join end to start at +-180 on one latitude, no step inside a part
+// jumps, and the distance along the track in longitude is the same.
+TEST(GisLineSplit, RandomTracksSplitIntoPartsThatJoinAt180) {
+  std::mt19937 random(19971202);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int n = 0; n < 2000; ++n) {
+    GeoPath line;
+    double lon = 170.0 + 20.0 * unit(random), length = 0.0;
+    for (int i = 0; i < 2 + n % 40; ++i) {
+      line.push_back({lon, -60.0 + 120.0 * unit(random)});
+      double step = -30.0 + 60.0 * unit(random);
+      if (n % 7 == 0) step = std::round(step);  // whole degrees: positions on 180 itself
+      lon += step;
+      if (i + 1 < 2 + n % 40) length += std::fabs(step);
+    }
+    if (n % 3 == 0) {
+      for (kova::GeoPosition &p : line) p.lon = std::remainder(p.lon, 360.0);
+    }
+    GeoGeometry g;
+    const kova::GisStatus status = kova::splitLineAtAntimeridian(line, &g);
+    ASSERT_TRUE(status.ok()) << n << ": " << status.message;
+    double walked = 0.0;
+    for (std::size_t k = 0; k < g.parts.size(); ++k) {
+      const GeoPath &part = g.parts[k];
+      ASSERT_GE(part.size(), 2u) << n;
+      for (std::size_t i = 0; i < part.size(); ++i) {
+        ASSERT_LE(std::fabs(part[i].lon), 180.0) << n;
+        if (i > 0) {
+          ASSERT_LE(std::fabs(part[i].lon - part[i - 1].lon), 180.0) << n << ": " << partsText(g);
+          walked += std::fabs(part[i].lon - part[i - 1].lon);
+        }
+      }
+      if (k > 0) {
+        const kova::GeoPosition &end = g.parts[k - 1].back(), &start = part.front();
+        EXPECT_EQ(std::fabs(end.lon), 180.0) << n << ": " << partsText(g);
+        EXPECT_EQ(start.lon, -end.lon) << n << ": " << partsText(g);
+        EXPECT_EQ(start.lat, end.lat) << n << ": " << partsText(g);
+      }
+    }
+    EXPECT_NEAR(walked, length, 1e-9 * std::max(1.0, length)) << n << ": " << partsText(g);
+  }
+}
+
 TEST(GisLineSplit, PositionsThatNeedNoShiftKeepTheirLongitudeBitForBit) {
   // 0.1 + 360 - 360 is not 0.1 in binary: a round trip through the unwrapped frame would show.
   const GeoPath line{{179.9, 1.0 / 3.0}, {-179.7, 0.1}, {-179.3, 0.2}};
