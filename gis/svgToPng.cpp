@@ -16,6 +16,9 @@
 //              DejaVu Sans (Debian fonts-dejavu-core).
 //           3. The text is read with no base location, so the document cannot pull in files
 //              or URLs; each call has its own handle and surface.
+//           4. Calls from many threads are serialised here: the text layout beneath librsvg
+//              (pango, fontconfig, harfbuzz, cairo's font caches) shares process-wide state
+//              whose safety under concurrent drawing this build does not rely on.
 //           Calls: rsvg_handle_new_from_data, rsvg_handle_get_intrinsic_size_in_pixels,
 //           rsvg_handle_get_intrinsic_dimensions, rsvg_handle_render_document,
 //           cairo_surface_write_to_png_stream.
@@ -23,6 +26,7 @@
 #include <librsvg/rsvg.h>
 
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "gis_internal.h"
@@ -65,6 +69,8 @@ GisStatus svgToPng(const std::string &svgText, int widthPx, std::string *png) {
     return failure(GisCode::kBadSize, "PNG width " + std::to_string(widthPx) + " is not 1 .. " +
                                           std::to_string(kMaxPngSide) + " pixels");
   }
+  static std::mutex drawing;
+  std::lock_guard<std::mutex> one(drawing);
   Drawing d;
   GError *error = nullptr;
   d.handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svgText.data()),
