@@ -176,9 +176,7 @@ bool parseIsoInstant(const LeapSecondTable &leaps, const std::string &text, doub
       return refuse(why, shown + ": no leap second ended " + std::string(utc).substr(0, 10) +
                              " (the leap-second table has none there)");
     }
-    return refuse(why, shown +
-                           " cannot be converted to TAI with the leap-second table "
-                           "(is it before 1961?)");
+    return refuse(why, shown + " cannot be converted to TAI with the leap-second table");
   }
   double part = 0.0;
   if (!fraction.empty()) {

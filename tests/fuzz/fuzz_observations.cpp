@@ -124,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(std::isfinite(tai));
     char utc[64] = {0};
     const int status = table().taiToUtc(tai, utc);
-    if (status == TIME_OK || status == TIME_PREDICTED_LEAPS) {
+    // (A text of year -001, the table's for an instant just before 0000, is no ISO instant.)
+    if ((status == TIME_OK || status == TIME_PREDICTED_LEAPS) && utc[0] >= '0' && utc[0] <= '9') {
       double back = 0.0;
       FUZZ_CHECK(kova::parseIsoInstant(table(), utc, &back, &why));
       // Microseconds of the text, and the rounding of a double of that size (centuries from
