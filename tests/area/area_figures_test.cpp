@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "area_test_support.h"
 
@@ -228,6 +229,58 @@ TEST(GapHours, GapsBetweenSortedInstants) {
     EXPECT_DOUBLE_EQ(g.maxGapH, row.expected.maxGapH);
     EXPECT_DOUBLE_EQ(g.meanGapH, row.expected.meanGapH);
     EXPECT_DOUBLE_EQ(g.medianGapH, row.expected.medianGapH);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// On the real search: an area that is one cell of the grid has exactly the passes of the
+// point search at its centre, each seeing all of it, and it is all seen at the first.
+TEST(AreaFigures, AreaOfOneCellHasThePassesOfItsCentre) {
+  const std::shared_ptr<const kova::Search> search = kova::Search::open({KOVA_DATA_BUILD_DIR, ""});
+  ASSERT_TRUE(search->loadProblems().empty());
+  kova::PointSearcher searcher(search);
+  const double rows[][3] = {{30.0, -80.5, 0.5}, {-20.0, 179.75, 0.5}, {10.0, 44.0, 0.25}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row[1]);
+    const kova::AreaCells cells = areatest::cellsOf(
+        areatest::areaOf(areatest::polygonJson(
+            {areatest::rectangle(row[0], row[1], row[0] + row[2], row[1] + row[2])})),
+        row[2]);
+    ASSERT_EQ(cells.cells.size(), 1u);
+    kova::Query q;
+    q.start = {2011, 11, 1};
+    q.stop = {2011, 11, 30};
+    q.latitude = cells.cells[0].lat;
+    q.longitude = cells.cells[0].lon;
+    q.radius = 400.0f;
+    std::vector<Crossing> crossings;
+    ASSERT_TRUE(searcher.findCrossings(q, &crossings).ok);
+    ASSERT_GT(crossings.size(), 3u);
+    const double start = areatest::taiOf("2011-11-01T00:00:00Z");
+    kova::AreaFigures figures;
+    kova::AreaError error;
+    ASSERT_TRUE(kova::areaFigures(cells, {crossings}, start, &figures, &error)) << error.text;
+    ASSERT_EQ(figures.passes.size(), crossings.size());
+    std::vector<double> instants;
+    for (std::size_t i = 0; i < crossings.size(); ++i) {
+      EXPECT_EQ(figures.passes[i].orbit, crossings[i].orbit);
+      EXPECT_EQ(figures.passes[i].segment, crossings[i].segment);
+      EXPECT_EQ(figures.passes[i].firstTai, crossings[i].crossingTai);
+      EXPECT_EQ(figures.passes[i].lastTai, crossings[i].crossingTai);
+      EXPECT_EQ(figures.passes[i].areaFraction, 1.0);
+      instants.push_back(crossings[i].crossingTai);
+    }
+    ASSERT_EQ(figures.curve.size(), 1u);
+    EXPECT_EQ(figures.curve[0].orbit, crossings[0].orbit);
+    EXPECT_EQ(figures.fractionSeen, 1.0);
+    EXPECT_TRUE(figures.hasTimeToFull);
+    EXPECT_EQ(figures.timeToFullH, (crossings[0].crossingTai - start) / 3600.0);
+    const kova::GapHours gaps = kova::gapHours(instants);
+    EXPECT_EQ(figures.gaps.maxGapH, gaps.maxGapH);
+    EXPECT_EQ(figures.gaps.medianGapH, gaps.medianGapH);
   }
 }
 
