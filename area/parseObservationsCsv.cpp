@@ -1,0 +1,404 @@
+// parseObservationsCsv: the ground records of an observations file, read strictly.
+//
+// Given:    bytes              the whole file
+//           leaps              the leap-second table the records' times are converted with
+//           haveDefaultRadius  whether a search radius is given for the records without one
+//           defaultRadius      that radius, km
+// Returned: *records  one Observation per data row, in the file's order (written on success
+//                     only)
+//           *error    on failure, the code and one line: "line L, column C (header name):
+//                     what is wrong", or "line L: ..." for a fault of a whole row, naming the
+//                     value and what was expected
+//           (function) true when every row was read
+// Statuses: kFileTooLarge   more than kMaxAreaFileBytes
+//           kBadCsv         the CSV rules below broken, a row with more or fewer fields than
+//                           the header row, an empty file, no data row
+//           kMissingColumn  no lat, lon or time column; no radius_km column and no default
+//                           radius; a column named twice
+//           kBadValue       a latitude, longitude or radius that is empty, not a number or
+//                           outside its range
+//           kBadTime        a time that is empty, not a strict ISO 8601 instant with its
+//                           zone (parseIsoInstant), or that the table cannot convert
+// Notes:    1. The file is CSV as RFC 4180 has it, in UTF-8, with the sites file's rules:
+//              fields separated by commas, records by CRLF or LF (the last record's line end
+//              optional); a field in double quotes may hold commas, line breaks and doubled
+//              quotes. An optional byte-order mark is skipped. Refused: a quote inside an
+//              unquoted field, anything but a comma or a line end after a closing quote, a
+//              quoted field never closed, a carriage return not followed by a line feed
+//              outside quotes, a NUL byte, bytes that are not UTF-8, and a physical line
+//              longer than kMaxObservationsLineBytes. Lines holding nothing are skipped;
+//              every other row must have as many fields as the header row.
+//           2. The first row is the header. Its names are compared without surrounding
+//              blanks and without regard to case: lat or latitude, lon or longitude, and
+//              time are required; name and radius_km are optional; other columns are
+//              ignored; a column named twice is refused.
+//           3. Values: latitude, longitude and radius are decimal numbers (parseDecimal,
+//              surrounding spaces and tabs allowed), held in single precision as the search
+//              holds them and checked there: -90 .. 90, -360 .. 360, 0 .. 800 km. An empty
+//              radius_km takes the default radius; without one every record needs its own.
+//              The time is read by parseIsoInstant (surrounding blanks removed). A record's
+//              name is its name field as written, or its 1-based data-row number when the
+//              field is empty or there is no name column.
+//           4. A value a message quotes is shown on one line and cut after 40 bytes.
+// Calls:    parseDecimal, parseIsoInstant, shownText, realText.
+#include <cmath>
+
+#include "area_detail.h"
+
+namespace kova {
+
+namespace {
+
+using area_detail::shownText;
+
+struct Field {
+  std::string text;
+  int line;     // where the field begins
+  bool quoted;  // written in quotes
+};
+
+struct Record {
+  std::vector<Field> fields;
+  int line;
+};
+
+std::string where(int line, std::size_t column) {
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string hexByte(unsigned char c) {
+  static const char *const kHex = "0123456789ABCDEF";
+  return std::string("0x") + kHex[c >> 4] + kHex[c & 15];
+}
+
+bool fail(AreaError *error, AreaErrorCode code, const std::string &text) {
+  error->code = code;
+  error->text = text;
+  return false;
+}
+
+// Splits the bytes into records.
+class Reader {
+ public:
+  explicit Reader(const std::string &bytes) : s_(bytes) {
+    if (s_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = lineStart_ = 3;
+  }
+
+  // The next record, or *done at the end; false with *error on a fault of the CSV.
+  bool next(Record *record, bool *done, AreaError *error) {
+    record->fields.clear();
+    record->line = line_;
+    *done = pos_ >= s_.size();
+    if (*done) return true;
+    for (;;) {
+      Field field{std::string(), line_, s_[pos_] == '"'};
+      if (!readField(record->fields.size() + 1, &field, error)) return false;
+      record->fields.push_back(std::move(field));
+      if (pos_ >= s_.size()) return true;
+      if (s_[pos_] == ',') {
+        ++pos_;
+        if (pos_ >= s_.size()) {
+          record->fields.push_back(Field{std::string(), line_, false});
+          return true;
+        }
+        continue;
+      }
+      pos_ += s_[pos_] == '\r' ? 2 : 1;  // CRLF or LF (readField checked the CR)
+      newLine();
+      return true;
+    }
+  }
+
+ private:
+  void newLine() {
+    ++line_;
+    lineStart_ = pos_;
+  }
+
+  bool lineTooLong(AreaError *error) const {
+    if (pos_ - lineStart_ < kMaxObservationsLineBytes) return false;
+    fail(error, AreaErrorCode::kBadCsv,
+         "line " + std::to_string(line_) + ": longer than " +
+             std::to_string(kMaxObservationsLineBytes) + " bytes (is this an observations file?)");
+    return true;
+  }
+
+  // One byte, or one UTF-8 character, at pos_ appended to text.
+  bool take(std::size_t column, std::string *text, AreaError *error) {
+    const unsigned char c = static_cast<unsigned char>(s_[pos_]);
+    if (c == 0) {
+      return fail(error, AreaErrorCode::kBadCsv,
+                  where(line_, column) + ": a NUL byte (the file must be UTF-8 text)");
+    }
+    std::size_t length = 1;
+    std::uint32_t lowest = 0;
+    if (c >= 0x80) {
+      if (c >= 0xC2 && c <= 0xDF) {
+        length = 2, lowest = 0x80;
+      } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3, lowest = 0x800;
+      } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4, lowest = 0x10000;
+      } else {
+        length = 0;
+      }
+      std::uint32_t code = length == 0 ? 0 : (c & (0x7Fu >> length));
+      for (std::size_t k = 1; length != 0 && k < length; ++k) {
+        if (pos_ + k >= s_.size() || (static_cast<unsigned char>(s_[pos_ + k]) & 0xC0) != 0x80) {
+          length = 0;
+          break;
+        }
+        code = (code << 6) | (static_cast<unsigned char>(s_[pos_ + k]) & 0x3Fu);
+      }
+      if (length != 0 && (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
+        length = 0;
+      }
+      if (length == 0) {
+        return fail(error, AreaErrorCode::kBadCsv,
+                    where(line_, column) + ": byte " + hexByte(c) +
+                        " is not UTF-8 (save the file as UTF-8)");
+      }
+    }
+    text->append(s_, pos_, length);
+    pos_ += length;
+    return true;
+  }
+
+  bool readField(std::size_t column, Field *field, AreaError *error) {
+    if (field->quoted) {
+      ++pos_;
+      for (;;) {
+        if (pos_ >= s_.size()) {
+          return fail(error, AreaErrorCode::kBadCsv,
+                      where(field->line, column) + ": the quoted field is never closed");
+        }
+        const char c = s_[pos_];
+        if (c == '"') {
+          if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '"') {
+            field->text += '"';
+            pos_ += 2;
+            continue;
+          }
+          ++pos_;
+          break;
+        }
+        if (c == '\n') {
+          field->text += c;
+          ++pos_;
+          newLine();
+          continue;
+        }
+        if (lineTooLong(error) || !take(column, &field->text, error)) return false;
+      }
+      if (pos_ < s_.size() && s_[pos_] != ',' && s_[pos_] != '\n' && s_[pos_] != '\r') {
+        return fail(error, AreaErrorCode::kBadCsv,
+                    where(line_, column) +
+                        ": a character follows the closing quote (a quote inside a quoted "
+                        "field is written twice)");
+      }
+    } else {
+      while (pos_ < s_.size() && s_[pos_] != ',' && s_[pos_] != '\n' && s_[pos_] != '\r') {
+        if (s_[pos_] == '"') {
+          return fail(error, AreaErrorCode::kBadCsv,
+                      where(line_, column) +
+                          ": a quote inside an unquoted field (quote the whole field and "
+                          "write the quote twice)");
+        }
+        if (lineTooLong(error) || !take(column, &field->text, error)) return false;
+      }
+    }
+    if (pos_ < s_.size() && s_[pos_] == '\r' && (pos_ + 1 >= s_.size() || s_[pos_ + 1] != '\n')) {
+      return fail(error, AreaErrorCode::kBadCsv,
+                  where(line_, column) + ": a carriage return not followed by a line feed");
+    }
+    return true;
+  }
+
+  const std::string &s_;
+  std::size_t pos_ = 0;
+  std::size_t lineStart_ = 0;
+  int line_ = 1;
+};
+
+std::string trimmed(const std::string &text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::string lowered(std::string text) {
+  for (char &c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+enum Column { kLat, kLon, kTime, kName, kRadius, kColumnKinds };
+
+struct Header {
+  int index[kColumnKinds] = {-1, -1, -1, -1, -1};
+  std::vector<std::string> names;  // as written, trimmed
+};
+
+bool readHeader(const Record &record, Header *header, AreaError *error) {
+  for (std::size_t c = 0; c < record.fields.size(); ++c) {
+    const std::string name = trimmed(record.fields[c].text);
+    header->names.push_back(name);
+    const std::string key = lowered(name);
+    int kind = -1;
+    if (key == "lat" || key == "latitude") kind = kLat;
+    if (key == "lon" || key == "longitude") kind = kLon;
+    if (key == "time") kind = kTime;
+    if (key == "name") kind = kName;
+    if (key == "radius_km") kind = kRadius;
+    if (kind < 0) continue;
+    if (header->index[kind] >= 0) {
+      return fail(error, AreaErrorCode::kMissingColumn,
+                  where(record.fields[c].line, c + 1) + " (" + shownText(name) + "): column " +
+                      shownText(header->names[static_cast<std::size_t>(header->index[kind])]) +
+                      " already gives it (column " + std::to_string(header->index[kind] + 1) + ")");
+    }
+    header->index[kind] = static_cast<int>(c);
+  }
+  const char *missing = header->index[kLat] < 0    ? "lat (or latitude)"
+                        : header->index[kLon] < 0  ? "lon (or longitude)"
+                        : header->index[kTime] < 0 ? "time"
+                                                   : nullptr;
+  if (missing != nullptr) {
+    return fail(error, AreaErrorCode::kMissingColumn,
+                "line " + std::to_string(record.line) + ": the header row has no column " +
+                    missing + "; it must name at least lat, lon and time");
+  }
+  return true;
+}
+
+// The label of a field in messages: "line L, column C (name): ".
+std::string label(const Record &record, const Header &header, int kind) {
+  const std::size_t c = static_cast<std::size_t>(header.index[kind]);
+  return where(record.fields[c].line, c + 1) + " (" + shownText(header.names[c]) + "): ";
+}
+
+// A number of one field within lo .. hi, in single precision. An empty field gives false
+// with *empty set.
+bool readValue(const Record &record, const Header &header, int kind, float lo, float hi,
+               const char *expected, float *value, bool *empty, AreaError *error) {
+  const std::size_t c = static_cast<std::size_t>(header.index[kind]);
+  const std::string text = trimmed(record.fields[c].text);
+  const std::string at = label(record, header, kind);
+  *empty = text.empty();
+  if (*empty)
+    return fail(error, AreaErrorCode::kBadValue, at + "empty; " + expected + " was expected");
+  double parsed = 0.0;
+  if (!area_detail::parseDecimal(text, &parsed)) {
+    return fail(error, AreaErrorCode::kBadValue,
+                at + "'" + shownText(text) + "' is not a number (" + expected + " was expected)");
+  }
+  const float v = static_cast<float>(parsed);
+  if (std::isnan(v) || v < lo || v > hi) {
+    return fail(error, AreaErrorCode::kBadValue,
+                at + shownText(text) + " is outside " + area_detail::realText(lo) + " .. " +
+                    area_detail::realText(hi));
+  }
+  *value = v;
+  return true;
+}
+
+}  // namespace
+
+bool parseObservationsCsv(const std::string &bytes, const LeapSecondTable &leaps,
+                          bool haveDefaultRadius, float defaultRadius,
+                          std::vector<Observation> *records, AreaError *error) {
+  if (bytes.size() > kMaxAreaFileBytes) {
+    return fail(
+        error, AreaErrorCode::kFileTooLarge,
+        "the file is larger than " + std::to_string(kMaxAreaFileBytes / (1024 * 1024)) + " MiB");
+  }
+  Reader reader(bytes);
+  Record record;
+  bool done = false;
+  bool haveHeader = false;
+  Header header;
+  std::vector<Observation> read;
+  for (;;) {
+    if (!reader.next(&record, &done, error)) return false;
+    if (done) break;
+    if (record.fields.size() == 1 && record.fields[0].text.empty() && !record.fields[0].quoted) {
+      continue;  // a line holding nothing (a lone "" is a field)
+    }
+    if (!haveHeader) {
+      if (!readHeader(record, &header, error)) return false;
+      if (header.index[kRadius] < 0 && !haveDefaultRadius) {
+        return fail(error, AreaErrorCode::kMissingColumn,
+                    "line " + std::to_string(record.line) +
+                        ": the header row has no column radius_km and no search radius is "
+                        "given; give one");
+      }
+      haveHeader = true;
+      continue;
+    }
+    const std::size_t columns = header.names.size();
+    const std::size_t fields = record.fields.size();
+    if (fields < columns) {
+      return fail(error, AreaErrorCode::kBadCsv,
+                  where(record.fields.back().line, fields + 1) + " (" +
+                      shownText(header.names[fields]) + "): the row ends after " +
+                      std::to_string(fields) + " fields, but the header row has " +
+                      std::to_string(columns) + " columns");
+    }
+    if (fields > columns) {
+      return fail(error, AreaErrorCode::kBadCsv,
+                  where(record.fields[columns].line, columns + 1) +
+                      ": the row has more fields than the header row's " + std::to_string(columns) +
+                      " columns");
+    }
+    Observation o;
+    o.line = record.line;
+    bool empty = false;
+    if (!readValue(record, header, kLat, -90.0f, 90.0f, "a latitude in degrees", &o.latitude,
+                   &empty, error) ||
+        !readValue(record, header, kLon, -360.0f, 360.0f, "a longitude in degrees", &o.longitude,
+                   &empty, error)) {
+      return false;
+    }
+    o.radius = defaultRadius;
+    if (header.index[kRadius] >= 0 && !readValue(record, header, kRadius, 0.0f, 800.0f,
+                                                 "a radius in km", &o.radius, &empty, error)) {
+      if (!empty) return false;
+      if (!haveDefaultRadius) {
+        error->text += " (no search radius is given for records without one)";
+        return false;
+      }
+      o.radius = defaultRadius;
+    }
+    o.timeText = trimmed(record.fields[static_cast<std::size_t>(header.index[kTime])].text);
+    if (o.timeText.empty()) {
+      return fail(error, AreaErrorCode::kBadTime,
+                  label(record, header, kTime) +
+                      "empty; an ISO 8601 time such as 2012-06-30T23:59:60Z was expected");
+    }
+    std::string why;
+    if (!parseIsoInstant(leaps, o.timeText, &o.tai, &why)) {
+      return fail(error, AreaErrorCode::kBadTime, label(record, header, kTime) + why);
+    }
+    o.name = std::to_string(read.size() + 1);
+    if (header.index[kName] >= 0) {
+      const std::string &name = record.fields[static_cast<std::size_t>(header.index[kName])].text;
+      if (!name.empty()) o.name = name;
+    }
+    read.push_back(std::move(o));
+  }
+  if (!haveHeader) {
+    return fail(error, AreaErrorCode::kBadCsv,
+                "the file is empty; a header row naming lat, lon and time, then one row per "
+                "record, was expected");
+  }
+  if (read.empty()) {
+    return fail(error, AreaErrorCode::kBadCsv,
+                "no records: the file has a header row but no data row");
+  }
+  *records = std::move(read);
+  return true;
+}
+
+}  // namespace kova

@@ -1,0 +1,45 @@
+// shownText: a value as a message of the area library shows it.
+//
+// Given:    text     any bytes (a field, a header name, a JSON parser's message)
+//           longest  the most bytes of the text shown
+// Returned: (value)  the text on one line: line feed, carriage return and tab as \n, \r and
+//                    \t, other control bytes as \xNN; cut after `longest` bytes with "..."
+//                    appended, the cut moved back to the start of a UTF-8 character
+// Notes:    The messages are one line each, whatever the input held.
+// Calls:    nothing.
+#include "area_detail.h"
+
+namespace kova {
+namespace area_detail {
+
+std::string shownText(const std::string &text, std::size_t longest) {
+  static const char *const kHex = "0123456789ABCDEF";
+  std::string out;
+  std::size_t i = 0;
+  for (; i < text.size() && i < longest; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (i < text.size()) {
+    // Drop a UTF-8 character the cut split: its continuation bytes, then its lead byte.
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+    out += "...";
+  }
+  return out;
+}
+
+}  // namespace area_detail
+}  // namespace kova
