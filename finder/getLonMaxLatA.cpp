@@ -35,8 +35,9 @@
 //           An orbit above it is extrapolated from the fit; an orbit at or below it takes
 //           the first row in file order that lists it, found through an index built once
 //           over the range (linear in rows plus orbits), and an orbit that no row lists is
-//           extrapolated from the fit like one beyond the table. A long.dat with no row at
-//           all leaves every orbit to the fit. A read error other than the end of the file
+//           extrapolated from the fit like one beyond the table. A long.dat of white space
+//           alone leaves every orbit to the fit; one of zero bytes is the failure of data
+//           line 1 (it holds no table at all). A read error other than the end of the file
 //           is reported as a failure of the read that met it: the read after the rows
 //           already complete.
 //           Longitudes: the fmod remainder by 360 keeps the sign, so -540 gives -180 and

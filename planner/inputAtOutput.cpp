@@ -1,6 +1,6 @@
 // inputAtOutput: the input file of a run that writing an output file would overwrite.
 //
-// Given:    output  the path the run is to write (a map, say)
+// Given:    output  the path the run is to write (a map, say); "-" for standard output
 //           inputs  the paths of every file the run reads (the data files, the leap-second
 //                   table, the land outlines); missing ones are passed over
 // Returned: (value) the first of `inputs` that is the very file at `output`: the same device
@@ -14,12 +14,15 @@
 //           asked to write over.
 // Calls:    stat.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "planner.h"
 
 std::string inputAtOutput(const std::string &output, const std::vector<std::string> &inputs) {
   struct stat out;
-  if (output.empty() || stat(output.c_str(), &out) != 0) return "";
+  if (output.empty() || (output == "-" ? fstat(1, &out) : stat(output.c_str(), &out)) != 0) {
+    return "";
+  }
   for (const std::string &input : inputs) {
     struct stat in;
     if (stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {

@@ -5,7 +5,8 @@
 //           --cell, --threads, --shard, --help, --version); the environment variable
 //           NDCFILES (optional); or "serve" and its options, handed to runServe
 // Returned: on standard output the run in the chosen format; with --map, the SVG map in
-//           the named file.
+//           the named file (a link followed; a FIFO or a device written directly; "-"
+//           standard output, the map before the run's output).
 // Statuses: exit 0 on success (no pass found included); 1 when the run fails (data
 //           directory, data files, leap-second table, map or output not written); 2 on bad
 //           usage, after a message on standard error: an unknown --tz zone, a latitude
@@ -127,6 +128,16 @@ void showMapProgress(std::size_t done, std::size_t total) {
   std::fflush(stderr);
 }
 
+// 0 once standard output is flushed; else its one-line message and 1 (a full disk, a
+// closed output, a pipe whose reader is gone).
+int finishStandardOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram, std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
 fs::path absoluteFrom(const fs::path &base, const fs::path &p) {
   return p.is_absolute() ? p : base / p;
 }
@@ -142,10 +153,10 @@ int main(int argc, char **argv) {
   switch (parseOverflightsArgs(argc, argv, &options, &error)) {
     case ArgsOutcome::kHelp:
       printOverflightsHelp(stdout);
-      return 0;
+      return finishStandardOutput();
     case ArgsOutcome::kVersion:
       std::printf("%s (KOVA) %s\n", kProgram, KOVA_VERSION);
-      return 0;
+      return finishStandardOutput();
     case ArgsOutcome::kBadUsage:
       badUsage(error);
     case ArgsOutcome::kRun:
@@ -175,8 +186,10 @@ int main(int argc, char **argv) {
   if (cwdError) failRun("cannot determine the working directory: " + cwdError.message());
   const fs::path dataDir = absoluteFrom(
       startDir, options.dataDir.empty() ? defaultDataDir() : fs::path(options.dataDir));
-  const fs::path mapPath =
-      options.mapFile.empty() ? fs::path() : absoluteFrom(startDir, options.mapFile);
+  // "-" is standard output (writeFileAtomically), never a file of the working directory.
+  const fs::path mapPath = options.mapFile.empty() || options.mapFile == "-"
+                               ? fs::path(options.mapFile)
+                               : absoluteFrom(startDir, options.mapFile);
   const char *ndc = std::getenv("NDCFILES");
   const fs::path leapDir = (ndc == nullptr || *ndc == '\0') ? dataDir : absoluteFrom(startDir, ndc);
 

@@ -26,10 +26,16 @@ inline std::string format(const char *fmt, ...) {
   return out;
 }
 
-// Text escaped for XML content and attribute values.
+// Text escaped for XML content and attribute values, holding only characters XML 1.0
+// allows: '&', '<', '>' and '"' as entities; every control character but the tab, the line
+// feed and the carriage return (U+0000 .. U+001F, and U+007F with them, as the calendar's
+// text blanks them), and the noncharacters U+FFFE and U+FFFF, as a space. Other bytes pass
+// as they are (the text is UTF-8, checked where it is read).
 inline std::string xmlText(const std::string &text) {
   std::string out;
-  for (char c : text) {
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    const unsigned char u = static_cast<unsigned char>(c);
     switch (c) {
       case '&':
         out += "&amp;";
@@ -44,7 +50,15 @@ inline std::string xmlText(const std::string &text) {
         out += "&quot;";
         break;
       default:
-        out += c;
+        if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F) {
+          out += ' ';
+        } else if (u == 0xEF && k + 2 < text.size() && text[k + 1] == '\xBF' &&
+                   (text[k + 2] == '\xBE' || text[k + 2] == '\xBF')) {
+          out += ' ';  // U+FFFE, U+FFFF
+          k += 2;
+        } else {
+          out += c;
+        }
     }
   }
   return out;

@@ -2,7 +2,8 @@
 //
 // Given:    path        the file to read (the programs: ./long.dat; the library: the data
 //                       directory's long.dat)
-// Returned: ok true and the rows in file order (of any length, possibly none); or ok false
+// Returned: ok true and the rows in file order (of any length, none for a file of white
+//           space alone); or ok false
 //           and the message: "when opening file, long.dat" for a file that cannot be
 //           opened (see Notes for one that is no table), "when reading data line <n> of
 //           file, long.dat" for a row that is not a row, n counting the reads of rows
@@ -22,7 +23,9 @@
 //           that cannot be opened is the opening failure; a directory, a device (such as
 //           /dev/zero), a FIFO, or a file over 1 GiB is the failure of data line 1, before
 //           anything is read; a file that grows past 1 GiB while it is read fails at the
-//           read after the rows complete by then.
+//           read after the rows complete by then. A regular file of zero bytes is the
+//           failure of data line 1 too: it holds no table, and a run from the fit alone
+//           would give a full report without a word.
 // Calls:    kova_io::openDataFile, fread, strtod, formatText.
 #include "prediction_tables.h"
 
@@ -308,6 +311,14 @@ TableRead readPredictionTable(const std::string &path) {
   const bool readError = std::ferror(file) != 0;
   std::fclose(file);
   bytes.resize(size);
+
+  if (size == 0) {
+    // A file of zero bytes holds no table at all (a copy that never happened, a file
+    // truncated by a redirection): its first read fails, as for a file that is no table.
+    result.error = formatText("\n\nERROR in file %s, line %d, %s %d of file, long.dat\n\n", kModule,
+                              __LINE__, "when reading data line", 1);
+    return result;
+  }
 
   PredictionTable &table = result.table;
   table.orbit.reserve(size / 16);

@@ -297,6 +297,11 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
   switch (parseServeArgs(argc, argv, &context.options, &error)) {
     case ServeArgsOutcome::kHelp:
       printServeHelp(stdout);
+      if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram,
+                     std::strerror(errno));
+        return 1;
+      }
       return 0;
     case ServeArgsOutcome::kBadUsage:
       std::fprintf(stderr, "%s: %s\nTry '%s serve --help' for more information.\n", kProgram,

@@ -18,16 +18,22 @@
 //                    (<bin>/../share/kova/leapsec.dat), then in the configured install
 //                    prefix, then in the build tree
 //           -o, --output FILE
-//                    where to write the table (default: standard output). The table goes
-//                    to a private temporary beside FILE that is renamed over it
-//                    (writeFileAtomically), so a reader never sees half a table, runs at
-//                    once never share a temporary, and a refused list leaves FILE as it
-//                    was. FILE may be a symbolic link, which is replaced by the table; a
-//                    directory, device or FIFO is refused.
+//                    where to write the table (default, and "-": standard output). The
+//                    table goes to a private temporary beside FILE that is renamed over
+//                    it (writeFileAtomically), so a reader never sees half a table, runs
+//                    at once never share a temporary, and a refused list leaves FILE as
+//                    it was. A symbolic link is followed: the file it names is replaced
+//                    and the link kept. A FIFO or a character device (/dev/null, a
+//                    terminal) is written directly; a directory, a socket or a block
+//                    device is refused. An output that is the list or the base itself
+//                    (the same device and inode, links followed; standard output
+//                    redirected to one of them) is bad usage, refused before anything is
+//                    read.
 // Returned: exit status 0 when the table was written (also when the list has expired);
 //           1 when nothing was written: an unreadable, oversized or malformed list or base,
 //           a list that fails its own hash, an implausible list, more entries than the
-//           lookup holds, or an output that cannot be written; 2 for bad usage.
+//           lookup holds, or an output that cannot be written; 2 for bad usage (an
+//           output that is the list or the base among it).
 // Notes:    The table goes to standard output, so everything else goes to standard error:
 //           a summary (entry count, last entry, last update, expiry, hash result), and a
 //           warning when the list has expired, in which case a leap second announced since
@@ -430,7 +436,7 @@ void usage(std::FILE *stream) {
                "\n"
                "  LIST                the list to read (default %s)\n"
                "  -o, --output FILE   write the table to FILE, replacing it only once the\n"
-               "                      whole table is written (default: standard output)\n"
+               "                      whole table is written (default, and -: standard output)\n"
                "  -b, --base BASE     take the entries before 1972 from BASE (default: the\n"
                "                      shipped leapsec.dat, found beside the program first)\n"
                "  -h, --help          show this text and exit\n"
@@ -445,6 +451,18 @@ int badUsage(const std::string &what) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, what.c_str(),
                kProgram);
   return 2;
+}
+
+// Whether the output (standard output for "-" or none) is the very file at `input`: the same
+// device and inode, links followed.
+bool outputIsInput(const char *outPath, const char *input) {
+  struct stat out {};
+  struct stat in {};
+  const bool toStdout = outPath == nullptr || std::strcmp(outPath, "-") == 0;
+  if ((toStdout ? fstat(1, &out) : stat(outPath, &out)) != 0 || stat(input, &in) != 0) {
+    return false;
+  }
+  return out.st_dev == in.st_dev && out.st_ino == in.st_ino;
 }
 
 bool writeOutput(const char *outPath, const std::string &table) {
@@ -557,6 +575,18 @@ int main(int argc, char **argv) {
     basePath = foundBase.c_str();
   }
 
+  // The table never replaces what it is made from (the output named through a link, or
+  // standard output redirected to the file, included).
+  for (const char *input : {listPath, basePath}) {
+    if (outputIsInput(outPath, input)) {
+      const bool toStdout = outPath == nullptr || std::strcmp(outPath, "-") == 0;
+      return badUsage(
+          std::string(toStdout ? "standard output" : "the output '" + std::string(outPath) + "'") +
+          " is the " + (input == listPath ? "leap-second list '" : "base table '") + input +
+          "' itself; write the table to another file");
+    }
+  }
+
   LeapList list;
   BaseTable base;
   if (!parseList(listPath, list) || !parseBase(basePath, base)) {
@@ -630,7 +660,7 @@ int main(int argc, char **argv) {
   }
   message("wrote %zu entries (%zu before %s carried from %s) to %s", carried + list.entries.size(),
           carried, ntpDate(list.entries.front().ntp).c_str(), basePath,
-          outPath != nullptr ? outPath : "standard output");
+          outPath != nullptr && std::strcmp(outPath, "-") != 0 ? outPath : "standard output");
 
   if (list.expiry >= 0 && now >= list.expiry) {
     std::fprintf(stderr,

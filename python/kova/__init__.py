@@ -540,10 +540,14 @@ def _first_failure(statuses: _np.ndarray, inputs: _np.ndarray, scalar: bool, wha
         return None
     flat = int(failed[0])
     status = int(statuses.reshape(-1)[flat])
-    value = inputs.reshape(-1)[flat].item()
+    value = inputs.reshape(-1)[flat]
+    value = value.item() if isinstance(value, _np.generic) else value
     index = None if scalar else tuple(int(i) for i in _np.unravel_index(flat, statuses.shape))
     where = "" if scalar else f" (at index {index if len(index) > 1 else index[0]})"
     message = f"{_status_name(status)} ({status}): cannot convert {value!r} {what}{where}"
+    if (isinstance(value, str) and "\x00" in value) or (isinstance(value, bytes) and
+                                                          b"\x00" in value):
+        message += ": the text holds a NUL character"
     table = _kova.table_status(leap_file)
     if table != TIME_OK:
         message += f": no usable leap-second table {leap_file} ({_status_name(table)})"
@@ -581,6 +585,15 @@ def tai_to_utc(seconds, errors: str = "raise", data=None):
     return texts if errors == "raise" else (texts, statuses)
 
 
+def _holds_nul(texts) -> _np.ndarray:
+    """Which of the texts (str or bytes, any nesting NumPy reads) hold a NUL; NumPy drops
+    NULs at the end of a text, so this is asked before the texts become an array."""
+    array = _np.asarray(texts, dtype=object)
+    flat = [isinstance(t, (str, bytes)) and ("\x00" in t if isinstance(t, str) else b"\x00" in t)
+            for t in array.reshape(-1)]
+    return _np.array(flat, dtype=bool).reshape(array.shape)
+
+
 def _text_array(texts) -> _np.ndarray:
     array = _np.asarray(texts)
     if array.size == 0 and array.dtype.kind not in "US":
@@ -616,15 +629,25 @@ def utc_to_tai(texts, errors: str = "raise", data=None):
 
     errors="raise" (the default): a failed conversion raises :class:`TimeError` naming its
     status (``TIME_BAD_FORMAT``, ``TIME_BAD_VALUE``, ``TIME_FAILED``). errors="return":
-    returns ``(seconds, statuses)`` instead, NaN where the conversion failed.
+    returns ``(seconds, statuses)`` instead, NaN where the conversion failed. A text holding
+    a NUL character anywhere is ``TIME_BAD_FORMAT``, as :func:`passes` refuses a NUL.
     """
     _check_errors(errors)
     array = _text_array(texts)
     leap_file = _leap_file(data)
     values, statuses = _kova.utc_to_tai(leap_file, array)
+    shown = array
+    if not isinstance(texts, _np.ndarray) or texts.dtype.kind == "O":
+        # A NUL refuses its text as passes() refuses one in an option, also where NumPy
+        # would drop it (at the end); interior ones the module refuses itself.
+        nul = _holds_nul(texts)
+        if nul.shape == statuses.shape and nul.any():
+            statuses[nul] = TIME_BAD_FORMAT
+            values[nul] = _np.nan
+            shown = _np.asarray(texts, dtype=object)  # the texts as given, NULs and all
     scalar = array.ndim == 0
     if errors == "raise":
-        failure = _first_failure(statuses, array, scalar, "to TAI", leap_file)
+        failure = _first_failure(statuses, shown, scalar, "to TAI", leap_file)
         if failure is not None:
             raise failure
     if scalar:

@@ -31,9 +31,10 @@
 //   _qtk_tai_to_utc(seconds), _qtk_utc_to_tai(texts): the same conversions through the
 //       time library's process-wide lookup ($NDCFILES/leapsec.dat), serialised; for the
 //       tests that compare the table object with the library.
-// Notes:    Texts are handed over as NumPy unicode arrays; a character outside ASCII, or a
-//           NUL inside a text, becomes a byte that the time code grammar refuses, so such a
-//           text fails as malformed rather than being cut short.
+// Notes:    Texts are handed over as NumPy unicode arrays; a character outside ASCII becomes
+//           a byte that the time code grammar refuses, so such a text fails as malformed
+//           rather than being cut short; a text holding a NUL anywhere (after the 'Z' too,
+//           where the grammar looks no further) is TIME_BAD_FORMAT without a conversion.
 // Calls:    parseSearchQuery, cachedSearch, cachedTable, swathReachRefusal,
 //           findTimeZone, runOverflightSearch, rangeCoverageWarnings, localTimeText,
 //           parseOptionList, readSitesFile, parseSitesCsv, runManyPoints,
@@ -94,19 +95,23 @@ void putText(char *field, std::size_t width, const char *text) {
   std::memset(field + i * sizeof(char32_t), 0, (width - i) * sizeof(char32_t));
 }
 
-// *text = element `index` of a C-contiguous unicode array of `chars` characters each.
-void textAt(const char32_t *data, std::size_t chars, std::size_t index, std::string *text) {
+// *text = element `index` of a C-contiguous unicode array of `chars` characters each; the
+// function value: whether the text holds a NUL (before NumPy's padding).
+bool textAt(const char32_t *data, std::size_t chars, std::size_t index, std::string *text) {
   const char32_t *p = data + index * chars;
   std::size_t length = chars;
   while (length > 0 && p[length - 1] == U'\0') {
     --length;  // NumPy pads with NUL; what is left is the text
   }
   text->assign(length, kRefusedByte);
+  bool nul = false;
   for (std::size_t i = 0; i < length; ++i) {
     if (p[i] != U'\0' && p[i] < 0x80) {
       (*text)[i] = static_cast<char>(p[i]);
     }
+    nul = nul || p[i] == U'\0';
   }
+  return nul;
 }
 
 const char *severityName(kova::Severity severity) {
@@ -378,9 +383,11 @@ py::tuple utcToTaiArray(const py::array &texts, Convert convert) {
     py::gil_scoped_release release;
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
-      textAt(in, chars, i, &text);
+      // A NUL anywhere refuses the text, as the search's options refuse it: the time code
+      // grammar ends at the first 'Z' and would pass over one after it.
+      const bool nul = textAt(in, chars, i, &text);
       TaiSeconds tai = std::numeric_limits<double>::quiet_NaN();
-      status[i] = convert(text.c_str(), &tai);
+      status[i] = nul ? TIME_BAD_FORMAT : convert(text.c_str(), &tai);
       out[i] = kovapy::conversionOk(status[i]) ? tai : std::numeric_limits<double>::quiet_NaN();
     }
   }

@@ -101,6 +101,7 @@ TEXTS = [
     ("", kova.TIME_BAD_FORMAT),
     ("2011-11-15T02:02:14Zjunk", kova.TIME_OK),          # the first Z ends the text
     ("2011-11-15T02:02\x00:14Z", kova.TIME_BAD_FORMAT),  # not cut short at the NUL
+    ("2011-11-15T02:02:14Z\x00junk", kova.TIME_BAD_FORMAT),  # a NUL after the Z too
     ("2011-11-15T02:02:14\u00e9Z", kova.TIME_BAD_FORMAT),
 ]
 
@@ -188,3 +189,43 @@ def test_the_table_is_read_once_until_the_cache_is_cleared(tmp_path, monkeypatch
     assert kova.utc_to_tai("2017-06-01T00:00:00Z") == before
     kova.clear_cache()
     assert kova.utc_to_tai("2017-06-01T00:00:00Z") == before + 1.0
+
+
+def test_a_text_holding_a_nul_is_refused_as_passes_refuses_one():
+    for text in ["2011-11-15T00:00:00Z\x00garbage", "2011-11-15T00:00:00Z\x00",
+                 "2011-11-15T00:00:00.000000Z\x00"]:
+        with pytest.raises(kova.TimeError) as raised:
+            kova.utc_to_tai(text)
+        assert raised.value.status == kova.TIME_BAD_FORMAT
+        assert str(raised.value).endswith(": the text holds a NUL character")
+        assert isinstance(raised.value, ValueError)
+    # In a list (a NUL at the end, which NumPy would drop), an object array, bytes, and a
+    # NumPy array (a NUL inside): that text alone fails.
+    good = "2011-11-15T00:00:00Z"
+    for texts in [[good + "\x00", good], np.array([good + "\x00", good], dtype=object),
+                  [good.encode() + b"\x00", good.encode()], np.array([good + "\x00x", good])]:
+        values, statuses = kova.utc_to_tai(texts, errors="return")
+        assert statuses.tolist() == [kova.TIME_BAD_FORMAT, kova.TIME_OK], texts
+        assert np.isnan(values[0]) and values[1] == kova.utc_to_tai(good)
+
+
+def test_a_table_whose_last_entry_is_predicted_converts(tmp_path, monkeypatch):
+    # A predicted leap second is a success of its own (TIME_PREDICTED_LEAPS), not a failure.
+    leap = tmp_path / "leap"
+    leap.mkdir()
+    lines = open(os.path.join(SHIPPED, "leapsec.dat")).read().splitlines(keepends=True)
+    assert lines[-1].rstrip().endswith(" OBSERVED")
+    lines[-1] = lines[-1].replace(" OBSERVED", " PREDICTED")
+    (leap / "leapsec.dat").write_text("".join(lines))
+    monkeypatch.setenv("NDCFILES", str(leap))
+    kova.clear_cache()
+    try:
+        after = kova.utc_to_tai("2017-06-01T00:00:00Z")
+        _, status = kova.utc_to_tai("2017-06-01T00:00:00Z", errors="return")
+        text = kova.tai_to_utc(after)
+        _, back_status = kova.tai_to_utc(after, errors="return")
+    finally:
+        kova.clear_cache()
+    assert status == kova.TIME_PREDICTED_LEAPS and back_status == kova.TIME_PREDICTED_LEAPS
+    assert text == "2017-06-01T00:00:00.000000Z"
+    assert after == kova.utc_to_tai("2017-06-01T00:00:00Z")  # the shipped table: the same

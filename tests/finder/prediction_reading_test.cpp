@@ -3,7 +3,8 @@
 // generated files, full of the awkward forms those rules meet (fixed columns, fields run
 // together, 14-digit numbers, signs, exponents with nothing after them, hexadecimal reals,
 // nan and inf, stray words and bytes), it reads each file with fscanf in the same loop and
-// compares the rows that reach the output, or the number of the failing read.
+// compares the rows that reach the output, or the number of the failing read (a file of
+// zero bytes, which fscanf would read as a table without rows, is the failure of read 1).
 #include "finder.h"
 #include "prediction_files.h"
 
@@ -53,6 +54,14 @@ LibraryRead readWithFscanf(const std::string &path) {
     ADD_FAILURE() << "cannot open " << path;
     return result;
   }
+  if (std::fgetc(file) == EOF) {
+    // A file of zero bytes holds no table: the reader fails its first read.
+    std::fclose(file);
+    result.failed = true;
+    result.failingRead = 1;
+    return result;
+  }
+  std::rewind(file);
   for (int read = 1;; ++read) {
     Row row{0, 0, 0.0};
     const int converted = std::fscanf(file, "%13d%13d%lf", &row.orbit, &row.time, &row.longitude);
@@ -199,7 +208,8 @@ TEST_F(LongDatReading, RowsAndFailingReadsMatchTheLibrarysFormattedRead) {
   CorpusGenerator generator(20111115u);
   int readInFull = 0;
   int failing = 0;
-  for (int n = 0; n < 600; ++n) {
+  // 700 files: more than 100 of them read in full and more than 100 failing.
+  for (int n = 0; n < 700; ++n) {
     const std::string text = generator.file();
     writeFile("long.dat", text);
     const LibraryRead library = readWithFscanf(directory_ + "/long.dat");

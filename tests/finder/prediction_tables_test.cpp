@@ -208,7 +208,7 @@ TEST_F(GetLonMaxLatA, RowsFollowTheFieldRulesOfTheFormattedRead) {
 }
 
 TEST_F(GetLonMaxLatA, TableWithoutRowsLeavesEveryOrbitToTheFit) {
-  const char *contents[] = {"", "\n", " \n\t\n\n  "};
+  const char *contents[] = {"\n", " \n\t\n\n  "};  // zero bytes: the failure of data line 1
   for (const char *content : contents) {
     writeFile("pred_fit.dat", kFit);
     writeFile("long.dat", content);
@@ -274,6 +274,7 @@ TEST_F(GetLonMaxLatA, FailuresPrintTheirMessageAndExitWithStatus1) {
       {"incomplete infinity", kFit, "201 1 infin\n", "when reading data line 1 of file, long.dat"},
       {"bare hexadecimal prefix", kFit, "201 1 0x\n", "when reading data line 1 of file, long.dat"},
       {"long.dat unreadable", kFit, kDirectory, "when reading data line 1 of file, long.dat"},
+      {"long.dat of zero bytes", kFit, "", "when reading data line 1 of file, long.dat"},
   };
   for (const auto &c : cases) {
     removeFile("pred_fit.dat");

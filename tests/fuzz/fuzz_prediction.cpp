@@ -16,7 +16,8 @@
 //
 // The outcome is checked against a plain model of the reading: the C library's own fscanf
 // on the same files, five reads of pred_fit.dat, then "%13d%13d%lf" reads of long.dat
-// until the end of the file, exactly as the files are meant to be read:
+// until the end of the file, exactly as the files are meant to be read (a long.dat of zero
+// bytes is the failure of its first read):
 //   - a failing file must end the process with status 1 and exactly the one message of its
 //     failure (module, a source line, and for long.dat the number of the failing read);
 //   - a good pair of files must let the routine return 0 without printing, with both files
@@ -117,6 +118,14 @@ Model model(const Input &in) {
     m.failure = Model::kOpenTable;
     return m;
   }
+  if (std::fgetc(table) == EOF) {
+    // A file of zero bytes holds no table: the failure of data line 1.
+    m.failure = Model::kReadTable;
+    m.failingRead = 1;
+    std::fclose(table);
+    return m;
+  }
+  std::rewind(table);
   std::vector<int> orbits;
   std::vector<int> rowTimes;
   std::vector<double> rowLongitudes;

@@ -141,6 +141,36 @@ TEST(LostStandardOutput, BothProgramsFailWithOneLineWhenTheReportCannotBeWritten
   }
 }
 
+// overflights' --help, --version and serve --help, with their output lost: exit 1 and the
+// one line the program gives when standard output cannot be written.
+TEST(LostStandardOutput, OverflightsHelpAndVersionFailWhenTheirOutputIsLost) {
+  const std::vector<std::vector<std::string>> calls = {
+      {"--help"}, {"--version"}, {"serve", "--help"}};
+  const struct {
+    Sink sink;
+    int code;  // errno of the failed write; 0: written
+  } sinks[] = {{Sink::kFile, 0}, {Sink::kDevFull, ENOSPC}, {Sink::kClosed, EBADF}};
+  for (const auto &args : calls) {
+    for (const auto &sink : sinks) {
+      const Outcome o = runWith(KOVA_OVERFLIGHTS_EXE, args, sink.sink);
+      const std::string what = args.back() + (args.size() > 1 ? " (serve)" : "") + " sink " +
+                               std::to_string(static_cast<int>(sink.sink));
+      if (sink.code == 0) {
+        EXPECT_EQ(o.exitStatus, 0) << what << ": " << o.err;
+        EXPECT_EQ(o.err, "") << what;
+        EXPECT_NE(o.out.find(args.back() == "--help" ? "Usage: overflights" : "overflights (KOVA)"),
+                  std::string::npos)
+            << what;
+      } else {
+        EXPECT_EQ(o.exitStatus, 1) << what;
+        EXPECT_EQ(o.err, std::string("overflights: cannot write standard output: ") +
+                             std::strerror(sink.code) + "\n")
+            << what;
+      }
+    }
+  }
+}
+
 std::string utcStamp(std::time_t t) {
   std::tm parts{};
   gmtime_r(&t, &parts);
@@ -434,6 +464,97 @@ TEST(MapOverInput, AMapThatCannotBeWrittenLeavesTheOldMap) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"leapsec.dat", "long.dat", "map.svg", "pred_fit.dat",
                                             "spa_model_params.dat"}));
+  fs::remove_all(dir);
+}
+
+// Where --map may point: a link (followed, its file replaced, the link kept), /dev/null, a
+// FIFO with a reader, "-" and /dev/stdout (standard output, here a regular file: the map
+// before the report, the file not replaced), and what is refused: a FIFO no one reads, a
+// directory, a socket.
+TEST(MapTargets, TheMapFollowsLinksAndGoesToStreamsAsTheyAre) {
+  const fs::path dir = dataCopy("map-targets");
+  for (const char *land : {"land-110m.rings", "land-50m.rings"}) {
+    fs::copy_file(kData / land, dir / land);
+  }
+  const std::vector<std::string> run = {"--start", "2011-11-15", "--stop",   "2011-11-16", "--lat",
+                                        "30.5",    "--lon",      "-80.5",    "--radius",   "300",
+                                        "--data",  ".",          "--format", "csv"};
+  const Outcome plain = runBounded(dir, KOVA_OVERFLIGHTS_EXE, run, 60);
+  ASSERT_EQ(plain.exitStatus, 0) << plain.err;
+  std::vector<std::string> withMap = run;
+  withMap.insert(withMap.end(), {"--map", "map.svg"});
+  ASSERT_EQ(runBounded(dir, KOVA_OVERFLIGHTS_EXE, withMap, 60).exitStatus, 0);
+  const std::string map = readFile(dir / "map.svg");
+  ASSERT_EQ(map.rfind("<?xml", 0), 0u);
+  fs::remove(dir / "map.svg");
+
+  fs::create_directories(dir / "maps");
+  fs::create_symlink("maps/current.svg", dir / "link.svg");
+  fs::create_symlink("/dev/null", dir / "null.svg");
+  ASSERT_EQ(mkfifo((dir / "fifo.svg").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir / "unread.svg").c_str(), 0600), 0);
+  fs::create_directory(dir / "directory.svg");
+  const struct {
+    std::string map;
+    int status;
+    std::string out;        // standard output
+    std::string complaint;  // on standard error, after "overflights: cannot write the map"
+  } rows[] = {
+      {"link.svg", 0, plain.out, ""},
+      {"/dev/null", 0, plain.out, ""},
+      {"null.svg", 0, plain.out, ""},
+      {"fifo.svg", 0, plain.out, ""},
+      {"-", 0, map + plain.out, ""},
+      {"/dev/stdout", 0, map + plain.out, ""},
+      {"unread.svg", 1, "", "is a FIFO that no process is reading"},
+      {"directory.svg", 1, "", "is a directory, not a file that can be written"},
+  };
+  for (const auto &row : rows) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), {"--map", row.map});
+    pid_t reader = -1;
+    int heldOpen = -1;
+    const fs::path got = dir / "from-fifo";
+    if (row.map == "fifo.svg") {
+      reader = fork();
+      if (reader == 0) {
+        alarm(60);
+        std::ifstream in(dir / "fifo.svg", std::ios::binary);
+        std::ofstream(got, std::ios::binary) << in.rdbuf();
+        _exit(0);
+      }
+      // Once the reader is there (a writer's open succeeds), a writer end is held open
+      // until the run is over, so that the reader sees the end only after the map.
+      for (int k = 0; k < 2000 && heldOpen < 0; ++k) {
+        heldOpen = open((dir / "fifo.svg").c_str(), O_WRONLY | O_NONBLOCK);
+        if (heldOpen < 0) usleep(5000);
+      }
+      ASSERT_GE(heldOpen, 0);
+    }
+    const Outcome o = runBounded(dir, KOVA_OVERFLIGHTS_EXE, args, 60);
+    if (reader > 0) {
+      close(heldOpen);
+      waitpid(reader, nullptr, 0);
+    }
+    EXPECT_EQ(o.exitStatus, row.status) << row.map << ": " << o.err;
+    EXPECT_EQ(o.out, row.out) << row.map;
+    if (row.status != 0) {
+      EXPECT_NE(o.err.find("overflights: cannot write the map '"), std::string::npos) << o.err;
+      EXPECT_NE(o.err.find(row.complaint), std::string::npos) << row.map << ": " << o.err;
+    } else {
+      EXPECT_EQ(o.err, "") << row.map;
+    }
+    if (row.map == "fifo.svg") {
+      EXPECT_EQ(readFile(got), map);
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "link.svg"));
+  EXPECT_EQ(readFile(dir / "maps/current.svg"), map);
+  EXPECT_TRUE(fs::is_symlink(dir / "null.svg"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo.svg"));
+  EXPECT_TRUE(fs::is_directory(dir / "directory.svg"));
+  EXPECT_FALSE(fs::exists(dir / "-"));
   fs::remove_all(dir);
 }
 

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "map_text.h"
 #include "maps.h"
 #include "region_maps.h"
 
@@ -267,6 +268,56 @@ TEST(HeatMap, CellsLegendAndTheRegionsThatAreNone) {
     EXPECT_NE(none.find("Not a region"), std::string::npos);
     EXPECT_EQ(none.find("data-lat"), std::string::npos);
   }
+}
+
+// Whether `xml` holds a character XML 1.0 forbids: a control character but tab, line feed
+// and carriage return, or U+FFFE / U+FFFF.
+bool holdsForbiddenXml(const std::string &xml) {
+  for (std::size_t k = 0; k < xml.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(xml[k]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return true;
+    if (c == 0xEF && xml.compare(k + 1, 1, "\xBF") == 0 &&
+        (xml.compare(k + 2, 1, "\xBE") == 0 || xml.compare(k + 2, 1, "\xBF") == 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(XmlText, EscapesMarkupAndBlanksWhatXmlForbids) {
+  const struct {
+    std::string text;
+    std::string xml;
+  } rows[] = {
+      {"Cape <Canaveral> & \"Kennedy\"", "Cape &lt;Canaveral&gt; &amp; &quot;Kennedy&quot;"},
+      {std::string("nul\0byte", 8), "nul byte"},
+      {"bell\x07 esc\x1b[31m del\x7f", "bell  esc [31m del "},
+      {"\x01\x08\x0b\x0c\x0e\x1f", "      "},
+      {"tab\tline\ncr\r", "tab\tline\ncr\r"},  // allowed as they are
+      {"non\xEF\xBF\xBE"
+       "char\xEF\xBF\xBF",
+       "non char "},
+      {"S\xC3\xA3o Paulo \xE2\x82\xAC \xEF\xBF\xBD", "S\xC3\xA3o Paulo \xE2\x82\xAC \xEF\xBF\xBD"},
+      {"cut \xEF\xBF", "cut \xEF\xBF"},
+  };
+  for (const auto &row : rows) {
+    EXPECT_EQ(maptext::xmlText(row.text), row.xml) << row.text;
+  }
+  // Through the writers that carry a caller's text: a KML document's name, a heat map's title.
+  const std::string hostile = std::string("site\x01\x1b\x7f\xEF\xBF\xBF<&>\0", 14);
+  EXPECT_FALSE(holdsForbiddenXml(kmlDocumentStart(hostile)));
+  HeatMapInput in;
+  in.south = 20;
+  in.west = -90;
+  in.north = 30;
+  in.east = -70;
+  in.cellDeg = 5;
+  in.figure = "passes";
+  in.title = hostile;
+  in.cells = {{22.5, -87.5, 3.0}};
+  const std::string svg = svgHeatMap(in);
+  EXPECT_FALSE(holdsForbiddenXml(svg));
+  EXPECT_NE(svg.find("site    &lt;&amp;&gt; "), std::string::npos);
 }
 
 TEST(Kml, CellColourFollowsTheScaleAndNoValueIsGrey) {

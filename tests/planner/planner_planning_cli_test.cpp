@@ -128,6 +128,31 @@ TEST(OverflightsRange, WarnsOnStandardErrorWhenTheRangeReachesPastTheTableOrTheM
        "text",
        table80000,
        mission},
+      // The stop date's 24:00 is the range's end: a range to 2015-06-06 reaches past the
+      // mission's last orbit, which begins on that day.
+      {"to the mission's last day",
+       "shipped",
+       {"2015-06-05", "2015-06-06", "30.5", "-80.5", "780"},
+       "csv",
+       table80000,
+       mission},
+      // A table to orbit 50001, the last orbit a range to 2006-08-24 searches (the next
+      // begins at 00:47 UTC on the 25th): that range stays within the table; one a day
+      // longer does not.
+      {"to the last orbit of a table to 50001",
+       "to 50001",
+       {"2006-08-20", "2006-08-24", "30.5", "-80.5", "780"},
+       "csv",
+       "",
+       ""},
+      {"a day past the last orbit of a table to 50001",
+       "to 50001",
+       {"2006-08-20", "2006-08-25", "30.5", "-80.5", "780"},
+       "csv",
+       kTableWarning +
+           "50001 (2006-08-24): the orbits after it are extrapolated from the linear fit of "
+           "pred_fit.dat",
+       ""},
       {"a table of two orbits",
        "nothing",
        {"2012-06-30", "2012-07-01", "0", "0", "100"},
@@ -137,9 +162,16 @@ TEST(OverflightsRange, WarnsOnStandardErrorWhenTheRangeReachesPastTheTableOrTheM
            "pred_fit.dat",
        ""},
   };
+  // The data of makePredictionData --last-orbit 50001.
+  const fs::path to50001 = scratch("data-to-50001");
+  const ProgramRun made = run(to50001, KOVA_PREDICTION_TOOL, {"--last-orbit", "50001"});
+  ASSERT_EQ(made.exitStatus, 0) << made.err;
+  for (const char *f : {"spa_model_params.dat", "leapsec.dat"}) {
+    fs::copy_file(dataSet("shipped") / f, to50001 / f);
+  }
   for (const Row &row : rows) {
     SCOPED_TRACE(row.what);
-    const fs::path data = dataSet(row.data);
+    const fs::path data = std::string(row.data) == "to 50001" ? to50001 : dataSet(row.data);
     const ProgramRun r = run(scratch("range"), kOverflights,
                              overflightsArgs(row.query, data, {"--format", row.format}));
     EXPECT_EQ(r.exitStatus, 0) << r.err;

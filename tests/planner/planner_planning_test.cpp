@@ -95,7 +95,11 @@ TEST(PlannerCalendarUid, EveryPointSiteKindAndRadiusHasItsOwnUid) {
       {false, 30.5f, -80.5f, "", 400.0f, "79741-point-30.5_-80.5-400km@kova"},
       {false, 30.5f, -80.5f, "Cape A", 780.0f, "79741-point-site-Cape%20A-30.5_-80.5-780km@kova"},
       {false, 30.5f, -80.5f, "Cape_A", 780.0f, nullptr},
-      {false, 30.5f, -80.5f, "Cape-A", 780.0f, nullptr},
+      {false, 30.5f, -80.5f, "Cape-A", 780.0f, "79741-point-site-Cape%2DA-30.5_-80.5-780km@kova"},
+      // '-' is encoded: site "a" at (-30.5, 80.5) and site "a-" at (30.5, 80.5) would
+      // otherwise both be "site-a--30.5_80.5".
+      {false, -30.5f, 80.5f, "a", 780.0f, "79741-point-site-a--30.5_80.5-780km@kova"},
+      {false, 30.5f, 80.5f, "a-", 780.0f, "79741-point-site-a%2D-30.5_80.5-780km@kova"},
       {false, 30.5f, -80.5f, "Cape%20A", 780.0f, nullptr},
       {false, 30.5f, -80.5f, "Café", 780.0f, "79741-point-site-Caf%C3%A9-30.5_-80.5-780km@kova"},
       // A site whose name imitates a point's place and radius.

@@ -498,6 +498,40 @@ TEST(OverflightsManyPoints, KmlAndTheHeatMapHoldEverySiteAndCell) {
   EXPECT_EQ(counted.out, names + " " + std::to_string(csvRecords(csv.out).size() - 1) + " 6 6\n");
 }
 
+// Site names holding control characters (and U+FFFF): the KML stays well-formed XML, with
+// each forbidden character a space, as the calendar blanks them; tab and line feed kept.
+TEST(OverflightsManyPoints, ControlCharactersInSiteNamesLeaveTheKmlWellFormed) {
+  const std::string python = KOVA_PYTHON3;
+  if (python.empty()) GTEST_SKIP() << "python3 was not found at configure time";
+  const fs::path data = dataSet("shipped");
+  const fs::path dir = scratch("kml-control");
+  writeFile(dir / "sites.csv",
+            "name,lat,lon\n"
+            "\"bell\x07ring\",30.5,-80.5\n"
+            "\"esc\x1b[31mred\x7f\",28.5,-81\n"
+            "\"tab\there\nline\",25,-80\n"
+            "\"non\xEF\xBF\xBF"
+            "char \x01\x02\x1f\",20,-75\n");
+  const ProgramRun kml =
+      run(dir, kOverflights,
+          manyArgs(data, {"--sites", "sites.csv", "--radius", "500", "--format", "kml"}));
+  ASSERT_EQ(kml.exitStatus, 0) << kml.err;
+  writeFile(dir / "sites.kml", kml.out);
+  const std::string script =
+      "import xml.etree.ElementTree as ET\n"
+      "k = '{http://www.opengis.net/kml/2.2}'\n"
+      "root = ET.parse('sites.kml').getroot()\n"
+      "names = [f.find(k + 'name').text for f in root.iter(k + 'Folder')]\n"
+      "marks = [p.find(k + 'name').text for p in root.iter(k + 'Placemark')]\n"
+      "print(repr(names))\n"
+      "print(len(marks) > 8)\n";
+  writeFile(dir / "names.py", script);
+  const ProgramRun parsed = run(dir, python, {"names.py"});
+  ASSERT_EQ(parsed.exitStatus, 0) << parsed.err;
+  EXPECT_EQ(parsed.out,
+            "['bell ring', 'esc [31mred ', 'tab\\there\\nline', 'non char    ']\nTrue\n");
+}
+
 TEST(OverflightsManyPoints, OutputIsTheSameForEveryThreadCountAndAcrossShards) {
   const fs::path data = dataSet("shipped");
   const fs::path dir = scratch("threads");

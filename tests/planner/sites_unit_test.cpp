@@ -551,6 +551,11 @@ TEST(GapFigures, MedianOfManyGapsIsTheSortedMiddle) {
 
 // ---- The ordered pool ----------------------------------------------------------------------
 
+// The lock the consumer takes to advance its position (the ++nextConsumed in runOrdered) is
+// not something this test can see fail: without it the output still comes in order, while
+// the workers read the position unguarded. That data race is caught by the TSan workflow
+// (cmake --workflow --preset tsan runs this test, label threads), which is what TSan is for;
+// so this test keeps several threads at work.
 TEST(RunOrdered, OutputIsInInputOrderForEveryNumberOfThreads) {
   const std::int64_t count = 2000;
   std::string reference;

@@ -97,6 +97,9 @@ fs::path dataSet(const std::string &set) {
     writeFile(dir / "long.dat",
               "          158          -95       0.0000\n"
               "          159         53x4     -23.3225\n");
+  } else if (set == "empty_long") {
+    shippedExcept("long.dat");
+    writeFile(dir / "long.dat", "");
   } else if (set == "broken_pred_fit") {
     fixture(cli / "covered");
     writeFile(dir / "pred_fit.dat", "79000\n5543.3398\n");

@@ -102,6 +102,10 @@ TEST(PointSearcher, GivesFindsResultForEveryKindOfQuery) {
        point(missionStart, missionEnd, 30.5f, -80.5f, 800)},
       {"whole mission, another point", "shipped",
        point(missionStart, missionEnd, -20.0f, 45.0f, 260)},
+      // Several years through the orbit index: the orbit after the range's last (29257)
+      // covers the point, and the searcher must leave it out as find() does.
+      {"three years through the index, its last orbit just past the range", "shipped",
+       point({2000, 1, 1}, {2003, 1, 1}, 30.5f, -80.5f, 800)},
       {"beyond the table, through the fit", "shipped",
        point({2013, 1, 1}, {2015, 6, 30}, 5.0f, -60.0f, 800)},
       {"across the leap second of 2012", "shipped",

@@ -89,6 +89,32 @@ TEST(ConvPairs, UtcPairToTaiPairAddsTheLeapSecondOnlyWhereTheTableHasOne) {
   }
 }
 
+// 1972-01-01 ends the drift of 1961-1971 with a step of 0.107758 s (TAI-UTC from 9.892242 s
+// to 10 s) rather than a whole second. The last UTC pair of 1971-12-31 that may claim that
+// step (flag 1: the instant one second later) is 23:59:59.107758, whose second ahead is the
+// step's end exactly, in the shipped table: it stays TIME_OK.
+TEST(ConvPairs, TheEndOfTheShortStepOf1972IsStillInsideIt) {
+  kova_test::ScopedNdcfiles env;
+  env.set(kova_test::shippedDataDir());
+  const double day = 2441316.5;  // 1971-12-31T00:00:00 UTC
+  const struct {
+    double fraction;
+    int status;
+  } rows[] = {
+      {0.99998967312607812, TIME_OK},  // one second ahead lands on the step's end exactly
+      // two doubles later the second ahead lands past it (one double later still rounds to
+      // the same sum)
+      {std::nextafter(std::nextafter(0.99998967312607812, 1.0), 1.0), TIME_BAD_VALUE},
+      {0.9999890, TIME_OK},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.fraction);
+    const JulianDatePair utc = {day, row.fraction};
+    JulianDatePair tai = {kSentinel, kSentinel};
+    EXPECT_EQ(QTK_TD_UTCjdtoTAIjd(utc, 1, tai), row.status);
+  }
+}
+
 TEST(ConvPairs, LoweringEntryRefusesOnlyTheRemovedSecond) {
   LeapSecDir dir;
   dir.write(kova_test::leapHeader() +

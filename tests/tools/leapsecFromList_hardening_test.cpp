@@ -169,51 +169,134 @@ TEST(LeapsecFromListFiles, OutputTargetsThatAreLinksOrSpecialFiles) {
   Scratch dir;
   const std::string table = readFile(kShipped);
   writeFile(dir / "victim", "precious\n");
-  // A link planted at the temporary name the tool once used, and a link as the target.
+  fs::create_directory(dir / "real");
+  writeFile(dir / "real" / "leapsec.dat", "old table\n");
+  // A link planted at the temporary name the tool once used; links as the target, one to a
+  // file, one to the process's standard output (what /dev/stdout is).
   fs::create_symlink(dir / "victim", dir / "planted.dat.tmp");
-  fs::create_symlink(dir / "victim", dir / "link.dat");
+  fs::create_symlink("real/leapsec.dat", dir / "link.dat");
+  fs::create_symlink("/proc/self/fd/1", dir / "stdout-link.dat");
   ASSERT_EQ(mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir / "read-fifo.dat").c_str(), 0600), 0);
   fs::create_directory(dir / "directory.dat");
   const bool haveDevice = mknod((dir / "device.dat").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
   struct Row {
     std::string target;
+    std::string prefix;  // shell commands before the run
     int exitStatus;
-    std::string complaint;
+    std::string out;        // what standard output gets
+    std::string written;    // the file that holds the table afterwards ("": none)
+    std::string complaint;  // after "cannot write the table: 'TARGET' "
   };
+  // The reader's end is opened by the shell itself (read-write, which does not wait for a
+  // writer) before the tool starts, so that the tool finds it there; the reader takes the
+  // table's bytes and ends.
+  const std::string readFifo = "exec 3<>" + quoted((dir / "read-fifo.dat").string()) +
+                               "; head -c " + std::to_string(table.size()) + " <&3 >" +
+                               quoted((dir / "from-fifo").string()) + " & exec 3<&-; ";
   std::vector<Row> rows = {
-      {"planted.dat", 0, ""},
-      {"link.dat", 0, ""},
-      {"fifo.dat", 1, "is a FIFO, not a regular file; it is left as it is"},
-      {"directory.dat", 1, "is a directory, not a regular file"},
+      {"planted.dat", "", 0, "", "planted.dat", ""},
+      {"link.dat", "", 0, "", "real/leapsec.dat", ""},
+      {"-", "", 0, table, "", ""},
+      {"stdout-link.dat", "", 0, table, "", ""},
+      {"/dev/null", "", 0, "", "", ""},
+      {"read-fifo.dat", readFifo, 0, "", "from-fifo", ""},
+      {"fifo.dat", "", 1, "", "", "is a FIFO that no process is reading"},
+      {"directory.dat", "", 1, "", "", "is a directory, not a file that can be written"},
   };
   if (haveDevice) {
-    rows.push_back({"device.dat", 1, "is a character device, not a regular file"});
+    rows.push_back({"device.dat", "", 0, "", "", ""});
   } else {
     std::cout << "mknod is not permitted here: the device row is left out\n";
   }
   for (const Row &row : rows) {
-    const ToolResult run = runShell(
-        dir, commandLine(kTool, {"-b", kShipped, "-o", (dir / row.target).string(), kFixtureList}),
-        20);
+    const std::string target =
+        row.target[0] == '/' || row.target == "-" ? row.target : (dir / row.target).string();
+    const ToolResult run =
+        runShell(dir,
+                 row.prefix + commandLine(kTool, {"-b", kShipped, "-o", target, kFixtureList}) +
+                     "; status=$?; wait; exit $status",
+                 20);
     EXPECT_EQ(run.exitStatus, row.exitStatus) << row.target << ": " << run.err;
-    if (row.exitStatus == 0) {
-      EXPECT_FALSE(fs::is_symlink(dir / row.target)) << row.target;
-      EXPECT_EQ(readFile(dir / row.target), table) << row.target;
-    } else {
-      EXPECT_NE(run.err.find("leapsecFromList: cannot write the table: '" +
-                             (dir / row.target).string() + "' " + row.complaint),
+    EXPECT_EQ(run.out, row.out) << row.target;
+    if (!row.written.empty()) {
+      EXPECT_EQ(readFile(dir / row.written), table) << row.target;
+    }
+    if (row.exitStatus != 0) {
+      EXPECT_NE(run.err.find("leapsecFromList: cannot write the table: '" + target + "' " +
+                             row.complaint),
                 std::string::npos)
           << run.err;
     }
   }
   EXPECT_EQ(readFile(dir / "victim"), "precious\n");
   EXPECT_TRUE(fs::is_symlink(dir / "planted.dat.tmp"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
+  EXPECT_TRUE(fs::is_symlink(dir / "stdout-link.dat"));
   EXPECT_TRUE(fs::is_fifo(dir / "fifo.dat"));
+  EXPECT_TRUE(fs::is_fifo(dir / "read-fifo.dat"));
   EXPECT_TRUE(fs::is_directory(dir / "directory.dat"));
-  if (haveDevice) {
-    EXPECT_TRUE(fs::is_character_file(dir / "device.dat"));
+  EXPECT_TRUE(!haveDevice || fs::is_character_file(dir / "device.dat"));
+  EXPECT_EQ(fs::directory_entry(dir / "real" / "leapsec.dat").is_regular_file(), true);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 1);
+  // No temporary left behind.
+  std::vector<std::string> expected = {
+      "directory.dat",   "fifo.dat",      "from-fifo", "link.dat",        "planted.dat",
+      "planted.dat.tmp", "read-fifo.dat", "real",      "stdout-link.dat", "victim"};
+  if (haveDevice) expected.insert(expected.begin(), "device.dat");
+  EXPECT_EQ(dir.entries(), expected);
+}
+
+// An output that is the list or the base itself, however named: bad usage, nothing read or
+// written.
+TEST(LeapsecFromListFiles, AnOutputThatIsTheListOrTheBaseIsRefused) {
+  Scratch dir;
+  writeFile(dir / "my.list", readFile(kFixtureList));
+  writeFile(dir / "base.dat", readFile(kShipped));
+  fs::create_symlink("my.list", dir / "list-link");
+  fs::create_hard_link(dir / "base.dat", dir / "base-hard-link");
+  const std::string list = (dir / "my.list").string();
+  const std::string base = (dir / "base.dat").string();
+  const struct {
+    std::string output;    // -o, or "" for none
+    std::string redirect;  // of standard output
+    std::string says;
+  } rows[] = {
+      {list, "", "the output '" + list + "' is the leap-second list '" + list + "' itself"},
+      {(dir / "." / "my.list").string(), "",
+       "the output '" + (dir / "." / "my.list").string() + "' is the leap-second list '" + list +
+           "' itself"},
+      {(dir / "list-link").string(), "",
+       "the output '" + (dir / "list-link").string() + "' is the leap-second list '" + list +
+           "' itself"},
+      {base, "", "the output '" + base + "' is the base table '" + base + "' itself"},
+      {(dir / "base-hard-link").string(), "",
+       "the output '" + (dir / "base-hard-link").string() + "' is the base table '" + base +
+           "' itself"},
+      {"-", " >>" + quoted(list), "standard output is the leap-second list '" + list + "' itself"},
+      {"", " >>" + quoted(base), "standard output is the base table '" + base + "' itself"},
+      {"/dev/stdout", " >>" + quoted(list),
+       "the output '/dev/stdout' is the leap-second list '" + list + "' itself"},
+  };
+  for (const auto &row : rows) {
+    std::vector<std::string> args = {"-b", base};
+    if (!row.output.empty()) args.insert(args.end(), {"-o", row.output});
+    args.push_back(list);
+    const ToolResult run = runShell(dir, commandLine(kTool, args) + row.redirect, 20);
+    EXPECT_EQ(run.exitStatus, 2) << row.output << row.redirect << ": " << run.err;
+    EXPECT_EQ(run.err, "leapsecFromList: " + row.says +
+                           "; write the table to another file\n"
+                           "Try 'leapsecFromList --help' for more information.\n")
+        << row.output << row.redirect;
+    EXPECT_EQ(readFile(dir / "my.list"), readFile(kFixtureList));
+    EXPECT_EQ(readFile(dir / "base.dat"), readFile(kShipped));
   }
-  EXPECT_EQ(dir.entries().size(), haveDevice ? 7u : 6u);  // no temporary left behind
+  EXPECT_TRUE(fs::is_symlink(dir / "list-link"));
+  EXPECT_EQ(dir.entries().size(), 4u);
+  // Another file beside them is written.
+  const ToolResult ok =
+      runShell(dir, commandLine(kTool, {"-b", base, "-o", (dir / "new.dat").string(), list}), 20);
+  EXPECT_EQ(ok.exitStatus, 0) << ok.err;
 }
 
 TEST(LeapsecFromListFiles, AWriteCutShortLeavesTheOldTableByteForByte) {

@@ -328,6 +328,33 @@ TEST(LeapsecFromList, ANewLeapSecondInTheListReachesTheLookup) {
   unsetenv("NDCFILES");
 }
 
+TEST(LeapsecFromList, AnEntryDatedAtTheListsUpdateIsObservedAndOnlyALaterOneAnnounced) {
+  // The list updated at the very midnight of its last entry: that leap second is in effect
+  // when the list is issued (OBSERVED); one dated a day after the update is ANNOUNCED.
+  const struct {
+    int64_t update;
+    const char *word;
+  } rows[] = {{ntpOf(2027, 1, 1), "OBSERVED"},
+              {ntpOf(2027, 1, 1) - 1, "ANNOUNCED"},
+              {ntpOf(2026, 12, 31), "ANNOUNCED"}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.update);
+    std::vector<ListLine> lines = fixtureLines();
+    lines.push_back({ntpOf(2027, 1, 1), 38});
+    ScratchDir dir;
+    writeFile(dir.file("new.list"), makeList(row.update, ntpOf(2100, 6, 28), lines));
+    const ToolRun run =
+        runTool(dir, "-b " + quoted(kShippedTable) + " -o " + quoted(dir.file("leapsec.dat")) +
+                         " " + quoted(dir.file("new.list")));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<TableEntry> table = readTable(readFile(dir.file("leapsec.dat")));
+    ASSERT_EQ(table.size(), 42u);
+    EXPECT_EQ(table.back().jd, 2461406.5);
+    EXPECT_EQ(table.back().word, row.word);
+    EXPECT_EQ(table[40].word, "OBSERVED");
+  }
+}
+
 TEST(LeapsecFromList, WarnsOnStandardErrorAndSucceedsWhenTheListHasExpired) {
   ScratchDir dir;
   const ToolRun run = runTool(dir, "-b " + quoted(kShippedTable) + " " + quoted(kFixtureList));

@@ -28,6 +28,22 @@ TEST(MakePredictionData, WritesTheBuildsDataAndReplacesAnOldPair) {
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"long.dat", "pred_fit.dat"}));
 }
 
+TEST(MakePredictionData, LinksAreFollowedAndStreamsWrittenDirectly) {
+  Scratch dir;
+  fs::create_directory(dir / "tables");
+  writeFile(dir / "tables" / "long-2011.dat", "old table\n");
+  fs::create_symlink("tables/long-2011.dat", dir / "long.dat");
+  fs::create_symlink("/dev/null", dir / "pred_fit.dat");
+  const ToolResult run = runShell(dir, commandLine(kTool, {"--output-dir", dir.path().string()}));
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(fs::is_symlink(dir / "long.dat"));
+  EXPECT_TRUE(fs::is_symlink(dir / "pred_fit.dat"));
+  EXPECT_EQ(readFile(dir / "tables" / "long-2011.dat"), readFile(kBuildData / "long.dat"));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"long.dat", "pred_fit.dat", "tables"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "tables"), fs::directory_iterator()), 1);
+}
+
 TEST(MakePredictionData, AFailedWriteLeavesBothOldFilesByteForByte) {
   struct Row {
     const char *what;
@@ -42,7 +58,8 @@ TEST(MakePredictionData, AFailedWriteLeavesBothOldFilesByteForByte) {
   const Row rows[] = {
       {"long.dat cut short", "trap '' XFSZ; ulimit -f 64; ", "", false, "cannot write"},
       {"pred_fit.dat is a directory", "", "pred_fit.dat", false, "is a directory"},
-      {"long.dat is a FIFO", "", "long.dat", true, "is a FIFO"},
+      {"long.dat is a FIFO no one reads", "", "long.dat", true,
+       "is a FIFO that no process is reading; no file was changed"},
   };
   for (const Row &row : rows) {
     Scratch dir;
