@@ -3,7 +3,6 @@
 // the same queries.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+#include "http_client.h"
 #include "kova_test_support.h"
 
 namespace {
@@ -47,14 +47,8 @@ class Server {
     // A small environment of its own: the calendars' DTSTAMP fixed, and the sanitizers'
     // settings of the test run passed on.
     std::vector<std::string> envText = {std::string("SOURCE_DATE_EPOCH=") + kEpoch};
-    for (const char *name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    for (const char *name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
       if (const char *value = getenv(name)) envText.push_back(std::string(name) + "=" + value);
-    }
-    // Under ThreadSanitizer, the reports from inside the uninstrumented httplib are
-    // suppressed (see tsan.supp); everything else halts the server.
-    if (const char *value = getenv("TSAN_OPTIONS")) {
-      envText.push_back(std::string("TSAN_OPTIONS=") + value +
-                        ":suppressions=" KOVA_SERVE_TSAN_SUPPRESSIONS);
     }
     std::vector<char *> envp;
     for (std::string &e : envText) envp.push_back(e.data());
@@ -120,12 +114,7 @@ class Server {
     return -1;
   }
 
-  std::unique_ptr<httplib::Client> client() const {
-    auto c = std::make_unique<httplib::Client>("127.0.0.1", port_);
-    c->set_connection_timeout(10, 0);
-    c->set_read_timeout(60, 0);
-    return c;
-  }
+  std::unique_ptr<HttpClient> client() const { return std::make_unique<HttpClient>(port_); }
 
  private:
   static inline int count_ = 0;
@@ -275,7 +264,7 @@ TEST_F(ServeHttp, AnswersAreTheCommandLinesByteForByte) {
     ASSERT_EQ(expected.exitStatus, 0) << expected.err;
     ASSERT_FALSE(expected.out.empty());
     const auto res = client->Get(c.target);
-    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    ASSERT_TRUE(res) << res.error();
     EXPECT_EQ(res->status, 200) << res->body;
     EXPECT_EQ(res->body, expected.out);
     EXPECT_EQ(res->get_header_value("Content-Type"), c.contentType);
@@ -617,7 +606,7 @@ TEST_F(ServeHttp, RequestsAboveTheSizeLimitsAreRefused) {
                                 "limit")),
             std::string::npos)
       << body;
-  // The URL and the headers are bounded by httplib (8 KiB).
+  // The URL and each header field are bounded (8 KiB): 414 and 431.
   const std::string url =
       rawRequest(server_->port(), "GET /api/passes?lat=" + std::string(9000, '1') +
                                       " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
@@ -625,7 +614,7 @@ TEST_F(ServeHttp, RequestsAboveTheSizeLimitsAreRefused) {
   const std::string header =
       rawRequest(server_->port(), "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Big: " +
                                       std::string(9000, 'x') + "\r\nConnection: close\r\n\r\n");
-  EXPECT_EQ(statusOf(header), 400) << header.substr(0, 200);
+  EXPECT_EQ(statusOf(header), 431) << header.substr(0, 200);
   const auto health = server_->client()->Get("/api/health");
   ASSERT_TRUE(health);
   EXPECT_EQ(health->status, 200);

@@ -315,42 +315,84 @@ TEST(ServeStatic, ContentTypesByExtension) {
   }
 }
 
-TEST(ServeQueryPool, ARequestWaitsForItsQueryAtMostTheLimit) {
-  QueryPool pool(1, 1);
-  // A query that ends answers.
-  auto answer = std::make_shared<int>(0);
-  EXPECT_EQ(pool.run([answer] { *answer = 42; }, std::chrono::seconds(30)),
-            QueryPool::Outcome::kDone);
-  EXPECT_EQ(*answer, 42);
-
-  // A query held up (here until released) is given up on; the next one waits in the queue
-  // and is given up on too; with the queue full a third is refused at once.
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  auto ran = std::make_shared<std::atomic<int>>(0);
-  EXPECT_EQ(pool.run(
-                [released, ran] {
-                  released.wait();
-                  ++*ran;
-                },
-                std::chrono::milliseconds(20)),
-            QueryPool::Outcome::kTimedOut);
-  EXPECT_EQ(pool.run([ran] { ++*ran; }, std::chrono::milliseconds(20)),
-            QueryPool::Outcome::kTimedOut);
-  EXPECT_EQ(pool.run([ran] { *ran += 100; }, std::chrono::seconds(30)), QueryPool::Outcome::kBusy);
-  release.set_value();
-
-  // Both given-up queries still run; the refused one never does; the pool serves on, also
-  // after a query that throws.
-  for (int k = 0; k < 1000 && ran->load() < 2; ++k) {
+// Waits (at most 10 s) until the condition holds; whether it did.
+template <typename Condition>
+bool eventually(Condition condition) {
+  for (int k = 0; k < 1000 && !condition(); ++k) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_EQ(ran->load(), 2);
-  EXPECT_EQ(pool.run([] { throw std::runtime_error("out of memory"); }, std::chrono::seconds(30)),
-            QueryPool::Outcome::kDone);
-  EXPECT_EQ(pool.run([answer] { *answer = 7; }, std::chrono::seconds(30)),
-            QueryPool::Outcome::kDone);
-  EXPECT_EQ(*answer, 7);
+  return condition();
+}
+
+TEST(ServeQueryPool, AnAbandonedQueryGivesItsSlotBackAtOnce) {
+  QueryPool pool(1, 1, 1);  // one slot, one waiting, one spare thread
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> started{0};
+  std::atomic<int> ended{0};
+  const auto held = [&] {
+    ++started;
+    released.wait();
+    ++ended;
+  };
+
+  // A holds the slot; B waits; with the queue full C is refused at once and never runs.
+  const QueryPool::Ticket a = pool.submit(held);
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(eventually([&] { return started.load() == 1; }));
+  EXPECT_EQ(pool.busySlots(), 1u);
+  std::atomic<bool> bRan{false};
+  const QueryPool::Ticket b = pool.submit([&] {
+    bRan = true;
+    held();
+  });
+  ASSERT_TRUE(b);
+  EXPECT_EQ(pool.queued(), 1u);
+  std::atomic<bool> cRan{false};
+  EXPECT_FALSE(pool.submit([&] { cRan = true; }));
+
+  // A given up: its slot is B's at once (on the spare thread), while A goes on.
+  pool.abandon(a);
+  EXPECT_TRUE(eventually([&] { return bRan.load(); }));
+  EXPECT_EQ(pool.busySlots(), 1u);
+  EXPECT_EQ(ended.load(), 0);
+
+  // B given up too: both threads hold abandoned queries, so D waits although no slot is
+  // taken, until one of them ends.
+  pool.abandon(b);
+  EXPECT_EQ(pool.busySlots(), 0u);
+  std::atomic<bool> dRan{false};
+  ASSERT_TRUE(pool.submit([&] { dRan = true; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(dRan.load());
+  release.set_value();
+  EXPECT_TRUE(eventually([&] { return dRan.load(); }));
+  EXPECT_TRUE(eventually([&] { return ended.load() == 2; }));
+  EXPECT_FALSE(cRan.load());
+}
+
+TEST(ServeQueryPool, AQueryGivenUpWhileWaitingNeverRunsAndAThrowingOneEnds) {
+  QueryPool pool(1, 2, 0);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> holding{false};
+  ASSERT_TRUE(pool.submit([&] {
+    holding = true;
+    released.wait();
+  }));
+  ASSERT_TRUE(eventually([&] { return holding.load(); }));
+  std::atomic<bool> ran{false};
+  const QueryPool::Ticket waiting = pool.submit([&] { ran = true; });
+  ASSERT_TRUE(waiting);
+  pool.abandon(waiting);
+  EXPECT_EQ(pool.queued(), 0u);
+  ASSERT_TRUE(pool.submit([] { throw std::runtime_error("out of memory"); }));
+  std::atomic<int> after{0};
+  ASSERT_TRUE(pool.submit([&] { after = 7; }));
+  release.set_value();
+  EXPECT_TRUE(eventually([&] { return after.load() == 7; }));
+  EXPECT_FALSE(ran.load());
+  EXPECT_EQ(pool.busySlots(), 0u);
 }
 
 }  // namespace
