@@ -96,9 +96,10 @@ struct HttpServer::WakeQueue {
 namespace {
 
 // The client's address as the key of its connection count; "" for loopback clients, which
-// the per-address cap leaves alone (every local client shares one address).
-std::string addressKey(const sockaddr *address) {
-  if (address == nullptr || isLoopbackAddress(address)) return "";
+// the per-address cap leaves alone unless capLoopback (every local client shares one
+// address).
+std::string addressKey(const sockaddr *address, bool capLoopback) {
+  if (address == nullptr || (!capLoopback && isLoopbackAddress(address))) return "";
   char text[INET6_ADDRSTRLEN] = "";
   if (address->sa_family == AF_INET) {
     sockaddr_in v4;
@@ -237,7 +238,8 @@ struct HttpServer::Callbacks {
       if (fd != nullptr) conn->fd = fd->connect_fd;
       const MHD_ConnectionInfo *client =
           MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-      conn->address = addressKey(client != nullptr ? client->client_addr : nullptr);
+      conn->address = addressKey(client != nullptr ? client->client_addr : nullptr,
+                                 server->limits_.capLoopback);
       if (!conn->address.empty()) ++server->perAddress_[conn->address];
       conn->readySince = Clock::now();
       // Small answers go out at once, not after the client's delayed acknowledgement of
@@ -264,7 +266,7 @@ struct HttpServer::Callbacks {
 
   static MHD_Result accept(void *cls, const sockaddr *address, socklen_t) {
     auto *server = static_cast<HttpServer *>(cls);
-    const std::string key = addressKey(address);
+    const std::string key = addressKey(address, server->limits_.capLoopback);
     if (key.empty()) return MHD_YES;
     const auto count = server->perAddress_.find(key);
     return count == server->perAddress_.end() || count->second < server->limits_.maxPerAddress

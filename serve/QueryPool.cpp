@@ -41,6 +41,7 @@ void QueryPool::work() {
     queue_.pop_front();
     task->state = Task::State::kRunning;
     ++busy_;
+    ++running_;
     std::function<void()> job = std::move(task->job);
     lock.unlock();
     try {
@@ -55,6 +56,7 @@ void QueryPool::work() {
       wake_.notify_one();
     }
     task->state = Task::State::kDone;
+    if (--running_ == 0) idle_.notify_all();
   }
 }
 
@@ -98,4 +100,9 @@ std::size_t QueryPool::busySlots() {
 std::size_t QueryPool::queued() {
   std::lock_guard<std::mutex> lock(mutex_);
   return queue_.size();
+}
+
+bool QueryPool::waitIdle(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return idle_.wait_for(lock, limit, [this] { return running_ == 0; });
 }

@@ -12,6 +12,7 @@
 #ifndef KOVA_SERVE_QUERY_POOL_H
 #define KOVA_SERVE_QUERY_POOL_H
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -45,6 +46,9 @@ class QueryPool {
   std::size_t busySlots();
   std::size_t queued();
 
+  // Waits at most `limit` until no job runs (abandoned ones included); whether none does.
+  bool waitIdle(std::chrono::milliseconds limit);
+
  private:
   void work();
 
@@ -54,6 +58,8 @@ class QueryPool {
   std::size_t slots_;
   std::size_t maxQueued_;
   std::size_t busy_ = 0;
+  std::size_t running_ = 0;  // jobs on a thread now, abandoned or not
+  std::condition_variable idle_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

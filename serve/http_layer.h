@@ -29,8 +29,11 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 // Everything the layer bounds. The defaults are the server's; the tests shorten the times.
 struct HttpLimits {
   unsigned maxConnections = 1000;  // connections open at once, in all
-  unsigned maxPerAddress = 128;    // from one client address (loopback clients: no such cap)
-  unsigned idleTimeoutS = 5;       // a connection on which nothing moves this long is closed
+  unsigned maxPerAddress = 128;    // from one client address
+  // Loopback clients all share one address, so the per-address cap would let one local
+  // client lock the others out: they are left to the total cap, unless this is set.
+  bool capLoopback = false;
+  unsigned idleTimeoutS = 5;  // a connection on which nothing moves this long is closed
   // The whole request (line, headers, body) must have come this long after the connection
   // became ready for it (accepted, or its previous answer sent); else it is closed.
   std::chrono::milliseconds requestDeadline{10000};

@@ -25,7 +25,9 @@
 //           Signals: SIGINT and SIGTERM are blocked in every thread and taken by one thread
 //           with sigwait, which stops the loop from there (no handler runs in signal
 //           context); requests in progress get 5 s to end, then their queries are given up
-//           (503). SIGPIPE is ignored: a client that goes away is a write error.
+//           (503); queries given up on that still run 2 s later are not waited for (the
+//           process ends without them). SIGPIPE is ignored: a client that goes away is a
+//           write error.
 // Calls:    parseServeArgs, kova::Search::open, loadMapLand, sourceDateEpochWarning,
 //           openListenSocket, hostRuleFor, isLoopbackAddress, ServeHandler, QueryPool,
 //           HttpServer.
@@ -224,39 +226,49 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
   // Eight times as many queries waiting as running, and as many spare threads as slots for
   // the queries given up on that have not stopped yet.
   QueryPool pool(slots, 8 * slots, slots);
-  HttpServer server(handler, pool, limits, hostRuleFor(options.host, boundAddress, port));
-  if (!server.start(listenFd, &error)) {
-    std::fprintf(stderr, "%s: serve: %s\n", kProgram, error.c_str());
-    return 1;
-  }
+  {
+    HttpServer server(handler, pool, limits, hostRuleFor(options.host, boundAddress, port));
+    if (!server.start(listenFd, &error)) {
+      std::fprintf(stderr, "%s: serve: %s\n", kProgram, error.c_str());
+      return 1;
+    }
 
-  std::thread signalThread([&] {
-    int signalNumber = 0;
-    sigwait(&stopSignals, &signalNumber);
-    server.stop();
-  });
+    std::thread signalThread([&] {
+      int signalNumber = 0;
+      sigwait(&stopSignals, &signalNumber);
+      server.stop();
+    });
 
-  const bool ipv6 = bound.ss_family == AF_INET6;
-  if (!isLoopbackAddress(boundAddress)) {
-    std::fprintf(stderr,
-                 "%s: warning: listening on %s, not on this machine's loopback address: the "
-                 "planner can be reached from the network\n",
-                 kProgram, options.host.c_str());
-  }
-  std::fprintf(stderr, "%s: data from %s\n", kProgram, context.dataDir.c_str());
-  if (context.wwwRoot.empty()) {
-    std::fprintf(stderr, "%s: the page is not built; / says so (the API answers)\n", kProgram);
-  } else {
-    std::fprintf(stderr, "%s: page from %s\n", kProgram, context.wwwRoot.c_str());
-  }
-  std::printf("%s: serving on http://%s%s%s:%d/\n", kProgram,
-              ipv6 && options.host.find(':') != std::string::npos ? "[" : "", options.host.c_str(),
-              ipv6 && options.host.find(':') != std::string::npos ? "]" : "", port);
-  std::fflush(stdout);
-  std::fflush(stderr);
+    const bool ipv6 = bound.ss_family == AF_INET6;
+    if (!isLoopbackAddress(boundAddress)) {
+      std::fprintf(stderr,
+                   "%s: warning: listening on %s, not on this machine's loopback address: the "
+                   "planner can be reached from the network\n",
+                   kProgram, options.host.c_str());
+    }
+    std::fprintf(stderr, "%s: data from %s\n", kProgram, context.dataDir.c_str());
+    if (context.wwwRoot.empty()) {
+      std::fprintf(stderr, "%s: the page is not built; / says so (the API answers)\n", kProgram);
+    } else {
+      std::fprintf(stderr, "%s: page from %s\n", kProgram, context.wwwRoot.c_str());
+    }
+    std::printf("%s: serving on http://%s%s%s:%d/\n", kProgram,
+                ipv6 && options.host.find(':') != std::string::npos ? "[" : "",
+                options.host.c_str(),
+                ipv6 && options.host.find(':') != std::string::npos ? "]" : "", port);
+    std::fflush(stdout);
+    std::fflush(stderr);
 
-  server.run();
-  signalThread.join();
+    server.run();
+    signalThread.join();
+  }
+  // A query given up on goes on until it looks at its stop flag: one that does not within
+  // a moment is not waited for (its answer would be dropped anyway).
+  if (!pool.waitIdle(std::chrono::seconds(2))) {
+    std::fprintf(stderr, "%s: stopped (not waiting for the queries given up on)\n", kProgram);
+    std::fflush(stderr);
+    _exit(0);
+  }
   std::fprintf(stderr, "%s: stopped\n", kProgram);
   return 0;
 }
