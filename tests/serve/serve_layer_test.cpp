@@ -31,10 +31,12 @@ using namespace std::chrono_literals;
 template <typename Condition>
 bool eventually(Condition condition, std::chrono::milliseconds limit = 10s) {
   const auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition() && std::chrono::steady_clock::now() < end) {
+  bool held = condition();
+  while (!held && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(5ms);
+    held = condition();
   }
-  return condition();
+  return held;
 }
 
 // The resident memory of this process (VmRSS of /proc/self/status), in bytes.
