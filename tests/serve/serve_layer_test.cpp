@@ -289,7 +289,14 @@ TEST(ServeLayer, StreamedAnswersHoldABoundedPartOfThemselves) {
   close(reader);
   EXPECT_EQ(bodyBytes, kTotal);
   EXPECT_TRUE(rightBytes);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed memory in quarantine (256 MB) rather than reuse it, so the
+  // resident memory tells the volume allocated, not what is held at once; the budget is
+  // shown above by the query that stops making pieces.
+  (void)peak;
+#else
   EXPECT_LT(peak - before, 48LL << 20) << "resident memory grew from " << before << " to " << peak;
+#endif
 }
 
 TEST(ServeLayer, AnAnswerThatBreaksOffIsNotTakenForAWholeOne) {
