@@ -11,6 +11,7 @@
 //           one-line warning on standard error, and the time of the run is used; an empty
 //           value counts as unset. The clock's seconds count no leap seconds, which is
 //           what DTSTAMP expects.
+// Calls:    sourceDateEpochWarning.
 #include "planner.h"
 
 #include <cstdio>
@@ -18,39 +19,14 @@
 #include <cstring>
 #include <ctime>
 
-namespace {
-
-constexpr long long kLastDtstampSecond = 253402300799LL;  // 9999-12-31T23:59:59 UTC
-
-// The value as seconds, when it is a run of at most 12 digits within 1970 .. 9999.
-bool usableEpoch(const char *text, long long *seconds) {
-  const std::size_t length = std::strlen(text);
-  if (length == 0 || length > 12) return false;
-  long long value = 0;
-  for (std::size_t k = 0; k < length; ++k) {
-    if (text[k] < '0' || text[k] > '9') return false;
-    value = value * 10 + (text[k] - '0');
-  }
-  if (value > kLastDtstampSecond) return false;
-  *seconds = value;
-  return true;
-}
-
-}  // namespace
-
 std::string icsTimestamp() {
   std::time_t now = std::time(nullptr);
   const char *epoch = std::getenv("SOURCE_DATE_EPOCH");
-  if (epoch != nullptr && *epoch != '\0') {
-    long long seconds = 0;
-    if (usableEpoch(epoch, &seconds)) {
-      now = static_cast<std::time_t>(seconds);
-    } else {
-      std::fprintf(stderr,
-                   "overflights: warning: SOURCE_DATE_EPOCH='%.40s%s' is not a whole number of "
-                   "seconds from 1970 to 9999 (0 .. %lld); the time of the run is used\n",
-                   epoch, std::strlen(epoch) > 40 ? "..." : "", kLastDtstampSecond);
-    }
+  const std::string warning = sourceDateEpochWarning();
+  if (!warning.empty()) {
+    std::fprintf(stderr, "%s\n", warning.c_str());
+  } else if (epoch != nullptr && *epoch != '\0') {
+    now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));  // checked: digits
   }
   std::tm parts{};
   char text[32] = "19700101T000000Z";

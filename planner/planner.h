@@ -154,6 +154,10 @@ std::string icsEventUid(int orbit, bool band, float latitude, float longitude,
 // The instant for DTSTAMP: SOURCE_DATE_EPOCH when set to whole seconds, else the clock.
 std::string icsTimestamp();
 
+// The one-line warning (no line break) icsTimestamp prints for a SOURCE_DATE_EPOCH that is
+// set but not a whole number of seconds from 1970 to 9999; "" when it is unset or usable.
+std::string sourceDateEpochWarning();
+
 // The run's --format output on out (text: the report, without the search's messages, which
 // the caller writes first; csv, json, ics, kml: the data). dtstamp: the calendar's DTSTAMP.
 void writeOverflights(const kova::Search &search, const PlannerOptions &options,

@@ -7,6 +7,8 @@
 #ifndef KOVA_SERVE_H
 #define KOVA_SERVE_H
 
+#include <sys/socket.h>
+
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -14,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "QueryPool.h"
+#include "http_layer.h"
 #include "maps.h"
 #include "planner.h"
 #include "sites.h"
@@ -48,6 +50,11 @@ void printServeHelp(std::FILE *stream);
 // line would use without --data. Returns the exit status: 0 after a signal, 1 when the
 // server cannot start (data, address), 2 on bad usage.
 int runServe(int argc, char **argv, const std::string &defaultDataDir);
+
+// The listening socket, bound to host and port (0: a free one) and listening; -1 with
+// *error when it cannot be made. *bound: the address bound (its port the one chosen).
+int openListenSocket(const std::string &host, int port, sockaddr_storage *bound,
+                     std::string *error);
 
 // ---- Requests ------------------------------------------------------------------------------
 
@@ -90,9 +97,6 @@ const date::time_zone *openTimeZone(const std::string &name, std::string *error)
 // Days from start to stop, both included (1 for one day; 0 or less when stop precedes start).
 long daySpan(const CalendarDate &start, const CalendarDate &stop);
 
-// {"error": "<message>"} with the message escaped as JSON requires, and a final newline.
-std::string jsonErrorBody(const std::string &message);
-
 // The file under wwwRoot that an URL path names, or empty when it names none: a path
 // holding "..", "." or empty segments, a backslash or a NUL byte, one that is not absolute,
 // and one whose real path (symbolic links followed) leaves wwwRoot, name nothing; "/" and
@@ -114,8 +118,10 @@ struct ServeContext {
   std::string wwwRoot;  // the page's directory as a real path; empty: the page is not built
   std::shared_ptr<const kova::Search> search;  // opened once, queried by every request
   const MapLand *land = nullptr;               // the maps' land outlines (may be empty)
-  QueryPool *pool = nullptr;  // where the queries run, each at most options.timeLimit
 };
+
+// The answer of GET /api/health: status, version, page, the swath model, the limits.
+std::string healthBody(const ServeContext &context);
 
 enum class QueryRoute { kPasses, kMap, kCoverage, kSites };
 

@@ -3,7 +3,6 @@
 // the same queries.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,9 +15,15 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "http_client.h"
+#include "http_layer.h"
 #include "kova_test_support.h"
+#include "serve.h"
 
 namespace {
 
@@ -32,8 +37,9 @@ const char *const kEpoch = "1700000000";  // SOURCE_DATE_EPOCH: the calendars' D
 // One `overflights serve --port 0 ...` process; its standard error goes to a file.
 class Server {
  public:
-  // Starts it with --port 0 and the options, unless the options name a port.
-  explicit Server(const std::vector<std::string> &options) {
+  // Starts it with --port 0 and the options, unless the options name a port; epoch is its
+  // SOURCE_DATE_EPOCH.
+  explicit Server(const std::vector<std::string> &options, const std::string &epoch = kEpoch) {
     const fs::path dir = scratch("server-" + std::to_string(++count_));
     errPath_ = dir / "stderr.txt";
     std::vector<std::string> argText{KOVA_OVERFLIGHTS_EXE, "serve"};
@@ -46,15 +52,9 @@ class Server {
     argv.push_back(nullptr);
     // A small environment of its own: the calendars' DTSTAMP fixed, and the sanitizers'
     // settings of the test run passed on.
-    std::vector<std::string> envText = {std::string("SOURCE_DATE_EPOCH=") + kEpoch};
-    for (const char *name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    std::vector<std::string> envText = {"SOURCE_DATE_EPOCH=" + epoch};
+    for (const char *name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
       if (const char *value = getenv(name)) envText.push_back(std::string(name) + "=" + value);
-    }
-    // Under ThreadSanitizer, the reports from inside the uninstrumented httplib are
-    // suppressed (see tsan.supp); everything else halts the server.
-    if (const char *value = getenv("TSAN_OPTIONS")) {
-      envText.push_back(std::string("TSAN_OPTIONS=") + value +
-                        ":suppressions=" KOVA_SERVE_TSAN_SUPPRESSIONS);
     }
     std::vector<char *> envp;
     for (std::string &e : envText) envp.push_back(e.data());
@@ -120,12 +120,7 @@ class Server {
     return -1;
   }
 
-  std::unique_ptr<httplib::Client> client() const {
-    auto c = std::make_unique<httplib::Client>("127.0.0.1", port_);
-    c->set_connection_timeout(10, 0);
-    c->set_read_timeout(60, 0);
-    return c;
-  }
+  std::unique_ptr<HttpClient> client() const { return std::make_unique<HttpClient>(port_); }
 
  private:
   static inline int count_ = 0;
@@ -139,13 +134,13 @@ class Server {
 
 // The bytes of a raw request, and the raw answer: up to the end of its body (by its
 // Content-Length), or what came before the connection closed.
-std::string rawRequest(int port, const std::string &request) {
+std::string rawRequest(int port, const std::string &request, int timeoutS = 10) {
   const int sock = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  timeval timeout{10, 0};
+  timeval timeout{timeoutS, 0};
   setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   if (connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
     close(sock);
@@ -169,6 +164,80 @@ std::string rawRequest(int port, const std::string &request) {
 }
 
 int statusOf(const std::string &raw) { return raw.size() > 12 ? std::atoi(raw.c_str() + 9) : 0; }
+
+// The body of a raw answer (after its head), and the value of one of its header fields.
+std::string bodyOf(const std::string &raw) {
+  const std::size_t end = raw.find("\r\n\r\n");
+  return end == std::string::npos ? "" : raw.substr(end + 4);
+}
+std::string headerOf(const std::string &raw, const std::string &name) {
+  const std::string head = raw.substr(0, raw.find("\r\n\r\n")) + "\r\n";
+  const std::size_t at = head.find("\r\n" + name + ": ");
+  if (at == std::string::npos) return "";
+  const std::size_t begin = at + name.size() + 4;
+  return head.substr(begin, head.find("\r\n", begin) - begin);
+}
+
+// A sites CSV of `count` sites spread over the swath's reach (the same list each time).
+std::string manySitesCsv(int count) {
+  std::string csv = "name,lat,lon\n";
+  for (int k = 0; k < count; ++k) {
+    csv += "s" + std::to_string(k) + "," + std::to_string(-30 + (k * 7) % 61) + "," +
+           std::to_string(-179 + (k * 37) % 359) + "\n";
+  }
+  return csv;
+}
+
+// A query that takes this machine minutes: 1000 sites over a year, as KML.
+std::string heavyQuery(int port) {
+  const std::string csv = manySitesCsv(1000);
+  return "POST /api/sites?start=2011-01-01&stop=2011-12-31&radius=800&format=kml HTTP/1.1\r\n"
+         "Host: 127.0.0.1:" +
+         std::to_string(port) +
+         "\r\nContent-Type: text/csv\r\nContent-Length: " + std::to_string(csv.size()) +
+         "\r\n\r\n" + csv;
+}
+
+// A connected socket to the server (receive timeout timeoutS), or -1.
+int connectTo(int port, int timeoutS = 10) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  timeval timeout{timeoutS, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool sendAll(int fd, const std::string &bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Whether the server has closed the connection (recv gives 0 or an error) within `limit`,
+// whatever it sent before.
+bool closedWithin(int fd, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  char buffer[4096];
+  while (std::chrono::steady_clock::now() < end) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    const ssize_t got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return true;
+  }
+  return false;
+}
 
 // The query of the README's example and its options for the command line.
 struct ApiCase {
@@ -275,7 +344,7 @@ TEST_F(ServeHttp, AnswersAreTheCommandLinesByteForByte) {
     ASSERT_EQ(expected.exitStatus, 0) << expected.err;
     ASSERT_FALSE(expected.out.empty());
     const auto res = client->Get(c.target);
-    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    ASSERT_TRUE(res) << res.error();
     EXPECT_EQ(res->status, 200) << res->body;
     EXPECT_EQ(res->body, expected.out);
     EXPECT_EQ(res->get_header_value("Content-Type"), c.contentType);
@@ -617,7 +686,7 @@ TEST_F(ServeHttp, RequestsAboveTheSizeLimitsAreRefused) {
                                 "limit")),
             std::string::npos)
       << body;
-  // The URL and the headers are bounded by httplib (8 KiB).
+  // The URL and each header field are bounded (8 KiB): 414 and 431.
   const std::string url =
       rawRequest(server_->port(), "GET /api/passes?lat=" + std::string(9000, '1') +
                                       " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
@@ -625,7 +694,7 @@ TEST_F(ServeHttp, RequestsAboveTheSizeLimitsAreRefused) {
   const std::string header =
       rawRequest(server_->port(), "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Big: " +
                                       std::string(9000, 'x') + "\r\nConnection: close\r\n\r\n");
-  EXPECT_EQ(statusOf(header), 400) << header.substr(0, 200);
+  EXPECT_EQ(statusOf(header), 431) << header.substr(0, 200);
   const auto health = server_->client()->Get("/api/health");
   ASSERT_TRUE(health);
   EXPECT_EQ(health->status, 200);
@@ -738,6 +807,482 @@ TEST_F(ServeHttp, HealthSaysOkAndTheLimits) {
   EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
   EXPECT_EQ(res->body.rfind("{\"status\": \"ok\"", 0), 0u) << res->body;
   EXPECT_NE(res->body.find("\"max_days\": 400"), std::string::npos) << res->body;
+}
+
+TEST_F(ServeHttp, RequestsTheHttpLayerRefusesAnswerInJson) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const std::string port = std::to_string(server_->port());
+  const std::string host = "Host: 127.0.0.1:" + port + "\r\n";
+  const std::string sites = "/api/sites?start=2011-11-14&stop=2011-11-15";
+  std::string chunked;  // 2 MiB in 32 chunks of 64 KiB
+  for (int k = 0; k < 32; ++k) chunked += "10000\r\n" + std::string(65536, 'x') + "\r\n";
+  chunked += "0\r\n\r\n";
+  std::string manyFields;
+  for (int k = 0; k < 101; ++k) manyFields += "X-F" + std::to_string(k) + ": v\r\n";
+  std::string bigFields;
+  for (int k = 0; k < 20; ++k)
+    bigFields += "X-B" + std::to_string(k) + ": " + std::string(1000, 'b') + "\r\n";
+  const std::string tooLarge = "the request body is larger than 1024 KiB, this server's limit";
+  const struct {
+    const char *name;
+    std::string request;
+    int status;
+    std::string message;  // the {"error"} message; "" for a 200
+    const char *allow;
+  } rows[] = {
+      {"conflicting Content-Length",
+       "POST " + sites + " HTTP/1.1\r\n" + host +
+           "Content-Length: 5\r\nContent-Length: 6\r\n\r\nabcdef",
+       400, "the request has conflicting Content-Length header fields ('5', '6')", ""},
+      {"Content-Length beside Transfer-Encoding",
+       "POST " + sites + " HTTP/1.1\r\n" + host +
+           "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n",
+       400, "the request has both Transfer-Encoding and Content-Length header fields", ""},
+      {"another transfer coding",
+       "POST " + sites + " HTTP/1.1\r\n" + host + "Transfer-Encoding: gzip\r\n\r\n", 501,
+       "the Transfer-Encoding 'gzip' is not taken (only chunked is)", ""},
+      {"a chunked body over the limit",
+       "POST " + sites + " HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n" + chunked,
+       413, tooLarge, ""},
+      {"a form body over the limit",
+       "POST " + sites + " HTTP/1.1\r\n" + host +
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 2000000\r\n\r\n" +
+           std::string(2000000, 'x'),
+       413, tooLarge, ""},
+      {"101 header fields", "GET /api/health HTTP/1.1\r\n" + host + manyFields + "\r\n", 431,
+       "the request has 102 header fields; this server takes at most 100", ""},
+      {"20 KB of header fields", "GET /api/health HTTP/1.1\r\n" + host + bigFields + "\r\n", 431,
+       "the request's header fields hold " +
+           std::to_string(20090 + std::string("Host127.0.0.1:" + port).size()) +
+           " bytes; this server takes at most 16384",
+       ""},
+      {"a Host of another site",
+       "GET /api/health HTTP/1.1\r\nHost: rebound.example:" + port + "\r\n\r\n", 421,
+       "the Host 'rebound.example:" + port + "' is not this server's address (127.0.0.1:" + port +
+           " or localhost:" + port + ")",
+       ""},
+      {"the server's name on another port", "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1:1\r\n\r\n",
+       421,
+       "the Host '127.0.0.1:1' is not this server's address (127.0.0.1:" + port +
+           " or localhost:" + port + ")",
+       ""},
+      {"an address inside 127/8 that is not the one served",
+       "GET /api/health HTTP/1.1\r\nHost: 127.0.0.2:" + port + "\r\n\r\n", 421,
+       "the Host '127.0.0.2:" + port + "' is not this server's address (127.0.0.1:" + port +
+           " or localhost:" + port + ")",
+       ""},
+      {"localhost with the port",
+       "GET /api/health HTTP/1.1\r\nHost: LocalHost:" + port + "\r\n\r\n", 200, "", ""},
+      {"the address without a port", "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 200, "",
+       ""},
+      {"HTTP/1.1 without Host", "GET /api/health HTTP/1.1\r\n\r\n", 400,
+       "an HTTP/1.1 request must name the server in a Host header field", ""},
+      {"two Hosts", "GET /api/health HTTP/1.1\r\n" + host + host + "\r\n", 400,
+       "the request has 2 Host header fields", ""},
+      {"the absolute form",
+       "GET http://127.0.0.1:" + port + "/api/health HTTP/1.1\r\n" + host + "\r\n", 400,
+       "the request target 'http://127.0.0.1:" + port +
+           "/api/health' is not a path beginning with /",
+       ""},
+      {"OPTIONS", "OPTIONS /api/passes HTTP/1.1\r\n" + host + "\r\n", 405,
+       "/api/passes answers GET", "GET, HEAD"},
+      {"PUT", "PUT /api/coverage HTTP/1.1\r\n" + host + "Content-Length: 1\r\n\r\nx", 405,
+       "/api/coverage answers GET", "GET, HEAD"},
+      {"DELETE", "DELETE /api/health HTTP/1.1\r\n" + host + "\r\n", 405, "/api/health answers GET",
+       "GET, HEAD"},
+      {"PATCH", "PATCH /api/map.svg HTTP/1.1\r\n" + host + "\r\n", 405, "/api/map.svg answers GET",
+       "GET, HEAD"},
+      {"OPTIONS on the sites", "OPTIONS /api/sites HTTP/1.1\r\n" + host + "\r\n", 405,
+       "POST the sites CSV as the request's body to /api/sites", "POST"},
+      {"PUT on a page file", "PUT /app.js HTTP/1.1\r\n" + host + "Content-Length: 1\r\n\r\nx", 405,
+       "/app.js answers GET", "GET, HEAD"},
+      {"a POST without Content-Length, answered at once",
+       "POST " + sites + " HTTP/1.1\r\n" + host + "Content-Type: text/csv\r\n\r\n", 400,
+       "--sites (the request body): the file is empty; a header row naming lat and lon, then one "
+       "row per site, was expected",
+       ""},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    // 5 s: an answer that waited for more of the request would not come in time.
+    const std::string raw = rawRequest(server_->port(), row.request, 5);
+    EXPECT_EQ(statusOf(raw), row.status) << raw.substr(0, 300);
+    if (!row.message.empty()) {
+      EXPECT_EQ(bodyOf(raw), jsonError(row.message));
+      EXPECT_EQ(headerOf(raw, "Content-Type"), "application/json");
+    }
+    EXPECT_EQ(headerOf(raw, "Allow"), row.allow);
+  }
+  // Refused by the library itself, before the server sees the request (with a short HTML
+  // text of its own): a Content-Length that is a list, and header fields beyond what its
+  // memory for a connection holds (50,000 of them, 500 KB).
+  const std::string list = rawRequest(
+      server_->port(),
+      "POST " + sites + " HTTP/1.1\r\n" + host + "Content-Length: 6, 5\r\n\r\nabcdef", 5);
+  EXPECT_EQ(statusOf(list), 400) << list.substr(0, 300);
+  std::string flood = "GET /api/health HTTP/1.1\r\n" + host;
+  for (int k = 0; k < 50000; ++k) flood += "X-" + std::to_string(k) + ": v\r\n";
+  const std::string raw = rawRequest(server_->port(), flood + "\r\n", 5);
+  EXPECT_EQ(statusOf(raw), 431) << raw.substr(0, 300);
+  const auto health = server_->client()->Get("/api/health");
+  ASSERT_TRUE(health) << health.error();
+  EXPECT_EQ(health->status, 200);
+}
+
+TEST_F(ServeHttp, ErrorBodiesAreJsonWhateverBytesTheRequestHolds) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD
+  const struct {
+    std::string target;
+    int status;
+    std::string message;  // the message as a JSON parser reads it
+  } rows[] = {
+      {"/%c0%ae", 404, "not found: /" + replacement + replacement},
+      {"/api/%ff%fe", 404, "not found: /api/" + replacement + replacement},
+      {"/api/passes?" + kPoint + "&%80name=1", 400,
+       "unknown parameter '" + replacement +
+           "name' (known: start, stop, lat, lon, radius, band, "
+           "format, tz)"},
+      {"/api/passes?start=2011-11-15&stop=2011-11-17&lat=%ed%a0%80&lon=1&radius=1", 400,
+       "--lat: '" + replacement + replacement + replacement + "' is not a number"},
+      {"/api/passes?start=2011-11-15&stop=2011-11-17&lat=%f4%90%80%80&lon=1&radius=1", 400,
+       "--lat: '" + replacement + replacement + replacement + replacement + "' is not a number"},
+      {"/api/passes?start=2011-11-15&stop=2011-11-17&lat=%e2%82&lon=1&radius=1", 400,
+       "--lat: '" + replacement + replacement + "' is not a number"},
+      // well-formed UTF-8 stays as it is
+      {"/api/passes?start=2011-11-15&stop=2011-11-17&lat=%e2%82%ac&lon=1&radius=1", 400,
+       "--lat: '\xE2\x82\xAC' is not a number"},
+  };
+  auto client = server_->client();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.target);
+    const auto res = client->Get(row.target);
+    ASSERT_TRUE(res) << res.error();
+    EXPECT_EQ(res->status, row.status);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+    ASSERT_TRUE(nlohmann::json::accept(res->body)) << res->body;
+    EXPECT_EQ(nlohmann::json::parse(res->body).at("error").get<std::string>(), row.message);
+  }
+}
+
+TEST_F(ServeHttp, NoAnswerCarriesCorsHeaders) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  auto client = server_->client();
+  const kovatest::HeaderFields origin = {{"Origin", "http://rebound.example"},
+                                         {"Access-Control-Request-Method", "GET"}};
+  for (const char *method : {"GET", "OPTIONS", "POST"}) {
+    for (const std::string &target :
+         std::vector<std::string>{"/api/health", "/api/passes?" + kPoint, "/"}) {
+      SCOPED_TRACE(std::string(method) + " " + target);
+      const auto res = client->Send(method, target, origin, "");
+      ASSERT_TRUE(res) << res.error();
+      for (const auto &field : res->headers) {
+        EXPECT_NE(field.first.compare(0, 15, "Access-Control-"), 0) << field.first;
+      }
+    }
+  }
+}
+
+TEST_F(ServeHttp, AKeptAliveClientGetsFiftyRightAnswersOnOneConnection) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const std::vector<ApiCase> cases = apiCases();
+  std::vector<std::string> expected;
+  for (const ApiCase &c : cases) {
+    const ProgramRun r = cli(c.cliArgs);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    expected.push_back(r.out);
+  }
+  HttpClient client(server_->port());
+  int right = 0;
+  for (int k = 0; k < 50; ++k) {
+    SCOPED_TRACE(k);
+    const bool health = k % 5 == 0;
+    const std::size_t which = static_cast<std::size_t>(k) % cases.size();
+    const auto res = client.Get(health ? std::string("/api/health") : cases[which].target);
+    ASSERT_TRUE(res) << res.error();
+    EXPECT_FALSE(res->closed);
+    if (res->status == 200 &&
+        (health ? res->body.rfind("{\"status\": \"ok\"", 0) == 0 : res->body == expected[which])) {
+      ++right;
+    }
+  }
+  EXPECT_EQ(right, 50);
+  EXPECT_EQ(client.connectionsOpened(), 1);
+}
+
+TEST_F(ServeHttp, TheEntityTagIsTheBodysHashAndWeakTagsMatchToo) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  auto client = server_->client();
+  const auto first = client->Get("/api/passes?" + kPoint);
+  ASSERT_TRUE(first) << first.error();
+  const std::string tag = "\"" + fnv1aHex(first->body) + "\"";
+  EXPECT_EQ(first->get_header_value("ETag"), tag);
+  const struct {
+    std::string ifNoneMatch;
+    int status;
+  } rows[] = {
+      {tag, 304},
+      {"W/" + tag, 304},
+      {"\"0000000000000000\", W/" + tag, 304},
+      {"*", 304},
+      {"\"" + fnv1aHex("a") + "\"", 200},
+      {"W/\"0000000000000000\"", 200},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.ifNoneMatch);
+    const auto res = client->Get("/api/passes?" + kPoint, {{"If-None-Match", row.ifNoneMatch}});
+    ASSERT_TRUE(res) << res.error();
+    EXPECT_EQ(res->status, row.status);
+    EXPECT_EQ(res->get_header_value("ETag"), tag);
+    EXPECT_EQ(res->body, row.status == 304 ? "" : first->body);
+  }
+}
+
+TEST_F(ServeHttp, ExactlyMaxSitesSitesAreAccepted) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const std::string query = "/api/sites?start=2011-11-14&stop=2011-11-14&radius=10&format=csv";
+  const auto atLimit = server_->client()->Post(query, manySitesCsv(1000), "text/csv");
+  ASSERT_TRUE(atLimit) << atLimit.error();
+  EXPECT_EQ(atLimit->status, 200) << atLimit->body.substr(0, 300);
+  const auto over = server_->client()->Post(query, manySitesCsv(1001), "text/csv");
+  ASSERT_TRUE(over) << over.error();
+  EXPECT_EQ(over->status, 422);
+  EXPECT_EQ(over->body,
+            jsonError("the list holds 1001 sites; this server answers at most 1000 in one query"));
+}
+
+TEST_F(ServeHttp, HealthGivesTheRangesTheCommandLineTakes) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const auto res = server_->client()->Get("/api/health");
+  ASSERT_TRUE(res) << res.error();
+  const nlohmann::json limits = nlohmann::json::parse(res->body).at("limits");
+  EXPECT_EQ(limits.at("max_days"), 400);
+  EXPECT_EQ(limits.at("max_sites"), 1000);
+  EXPECT_EQ(limits.at("max_cells"), 20000);
+  EXPECT_EQ(limits.at("time_limit_s"), 30);
+  EXPECT_EQ(limits.at("max_body_kib"), 1024);
+  const RouteParams route = {{"start", "stop", "lat", "lon", "radius"}, {}, {}};
+  const auto takes = [&](const std::string &name, const std::string &value) {
+    QueryParams params = {{"start", "2011-11-15"},
+                          {"stop", "2011-11-16"},
+                          {"lat", "1"},
+                          {"lon", "1"},
+                          {"radius", "1"}};
+    for (auto &param : params) {
+      // a first day is given as the start and the stop
+      if (param.first == name || (name == "start" && param.first == "stop")) {
+        param.second = value;
+      }
+    }
+    PlannerOptions options;
+    int status = 0;
+    std::string error;
+    return readApiOptions(params, route, {}, 400, &options, &status, &error);
+  };
+  const auto number = [](double value) {
+    std::ostringstream text;
+    text.precision(10);
+    text << value;
+    return text.str();
+  };
+  for (const auto &[key, name] : std::vector<std::pair<std::string, std::string>>{
+           {"radius_km", "radius"}, {"latitude", "lat"}, {"longitude", "lon"}}) {
+    SCOPED_TRACE(key);
+    const double lo = limits.at(key).at("min");
+    const double hi = limits.at(key).at("max");
+    EXPECT_TRUE(takes(name, number(lo)));
+    EXPECT_TRUE(takes(name, number(hi)));
+    EXPECT_FALSE(takes(name, number(lo - 0.001)));
+    EXPECT_FALSE(takes(name, number(hi + 0.001)));
+  }
+  const std::string first = limits.at("first_date");
+  EXPECT_TRUE(takes("start", first));
+  EXPECT_FALSE(takes("start", "1996-12-31"));
+  EXPECT_EQ(first, "1997-01-01");
+  EXPECT_EQ(limits.at("mission_start"), "1997-12-07");
+}
+
+// ---- Hostile clients: each attack bounded in count and time, on loopback ---------------
+
+enum class Attack { kSlowloris, kIdle, kKeptAlive };
+
+class ServeUnderAttack : public ::testing::TestWithParam<Attack> {};
+
+// While the attack runs (6 s), a prober asks for /api/health every 250 ms on a new
+// connection and must have each answer within 2 s; afterwards the server has closed the
+// attack's connections where it should (slow requests at their deadline, 10 s; idle ones
+// after 5 s without traffic) and answered the kept-alive clients right.
+TEST_P(ServeUnderAttack, HealthStaysReachable) {
+  Server server({"--data", shipped().string(), "--threads", "2"});
+  ASSERT_GT(server.port(), 0) << server.err();
+  const int port = server.port();
+  const Attack attack = GetParam();
+  std::atomic<bool> attacking{true};
+  std::vector<int> sockets;
+  std::vector<std::thread> attackers;
+  std::atomic<int> keptRight{0};
+  std::atomic<int> keptWrong{0};
+  const auto started = std::chrono::steady_clock::now();
+  if (attack == Attack::kSlowloris || attack == Attack::kIdle) {
+    const int count = attack == Attack::kSlowloris ? 15 : 500;
+    for (int k = 0; k < count; ++k) {
+      const int fd = connectTo(port);
+      ASSERT_GE(fd, 0) << "connection " << k;
+      sockets.push_back(fd);
+    }
+  }
+  if (attack == Attack::kSlowloris) {
+    // One byte of a request every second, the whole attack long.
+    attackers.emplace_back([&] {
+      const std::string request = "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+      for (std::size_t at = 0; attacking.load(); ++at) {
+        for (int fd : sockets) {
+          send(fd, at < request.size() ? &request[at] : "a", 1, MSG_NOSIGNAL);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
+    });
+  }
+  if (attack == Attack::kKeptAlive) {
+    // 15 clients, each on one kept-alive connection, asking every 1.8 s.
+    for (int k = 0; k < 15; ++k) {
+      attackers.emplace_back([&] {
+        HttpClient client(port, 10);
+        while (attacking.load()) {
+          const auto res = client.Get("/api/health");
+          ++(res && res->status == 200 ? keptRight : keptWrong);
+          std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+        }
+      });
+    }
+  }
+  int probes = 0;
+  int answered = 0;
+  while (std::chrono::steady_clock::now() - started < std::chrono::seconds(6)) {
+    HttpClient prober(port, 2);
+    const auto res = prober.Get("/api/health");
+    ++probes;
+    if (res && res->status == 200) ++answered;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  EXPECT_GE(probes, 10);
+  EXPECT_EQ(answered, probes) << server.err();
+  if (attack == Attack::kSlowloris || attack == Attack::kIdle) {
+    // Deadline 10 s from the connection, idle timeout 5 s: both well within 15 s.
+    int closed = 0;
+    for (int fd : sockets) {
+      const auto left = std::chrono::seconds(15) - (std::chrono::steady_clock::now() - started);
+      if (closedWithin(fd, std::chrono::duration_cast<std::chrono::milliseconds>(left))) ++closed;
+    }
+    EXPECT_EQ(closed, static_cast<int>(sockets.size()));
+  }
+  attacking = false;
+  for (std::thread &t : attackers) t.join();
+  for (int fd : sockets) close(fd);
+  if (attack == Attack::kKeptAlive) {
+    EXPECT_GE(keptRight.load(), 15 * 3);
+    EXPECT_EQ(keptWrong.load(), 0);
+  }
+  EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, ServeUnderAttack,
+                         ::testing::Values(Attack::kSlowloris, Attack::kIdle, Attack::kKeptAlive),
+                         [](const ::testing::TestParamInfo<Attack> &info) {
+                           switch (info.param) {
+                             case Attack::kSlowloris:
+                               return std::string("Slowloris");
+                             case Attack::kIdle:
+                               return std::string("FiveHundredIdleConnections");
+                             case Attack::kKeptAlive:
+                               return std::string("FifteenKeptAliveClients");
+                           }
+                           return std::string("Unknown");
+                         });
+
+TEST(ServeProcess, AQueryOverItsTimeLimitFreesItsSlotAtOnce) {
+  Server server({"--data", shipped().string(), "--threads", "1", "--time-limit", "1"});
+  ASSERT_GT(server.port(), 0) << server.err();
+  const std::string heavy = rawRequest(server.port(), heavyQuery(server.port()), 60);
+  EXPECT_EQ(statusOf(heavy), 503) << heavy.substr(0, 300);
+  EXPECT_EQ(bodyOf(heavy),
+            jsonError("the query took longer than 1 s, this server's limit; ask for fewer days"));
+  // The one slot is free again at once: the next query runs now, not after the heavy one
+  // (which takes minutes).
+  HttpClient client(server.port(), 20);
+  const auto next = client.Get("/api/passes?" + kPoint);
+  ASSERT_TRUE(next) << next.error();
+  EXPECT_EQ(next->status, 200);
+  EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
+  EXPECT_NE(server.err().find("overflights: stopped"), std::string::npos) << server.err();
+}
+
+TEST(ServeProcess, AClientThatGoesAwayFreesItsQuerysSlot) {
+  Server server({"--data", shipped().string(), "--threads", "1", "--time-limit", "600"});
+  ASSERT_GT(server.port(), 0) << server.err();
+  const int fd = connectTo(server.port());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(sendAll(fd, heavyQuery(server.port())));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  close(fd);
+  HttpClient client(server.port(), 20);
+  const auto next = client.Get("/api/passes?" + kPoint);
+  ASSERT_TRUE(next) << next.error();
+  EXPECT_EQ(next->status, 200);
+  EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
+}
+
+TEST(ServeProcess, HealthAnswersWhileEverySlotIsBusyAndAFullQueueRefusesAtOnce) {
+  Server server({"--data", shipped().string(), "--threads", "1", "--time-limit", "600"});
+  ASSERT_GT(server.port(), 0) << server.err();
+  // One query running, eight waiting (8 x --threads): the tenth is refused at once. Each
+  // request gets 1 s to be refused before the next is sent.
+  std::vector<int> held;
+  int taken = 0;
+  std::string refused;
+  while (taken < 12 && refused.empty()) {
+    const int fd = connectTo(server.port(), 1);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(sendAll(fd, heavyQuery(server.port())));
+    held.push_back(fd);
+    char answer[512];
+    const ssize_t got = recv(fd, answer, sizeof answer, 0);
+    if (got > 0) {
+      refused.assign(answer, static_cast<std::size_t>(got));
+    } else {
+      ++taken;
+    }
+  }
+  EXPECT_EQ(taken, 9);
+  EXPECT_EQ(statusOf(refused), 503) << refused.substr(0, 300);
+  EXPECT_NE(refused.find(jsonError("the server is busy with other queries; try again shortly")),
+            std::string::npos)
+      << refused;
+  HttpClient client(server.port(), 2);
+  const auto health = client.Get("/api/health");
+  ASSERT_TRUE(health) << health.error();
+  EXPECT_EQ(health->status, 200);
+  for (int fd : held) close(fd);
+  EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
+}
+
+TEST(ServeProcess, AnUnusableSourceDateEpochIsSaidOnceAtStart) {
+  Server server({"--data", shipped().string()}, "next-tuesday");
+  ASSERT_GT(server.port(), 0) << server.err();
+  HttpClient client(server.port());
+  for (int k = 0; k < 3; ++k) {
+    const auto res = client.Get("/api/passes?" + kPoint + "&format=ics");
+    ASSERT_TRUE(res) << res.error();
+    EXPECT_EQ(res->status, 200);
+  }
+  EXPECT_EQ(server.stop(SIGTERM), 0);
+  const std::string warning =
+      "overflights: warning: SOURCE_DATE_EPOCH='next-tuesday' is not a whole number of seconds "
+      "from 1970 to 9999 (0 .. 253402300799); the time of the run is used\n";
+  const std::string err = server.err();
+  const std::size_t first = err.find(warning);
+  EXPECT_NE(first, std::string::npos) << err;
+  EXPECT_EQ(err.find(warning, first + 1), std::string::npos) << err;
 }
 
 TEST(ServeProcess, StopsWithStatusZeroOnSigtermAndSigint) {

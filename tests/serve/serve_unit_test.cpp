@@ -1,9 +1,12 @@
 // Unit tests of the server's own readers: what a request's URL becomes before the command
 // line's parser sees it, and which files the page's path resolver lets through.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -158,9 +161,291 @@ TEST(ServeQuery, ErrorBodiesEscapeWhatJsonRequires) {
       {"two\nlines\r\tend", "{\"error\": \"two\\nlines\\r\\tend\"}\n"},
       {std::string("nul\0bell\x07", 9), "{\"error\": \"nul\\u0000bell\\u0007\"}\n"},
       {"caf\xC3\xA9", "{\"error\": \"caf\xC3\xA9\"}\n"},
+      // well-formed UTF-8 of 3 and 4 bytes is kept; every byte of what is not becomes \ufffd
+      {"\xE2\x82\xAC \xF0\x9F\x9B\xB0", "{\"error\": \"\xE2\x82\xAC \xF0\x9F\x9B\xB0\"}\n"},
+      {"/\xC0\xAE", "{\"error\": \"/\\ufffd\\ufffd\"}\n"},           // never in UTF-8
+      {"a\x80z", "{\"error\": \"a\\ufffdz\"}\n"},                    // a lone continuation
+      {"\xE0\x80\x80", "{\"error\": \"\\ufffd\\ufffd\\ufffd\"}\n"},  // overlong
+      {"\xED\xA0\x80", "{\"error\": \"\\ufffd\\ufffd\\ufffd\"}\n"},  // a surrogate
+      {"\xF4\x90\x80\x80", "{\"error\": \"\\ufffd\\ufffd\\ufffd\\ufffd\"}\n"},  // above U+10FFFF
+      {"\xE2\x82", "{\"error\": \"\\ufffd\\ufffd\"}\n"},                        // cut short
+      {"\xFF", "{\"error\": \"\\ufffd\"}\n"},
   };
   for (const auto &row : rows) {
     EXPECT_EQ(jsonErrorBody(row.message), row.body);
+  }
+}
+
+TEST(ServeQuery, EntityTagsAreTheBodysHashAndMatchWeakOrStrong) {
+  // 64-bit FNV-1a: the published values of "" and "a".
+  EXPECT_EQ(fnv1aHex(""), "cbf29ce484222325");
+  EXPECT_EQ(fnv1aHex("a"), "af63dc4c8601ec8c");
+  const std::string tag = "\"af63dc4c8601ec8c\"";
+  const struct {
+    const char *ifNoneMatch;
+    bool matches;
+  } rows[] = {
+      {"\"af63dc4c8601ec8c\"", true},
+      {"W/\"af63dc4c8601ec8c\"", true},
+      {"\"1\", W/\"af63dc4c8601ec8c\" ,\"2\"", true},
+      {" *", true},
+      {"", false},
+      {"af63dc4c8601ec8c", false},  // not quoted
+      {"\"af63dc4c8601ec8d\"", false},
+      {"w/\"af63dc4c8601ec8c\"", false},  // the weak prefix is W/
+      {"\"1\",,\"2\"", false},
+  };
+  for (const auto &row : rows) {
+    EXPECT_EQ(entityTagMatches(row.ifNoneMatch, tag), row.matches) << row.ifNoneMatch;
+  }
+}
+
+TEST(ServeQuery, TheRequestPathIsDecodedOnce) {
+  const struct {
+    std::string target;
+    std::string path;
+  } rows[] = {
+      {"/", "/"},
+      {"/a%20b/c.js?x=%2e", "/a b/c.js"},
+      {"/%2e%2E/x", "/../x"},
+      {"/%252e", "/%2e"},  // once only
+      {"/a+b", "/a+b"},
+      {"/%zz%4", "/%zz%4"},
+      {"/app.js%00.html", std::string("/app.js\0.html", 13)},
+      {"/x#frag", "/x"},
+  };
+  for (const auto &row : rows) {
+    EXPECT_EQ(decodeUrlPath(row.target), row.path) << row.target;
+  }
+}
+
+sockaddr_storage addressOf(const char *text) {
+  sockaddr_storage storage{};
+  if (std::strchr(text, ':') != nullptr) {
+    auto *v6 = reinterpret_cast<sockaddr_in6 *>(&storage);
+    v6->sin6_family = AF_INET6;
+    EXPECT_EQ(inet_pton(AF_INET6, text, &v6->sin6_addr), 1) << text;
+  } else {
+    auto *v4 = reinterpret_cast<sockaddr_in *>(&storage);
+    v4->sin_family = AF_INET;
+    EXPECT_EQ(inet_pton(AF_INET, text, &v4->sin_addr), 1) << text;
+  }
+  return storage;
+}
+
+TEST(ServeHttpLayer, LoopbackIsReadFromTheAddressAndSetsTheHostRule) {
+  const struct {
+    const char *given;  // --host
+    const char *bound;  // the address bound
+    bool loopback;
+    const char *described;  // the names the Host rule takes, "" when it takes any
+  } rows[] = {
+      {"127.0.0.1", "127.0.0.1", true, "127.0.0.1:8080 or localhost:8080"},
+      {"localhost", "127.0.0.1", true, "127.0.0.1:8080 or localhost:8080"},
+      {"127.7.8.9", "127.7.8.9", true, "127.7.8.9:8080 or localhost:8080"},
+      {"::1", "::1", true, "[::1]:8080 or localhost:8080"},
+      {"::ffff:127.0.0.1", "::ffff:127.0.0.1", true, "[::ffff:127.0.0.1]:8080 or localhost:8080"},
+      {"0.0.0.0", "0.0.0.0", false, ""},
+      {"::", "::", false, ""},
+      {"192.0.2.7", "192.0.2.7", false, ""},
+      {"::ffff:10.0.0.1", "::ffff:10.0.0.1", false, ""},
+      {"128.0.0.1", "128.0.0.1", false, ""},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.given);
+    const sockaddr_storage bound = addressOf(row.bound);
+    const sockaddr *address = reinterpret_cast<const sockaddr *>(&bound);
+    EXPECT_EQ(isLoopbackAddress(address), row.loopback);
+    const HostRule rule = hostRuleFor(row.given, address, 8080);
+    EXPECT_EQ(rule.check, row.loopback);
+    EXPECT_EQ(rule.described, row.described);
+  }
+  EXPECT_FALSE(isLoopbackAddress(nullptr));
+}
+
+TEST(ServeHttpLayer, TheRequestHeadIsChecked) {
+  HttpLimits limits;
+  limits.maxBody = 1000;
+  limits.maxTarget = 40;
+  limits.maxHeaders = 4;
+  limits.maxHeaderBytes = 100;
+  limits.maxHeaderField = 60;
+  const sockaddr_storage bound = addressOf("127.0.0.1");
+  const HostRule hosts = hostRuleFor("127.0.0.1", reinterpret_cast<const sockaddr *>(&bound), 8080);
+  HostRule open = hosts;
+  open.check = false;
+  const std::string taken = "127.0.0.1:8080 or localhost:8080";
+  const struct {
+    const char *name;
+    std::string target;
+    std::string version;
+    HeaderList headers;
+    bool checkHost;
+    int status;
+    std::string message;
+  } rows[] = {
+      {"a plain request", "/api/health", "HTTP/1.1", {{"Host", "127.0.0.1:8080"}}, true, 0, ""},
+      {"localhost in any case", "/", "HTTP/1.1", {{"host", "LOCALHOST:8080"}}, true, 0, ""},
+      {"no port", "/", "HTTP/1.1", {{"Host", "localhost"}}, true, 0, ""},
+      {"HTTP/1.0 without Host", "/", "HTTP/1.0", {}, true, 0, ""},
+      {"the target too long",
+       "/" + std::string(40, 'a'),
+       "HTTP/1.1",
+       {},
+       true,
+       414,
+       "the URL is too long: 41 bytes; this server takes at most 40"},
+      {"not a path",
+       "*",
+       "HTTP/1.1",
+       {{"Host", "localhost"}},
+       true,
+       400,
+       "the request target '*' is not a path beginning with /"},
+      {"too many fields",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost"}, {"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}},
+       true,
+       431,
+       "the request has 5 header fields; this server takes at most 4"},
+      {"one field too long",
+       "/",
+       "HTTP/1.1",
+       {{"X-Big", std::string(56, 'x')}},
+       true,
+       431,
+       "the header field 'X-Big' holds 61 bytes; this server takes at most 60"},
+      {"all fields too long",
+       "/",
+       "HTTP/1.1",
+       {{"A", std::string(50, 'a')}, {"B", std::string(50, 'b')}},
+       true,
+       431,
+       "the request's header fields hold 102 bytes; this server takes at most 100"},
+      {"HTTP/1.1 without Host",
+       "/",
+       "HTTP/1.1",
+       {},
+       true,
+       400,
+       "an HTTP/1.1 request must name the server in a Host header field"},
+      {"two Hosts",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost"}, {"Host", "localhost"}},
+       true,
+       400,
+       "the request has 2 Host header fields"},
+      {"a rebound name",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "attacker.example:8080"}},
+       true,
+       421,
+       "the Host 'attacker.example:8080' is not this server's address (" + taken + ")"},
+      {"a rebound name, no check",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "attacker.example:8080"}},
+       false,
+       0,
+       ""},
+      {"another port",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost:80"}},
+       true,
+       421,
+       "the Host 'localhost:80' is not this server's address (" + taken + ")"},
+      {"a name ending in the address",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "x.127.0.0.1:8080"}},
+       true,
+       421,
+       "the Host 'x.127.0.0.1:8080' is not this server's address (" + taken + ")"},
+      {"an unclosed bracket",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "[::1:8080"}},
+       true,
+       421,
+       "the Host '[::1:8080' is not this server's address (" + taken + ")"},
+      {"equal lengths",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost"}, {"Content-Length", "5"}, {"Content-Length", "5"}},
+       true,
+       0,
+       ""},
+      {"lengths that differ",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost"}, {"Content-Length", "5"}, {"Content-Length", "6"}},
+       true,
+       400,
+       "the request has conflicting Content-Length header fields ('5', '6')"},
+      {"a length list that differs",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost"}, {"Content-Length", "5, 6"}},
+       true,
+       400,
+       "the request has conflicting Content-Length header fields ('5', '6')"},
+      {"a length that is no number",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost"}, {"Content-Length", "-1"}},
+       true,
+       400,
+       "the Content-Length '-1' is not a number of bytes"},
+      {"both framings",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost"}, {"Transfer-Encoding", "chunked"}, {"Content-Length", "5"}},
+       true,
+       400,
+       "the request has both Transfer-Encoding and Content-Length header fields"},
+      {"chunked",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost"}, {"Transfer-Encoding", "Chunked"}},
+       true,
+       0,
+       ""},
+      {"another coding",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost"}, {"Transfer-Encoding", "gzip, chunked"}},
+       true,
+       501,
+       "the Transfer-Encoding 'gzip, chunked' is not taken (only chunked is)"},
+      {"a body at the limit",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost"}, {"Content-Length", "1000"}},
+       true,
+       0,
+       ""},
+      {"a body over the limit",
+       "/",
+       "HTTP/1.1",
+       {{"Host", "localhost"}, {"Content-Length", "1001"}},
+       true,
+       413,
+       "the request body is larger than 0 KiB, this server's limit"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    HttpRequest head;
+    head.method = "GET";
+    head.target = row.target;
+    head.version = row.version;
+    head.headers = row.headers;
+    std::string message;
+    EXPECT_EQ(checkRequestHead(head, limits, row.checkHost ? hosts : open, &message), row.status);
+    EXPECT_EQ(message, row.message);
   }
 }
 
@@ -315,42 +600,84 @@ TEST(ServeStatic, ContentTypesByExtension) {
   }
 }
 
-TEST(ServeQueryPool, ARequestWaitsForItsQueryAtMostTheLimit) {
-  QueryPool pool(1, 1);
-  // A query that ends answers.
-  auto answer = std::make_shared<int>(0);
-  EXPECT_EQ(pool.run([answer] { *answer = 42; }, std::chrono::seconds(30)),
-            QueryPool::Outcome::kDone);
-  EXPECT_EQ(*answer, 42);
-
-  // A query held up (here until released) is given up on; the next one waits in the queue
-  // and is given up on too; with the queue full a third is refused at once.
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  auto ran = std::make_shared<std::atomic<int>>(0);
-  EXPECT_EQ(pool.run(
-                [released, ran] {
-                  released.wait();
-                  ++*ran;
-                },
-                std::chrono::milliseconds(20)),
-            QueryPool::Outcome::kTimedOut);
-  EXPECT_EQ(pool.run([ran] { ++*ran; }, std::chrono::milliseconds(20)),
-            QueryPool::Outcome::kTimedOut);
-  EXPECT_EQ(pool.run([ran] { *ran += 100; }, std::chrono::seconds(30)), QueryPool::Outcome::kBusy);
-  release.set_value();
-
-  // Both given-up queries still run; the refused one never does; the pool serves on, also
-  // after a query that throws.
-  for (int k = 0; k < 1000 && ran->load() < 2; ++k) {
+// Waits (at most 10 s) until the condition holds; whether it did.
+template <typename Condition>
+bool eventually(Condition condition) {
+  for (int k = 0; k < 1000 && !condition(); ++k) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_EQ(ran->load(), 2);
-  EXPECT_EQ(pool.run([] { throw std::runtime_error("out of memory"); }, std::chrono::seconds(30)),
-            QueryPool::Outcome::kDone);
-  EXPECT_EQ(pool.run([answer] { *answer = 7; }, std::chrono::seconds(30)),
-            QueryPool::Outcome::kDone);
-  EXPECT_EQ(*answer, 7);
+  return condition();
+}
+
+TEST(ServeQueryPool, AnAbandonedQueryGivesItsSlotBackAtOnce) {
+  QueryPool pool(1, 1, 1);  // one slot, one waiting, one spare thread
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> started{0};
+  std::atomic<int> ended{0};
+  const auto held = [&] {
+    ++started;
+    released.wait();
+    ++ended;
+  };
+
+  // A holds the slot; B waits; with the queue full C is refused at once and never runs.
+  const QueryPool::Ticket a = pool.submit(held);
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(eventually([&] { return started.load() == 1; }));
+  EXPECT_EQ(pool.busySlots(), 1u);
+  std::atomic<bool> bRan{false};
+  const QueryPool::Ticket b = pool.submit([&] {
+    bRan = true;
+    held();
+  });
+  ASSERT_TRUE(b);
+  EXPECT_EQ(pool.queued(), 1u);
+  std::atomic<bool> cRan{false};
+  EXPECT_FALSE(pool.submit([&] { cRan = true; }));
+
+  // A given up: its slot is B's at once (on the spare thread), while A goes on.
+  pool.abandon(a);
+  EXPECT_TRUE(eventually([&] { return bRan.load(); }));
+  EXPECT_EQ(pool.busySlots(), 1u);
+  EXPECT_EQ(ended.load(), 0);
+
+  // B given up too: both threads hold abandoned queries, so D waits although no slot is
+  // taken, until one of them ends.
+  pool.abandon(b);
+  EXPECT_EQ(pool.busySlots(), 0u);
+  std::atomic<bool> dRan{false};
+  ASSERT_TRUE(pool.submit([&] { dRan = true; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(dRan.load());
+  release.set_value();
+  EXPECT_TRUE(eventually([&] { return dRan.load(); }));
+  EXPECT_TRUE(eventually([&] { return ended.load() == 2; }));
+  EXPECT_FALSE(cRan.load());
+}
+
+TEST(ServeQueryPool, AQueryGivenUpWhileWaitingNeverRunsAndAThrowingOneEnds) {
+  QueryPool pool(1, 2, 0);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> holding{false};
+  ASSERT_TRUE(pool.submit([&] {
+    holding = true;
+    released.wait();
+  }));
+  ASSERT_TRUE(eventually([&] { return holding.load(); }));
+  std::atomic<bool> ran{false};
+  const QueryPool::Ticket waiting = pool.submit([&] { ran = true; });
+  ASSERT_TRUE(waiting);
+  pool.abandon(waiting);
+  EXPECT_EQ(pool.queued(), 0u);
+  ASSERT_TRUE(pool.submit([] { throw std::runtime_error("out of memory"); }));
+  std::atomic<int> after{0};
+  ASSERT_TRUE(pool.submit([&] { after = 7; }));
+  release.set_value();
+  EXPECT_TRUE(eventually([&] { return after.load() == 7; }));
+  EXPECT_FALSE(ran.load());
+  EXPECT_EQ(pool.busySlots(), 0u);
 }
 
 }  // namespace
