@@ -27,15 +27,27 @@ const NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 const isRange = (v) => Array.isArray(v) && v.length === 2 && v.every(Number.isFinite) && v[0] < v[1];
 const isCount = (v) => Number.isInteger(v) && v > 0;
 
-// The limits of a /api/health answer ("limits": {"radius": [0, 800], "latitude": [-90, 90],
-// "longitude": [-360, 360], "cell": [lo, hi], "first_date": "1997-01-01", "max_days",
-// "max_cells"}), member by member: each one that is absent or malformed keeps its default.
+// A range as /api/health gives it: {"min": lo, "max": hi}, or [lo, hi].
+const asRange = (v) =>
+  v && typeof v === 'object' && !Array.isArray(v) && 'min' in v && 'max' in v ? [v.min, v.max] : v;
+
+// The limits of a /api/health answer ("limits": {"radius_km": {"min": 0, "max": 800},
+// "latitude": {"min": -90, "max": 90}, "longitude": {...}, "cell": {...}, "first_date":
+// "1997-01-01", "max_days", "max_cells"}; a range may also be [lo, hi], and the radius be
+// named "radius"), member by member: each one that is absent or malformed keeps its default.
 export function limitsFromHealth(health) {
   const given = health && typeof health === 'object' ? health.limits : null;
   if (!given || typeof given !== 'object') return DEFAULT_LIMITS;
   const limits = { ...DEFAULT_LIMITS };
-  for (const key of ['radius', 'latitude', 'longitude', 'cell']) {
-    if (isRange(given[key])) limits[key] = Object.freeze([given[key][0], given[key][1]]);
+  const names = { radius: ['radius_km', 'radius'], latitude: ['latitude'], longitude: ['longitude'], cell: ['cell'] };
+  for (const [key, keys] of Object.entries(names)) {
+    for (const name of keys) {
+      const range = asRange(given[name]);
+      if (isRange(range)) {
+        limits[key] = Object.freeze([range[0], range[1]]);
+        break;
+      }
+    }
   }
   if (typeof given.first_date === 'string' && DATE.test(given.first_date)) limits.first_date = given.first_date;
   for (const key of ['max_days', 'max_cells']) if (isCount(given[key])) limits[key] = given[key];

@@ -78,6 +78,14 @@ test('the limits come from /api/health, member by member, else the command line\
   });
   assert.deepEqual({ ...odd }, { ...DEFAULT_LIMITS });
   assert.deepEqual(limitsFromHealth({ limits: { radius: [0, 600], max_days: -1 } }).radius, [0, 600]);
+  // The server's own form: each range as {"min", "max"}, the radius as radius_km.
+  const served = limitsFromHealth({
+    limits: { max_days: 366, max_cells: 20000, radius_km: { min: 0, max: 700 }, latitude: { min: -80, max: 80 }, longitude: { min: -360, max: 360 }, first_date: '1997-01-01' },
+  });
+  assert.deepEqual(served.radius, [0, 700]);
+  assert.deepEqual(served.latitude, [-80, 80]);
+  assert.deepEqual(served.longitude, [-360, 360]);
+  assert.equal(served.max_days, 366);
 });
 
 test('the form\'s checks follow the limits', () => {
