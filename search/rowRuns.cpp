@@ -14,6 +14,7 @@
 //           lower_bound(x), with hitValue's own single-precision comparisons, so each
 //           condition is one run. A wrap of 998.9999 (none) selects nothing; a NaN limit
 //           selects nothing either way, as every comparison with it is false.
+// Calls:    std::upper_bound, std::lower_bound.
 #include <algorithm>
 
 #include "covering_index.h"
