@@ -23,7 +23,7 @@
 //           module, locateBandPasses, and the line of the call in this source.
 // Calls:    bandBox, fillStepTable (BNDspatialBound, reportBoundsStatus),
 //           loadSearchOrbits, getLonMaxLatA, forEachCoveredOrbit, convertSearchInstant
-//           (QTK_TD_TAItoUTC), allocateOverflightRecord, fillOverflightRecord.
+//           (the run's leap-second table), allocateOverflightRecord, fillOverflightRecord.
 #include "bnd_swath.h"
 #include "finder.h"
 

@@ -1,16 +1,21 @@
 // kova_bench: runs every benchmark (Google Benchmark flags apply, e.g.
 // --benchmark_filter=TimeConversion) and closes with the ratios measured in this run:
 //   each full-mission search / the floor          (goal: at most 2)
+//   each full-mission program run / its work floor (goal: locatePasses at most 1.2,
+//       locateBandPasses at most 1.3; the work floor is kova_work_floor for the same
+//       report's pass count: the table read, two ERFA conversions and a line per pass)
 //   each time conversion / ERFA doing the same    (goal: at most 3)
 //   each leap-second table conversion / ERFA      (goal: at most 1, no slower than ERFA)
 //   (a) 200 sites in one run / 200 locatePasses runs          (goal: at most 1/20)
 //   (b) a 1-degree grid cell, one thread / a locatePasses run (goal: at most 1/2000)
 //   (c) the 1-degree grid, one thread / all cores             (goal: at least 0.7 x cores)
 // A ratio whose benchmarks were filtered out or skipped is not printed; with
-// --benchmark_repetitions the mean of the repetitions is used.
+// --benchmark_repetitions the median of the repetitions is used (on a loaded machine, add
+// --benchmark_enable_random_interleaving=true so that the sides are timed side by side).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -26,9 +31,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run> &runs) override {
     for (const Run &run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-        Mean &mean = perIteration_[run.run_name.function_name];
-        mean.sum += run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-        mean.count += 1;
+        perIteration_[run.run_name.function_name].values.push_back(
+            run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations));
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -45,7 +49,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     const double ratio = n->second.value() / d->second.value();
     *measured += 1;
-    std::printf("  %-44s %8.2f   (goal <= %.0f%s)\n", what.c_str(), ratio, goal,
+    std::printf("  %-44s %8.2f   (goal <= %g%s)\n", what.c_str(), ratio, goal,
                 ratio <= goal ? "" : ", MISSED");
     return ratio <= goal;
   }
@@ -83,12 +87,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  struct Mean {
-    double sum = 0.0;
-    int count = 0;
-    double value() const { return sum / count; }
+  // The times of one benchmark's repetitions (ns per iteration), and their median.
+  struct Times {
+    std::vector<double> values;
+    double value() const {
+      std::vector<double> sorted = values;
+      std::sort(sorted.begin(), sorted.end());
+      const std::size_t n = sorted.size();
+      return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+    }
   };
-  std::map<std::string, Mean> perIteration_;
+  std::map<std::string, Times> perIteration_;
 };
 
 }  // namespace
@@ -110,6 +119,15 @@ int main(int argc, char **argv) {
       const std::string name = std::string("FullMission/") + program + "/" + point;
       met &= reporter.printRatio(std::string(program) + " " + point + " / floor", name,
                                  "FullMission/floor", 2.0, &measured);
+    }
+  }
+  for (const char *program : {"locatePasses", "locateBandPasses"}) {
+    const double goal = std::string(program) == "locatePasses" ? 1.2 : 1.3;
+    for (const char *point : {"30.5,-80.5", "10,100"}) {
+      const std::string name = std::string("FullMission/") + program + "/" + point;
+      const std::string floor = std::string("FullMission/workFloor/") + program + "/" + point;
+      met &= reporter.printRatio(std::string(program) + " " + point + " / work floor", name, floor,
+                                 goal, &measured);
     }
   }
   for (const char *search : {"Search", "SearchBand"}) {

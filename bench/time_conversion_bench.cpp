@@ -20,61 +20,14 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "erfa.h"
+#include "erfa_time.h"
 #include "leap_second_table.h"
 #include "qtk_time.h"
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kEpochTaiDay = 2448988.5;       // Julian date of 1993-01-01T00:00:00
-constexpr double kEpochTaiMinusUtc = 0.0003125;  // 27 s in days
-
-// Form A text through ERFA: TaiSeconds to a TAI pair as the library splits it, then
-// eraTaiutc, eraD2dtf to microseconds, and the same format. Returns false on an ERFA error.
-bool erfaTaiToUtc(double tai, char *text, std::size_t size) {
-  const double r = std::fmod(tai, kSecondsPerDay);
-  double day = (tai - r) / kSecondsPerDay + kEpochTaiDay;
-  double fraction = r / kSecondsPerDay + kEpochTaiMinusUtc;
-  if (fraction >= 1.0) {
-    day += 1.0;
-    fraction -= 1.0;
-  } else if (fraction < 0.0) {
-    day -= 1.0;
-    fraction += 1.0;
-  }
-  double u1;
-  double u2;
-  if (eraTaiutc(day, fraction, &u1, &u2) != 0) return false;
-  int year;
-  int month;
-  int dayOfMonth;
-  int hmsf[4];
-  if (eraD2dtf("UTC", 6, u1, u2, &year, &month, &dayOfMonth, hmsf) != 0) return false;
-  std::snprintf(text, size, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", year, month, dayOfMonth, hmsf[0],
-                hmsf[1], hmsf[2], hmsf[3]);
-  return true;
-}
-
-// TaiSeconds through ERFA: read the text with the library's own format, eraDtf2d,
-// eraUtctai, and the TAI pair to seconds as the library does.
-bool erfaUtcToTai(const char *text, double *tai) {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  double second = 0.0;
-  std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%lfZ", &year, &month, &day, &hour, &minute, &second);
-  double u1;
-  double u2;
-  if (eraDtf2d("UTC", year, month, day, hour, minute, second, &u1, &u2) != 0) return false;
-  double a1;
-  double a2;
-  if (eraUtctai(u1, u2, &a1, &a2) != 0) return false;
-  *tai = (a1 - kEpochTaiDay) * kSecondsPerDay + (a2 - kEpochTaiMinusUtc) * kSecondsPerDay;
-  return true;
-}
+using kova_bench::erfaTaiToUtc;
+using kova_bench::erfaUtcToTai;
 
 // The instants' form A texts, written once by the library.
 const std::vector<std::string> &instantTexts() {

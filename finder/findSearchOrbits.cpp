@@ -15,8 +15,11 @@
 //           then refuses the text as malformed. findOrbNums clamps dates before the mission
 //           start (7 December 1997) to orbit 158 and says so through its status, which is
 //           passed on to the user as a notice; the run goes on.
-//           The rules and texts are planSearchDates', with QTK_TD_UTCtoTAI converting.
-// Calls:    planSearchDates (QTK_TD_UTCtoTAI, findOrbNums).
+//           The rules and texts are planSearchDates', with QTK_TD_UTCtoTAI's conversion
+//           made through the run's leap-second table (runUtcToTai: the file is read here, at
+//           the run's first conversion); a missing or unusable table thus ends the run here,
+//           with the start date's message, as it always has.
+// Calls:    planSearchDates (runUtcToTai, findOrbNums).
 #include <cstdio>
 
 #include "finder.h"
@@ -25,7 +28,7 @@
 int findSearchOrbits(SearchRequest *request) {
   const DatePlan plan = planSearchDates(
       request->years, request->months, request->days,
-      [](const char *utcText, TaiSeconds *tai) { return QTK_TD_UTCtoTAI(utcText, tai); });
+      [](const char *utcText, TaiSeconds *tai) { return runUtcToTai(utcText, tai); });
   request->orbitStatus = plan.orbitStatus;
   if (!plan.ok) {
     std::fputs(plan.error.c_str(), stdout);

@@ -10,6 +10,10 @@
 #include "mission.h"
 #include "pass_search.h"
 
+namespace kova {
+class LeapSecondTable;
+}
+
 // One overflight of the report. Records are allocated one at a time by the search and
 // linked in ascending orbit order; the caller owns the list until the process ends.
 struct OverflightRecord {
@@ -79,8 +83,18 @@ void fillOverflightRecord(OverflightRecord *record, int orbit, float lonMaxLat,
 void reportBoundsStatus(const char *module, int line, int status, float width, float minLat,
                         float maxLat, float minLon, float maxLon);
 
-// QTK_TD_TAItoUTC of a pass's instant into text; a failure is reported (module, line) and
-// ends the process with exit status 1.
+// The leap-second table of the run: $NDCFILES/leapsec.dat, read at the first call and kept
+// until the process ends; nullptr when NDCFILES is not set (or memory ran out).
+const kova::LeapSecondTable *runLeapSecondTable();
+
+// QTK_TD_TAItoUTC and QTK_TD_UTCtoTAI through the run's table (the routines themselves when
+// it has none): the routines' texts, values and statuses, the file read once per run. Both
+// programs convert every instant with them (findSearchOrbits, convertSearchInstant).
+int runTaiToUtc(TaiSeconds tai, char *utcText);
+int runUtcToTai(const char *utcText, TaiSeconds *tai);
+
+// runTaiToUtc of a pass's instant into text; a failure is reported (module, line) and ends
+// the process with exit status 1.
 void convertSearchInstant(const char *module, int line, double tai, char *text);
 
 // A new record; when none can be allocated the failure is reported (module, line, orbit)

@@ -16,7 +16,7 @@
 //           (kPointSearchWords), and the calls that can fail, made here so that their
 //           messages name this module, locatePasses, and the line of the call.
 // Calls:    fillStepTable (BNDspatialBound, reportBoundsStatus), loadSearchOrbits,
-//           getLonMaxLatA, forEachCoveredOrbit, convertSearchInstant (QTK_TD_TAItoUTC),
+//           getLonMaxLatA, forEachCoveredOrbit, convertSearchInstant (the run's table),
 //           allocateOverflightRecord, fillOverflightRecord.
 #include "bnd_swath.h"
 #include "finder.h"

@@ -32,8 +32,9 @@
 //           The kept offsets are dropped when they reach 65536 latitude-radius pairs.
 // Calls:    Search::find, searchValuesText, planSearchDates, searchStepCount,
 //           BNDswathOffsets, BNDlimitsFromOffsets, storeStepRow, clampOrbitRange,
-//           orbitIndexOf, narrowestSteps, coverAtStep, hitValue, examineOrbit, classifyPass,
-//           passInstants, passCrossing, LeapSecondTable::taiToUtc, passFromDraft.
+//           orbitIndexOf, narrowestSteps, coverAtStep, passCrossing (inlined,
+//           search_inline.h), examineOrbit, classifyPass, passInstants,
+//           LeapSecondTable::taiToUtc, passFromDraft.
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -41,6 +42,7 @@
 #include "mission.h"
 #include "pass_search.h"
 #include "search_impl.h"
+#include "search_inline.h"
 
 namespace kova {
 
@@ -61,6 +63,54 @@ std::uint64_t keyOf(float latitude, int steps) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &latitude, sizeof bits);
   return (static_cast<std::uint64_t>(bits) << 8) | static_cast<std::uint64_t>(steps);
+}
+
+// The crossings of the covered orbits (narrowestSteps' scratch.covered and scratch.ascending)
+// among index entries begin .. end - 1, in orbit order, appended to *out: classifyPass's
+// segment (hit value 1 at the narrowest covering step ascending, 2 and 3 descending) and
+// passCrossing's instant. The orbits are taken a block at a time: their L and T gathered,
+// then every crossing of the block computed in one loop (passCrossing inlined,
+// search_inline.h: the same operations in the same order), which the compiler vectorises.
+void appendCrossings(const OrbitIndex &index, std::size_t begin, std::size_t end, float longitude,
+                     const CoverScratch &scratch, std::vector<Crossing> *out) {
+  constexpr std::size_t kBlock = 256;
+  std::uint32_t orbit[kBlock];
+  float lonMaxLat[kBlock];
+  double orbitTime[kBlock];
+  double instant[kBlock];
+  Crossing block[kBlock];  // written here, then appended at once (no zero-filling of *out)
+  std::size_t n = 0;
+  const std::uint8_t *ascending = scratch.ascending.data();
+  const auto flush = [&]() {
+    for (std::size_t i = 0; i < n; ++i) {
+      instant[i] = detail::crossingAt(longitude, lonMaxLat[i], orbitTime[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      block[i].orbit = index.first + static_cast<std::int32_t>(orbit[i]);
+      block[i].segment = ascending[orbit[i]] != 0 ? Segment::kAscending : Segment::kDescending;
+      block[i].crossingTai = instant[i];
+    }
+    out->insert(out->end(), block, block + n);
+    n = 0;
+  };
+  const std::uint64_t *covered = scratch.covered.data();
+  const float *longitudes = index.longitudes.data();
+  const double *times = index.times.data();
+  for (std::size_t word = begin / 64; word <= (end - 1) / 64; ++word) {
+    std::uint64_t bits = covered[word];
+    // Only the bits of begin .. end - 1.
+    if (word == begin / 64) bits &= ~std::uint64_t{0} << (begin % 64);
+    if (word == (end - 1) / 64 && end % 64 != 0) bits &= ~(~std::uint64_t{0} << (end % 64));
+    while (bits != 0) {
+      const std::size_t j = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+      bits &= bits - 1;
+      orbit[n] = static_cast<std::uint32_t>(j);
+      lonMaxLat[n] = longitudes[j];
+      orbitTime[n] = times[j];
+      if (++n == kBlock) flush();
+    }
+  }
+  flush();
 }
 
 }  // namespace
@@ -191,7 +241,12 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
     CoverScratch &scratch = state_->scratch;
     const std::int64_t covered =
         narrowestSteps(index.byLongitude, table, index.longitudes.size(), &scratch);
-    if (crossings != nullptr) crossings->reserve(static_cast<std::size_t>(covered));
+    if (crossings != nullptr) {
+      crossings->reserve(static_cast<std::size_t>(covered));
+      appendCrossings(index, begin, end, query.longitude, scratch, crossings);
+      result.ok = true;
+      return result;
+    }
     for (std::size_t word = begin / 64; word <= (end - 1) / 64 && !failed; ++word) {
       std::uint64_t bits = scratch.covered[word];
       while (bits != 0 && !failed) {
@@ -199,15 +254,6 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
         bits &= bits - 1;
         if (j < begin || j >= end) continue;
         const float lonMaxLat = index.longitudes[j];
-        if (crossings != nullptr) {
-          // classifyPass's segment (hit value 1 ascending, 2 and 3 descending) and
-          // passInstants' crossing.
-          const int hit = hitValue(table.rows[scratch.step[j]], lonMaxLat);
-          crossings->push_back({index.first + static_cast<int>(j),
-                                hit == 1 ? Segment::kAscending : Segment::kDescending,
-                                passCrossing(query.longitude, lonMaxLat, index.times[j])});
-          continue;
-        }
         PassDraft draft;
         draft.cover = coverAtStep(table, lonMaxLat, scratch.step[j]);
         passInstants(query.longitude, lonMaxLat, index.times[j], &draft.crossing, &draft.utInstant,

@@ -29,20 +29,30 @@ struct PositionRun {
   std::uint32_t end;
 };
 
+// The positions each of hitValue's four conditions holds for on one row of the step table
+// (lower < L < upper, L > wrap; ascending and descending), one run each, possibly empty.
+struct RowRuns {
+  PositionRun ascInterval, ascWrap, descInterval, descWrap;
+};
+RowRuns rowRuns(const LongitudeIndex &index, const StepRow &row);
+
 // The positions whose L one row of the step table covers (hitValue(row, L) != 0), as
 // disjoint runs in ascending order.
 void coveringRuns(const LongitudeIndex &index, const StepRow &row, std::vector<PositionRun> *runs);
 
 // Scratch of one caller (one thread), reused from query to query.
 struct CoverScratch {
-  std::vector<std::uint64_t> covered;  // bit i: orbit index i covered at the widest step
-  std::vector<std::uint8_t> step;      // for a covered orbit: its narrowest covering step
+  std::vector<std::uint64_t> covered;   // bit i: orbit index i covered at the widest step
+  std::vector<std::uint8_t> step;       // for a covered orbit: its narrowest covering step
+  std::vector<std::uint8_t> ascending;  // for a covered orbit: 1 when its hit value at that
+                                        // step is 1 (the ascending segment alone), else 0
   std::vector<PositionRun> alive, row, next;
 };
 
-// For every orbit covered at the widest step of the table: its bit in scratch->covered and
-// its narrowest covering step in scratch->step (sized for orbitCount orbits; other bits
-// cleared). Returns the number of covered orbits.
+// For every orbit covered at the widest step of the table: its bit in scratch->covered, its
+// narrowest covering step in scratch->step and whether hitValue of that step's row is 1 in
+// scratch->ascending (sized for orbitCount orbits; other bits cleared). Returns the number of
+// covered orbits.
 std::int64_t narrowestSteps(const LongitudeIndex &index, const StepTable &table,
                             std::size_t orbitCount, CoverScratch *scratch);
 

@@ -7,16 +7,11 @@
 //                      ascending, 2 descending, 3 both
 // Notes:    Every comparison is strict and made in single precision. A wrap is the lower
 //           limit of the part of an interval that crossed +180 and came back at -180: any L
-//           above it covers as well.
+//           above it covers as well. The body is kova::detail::hitValueAt (search_inline.h),
+//           which the library's loops over orbits inline.
 #include "pass_search.h"
+#include "search_inline.h"
 
 int hitValue(const StepRow &row, float lonMaxLat) {
-  int hit = 0;
-  if ((lonMaxLat > row.ascLower && lonMaxLat < row.ascUpper) || lonMaxLat > row.ascWrap) {
-    hit += 1;
-  }
-  if ((lonMaxLat > row.descLower && lonMaxLat < row.descUpper) || lonMaxLat > row.descWrap) {
-    hit += 2;
-  }
-  return hit;
+  return kova::detail::hitValueAt(row, lonMaxLat);
 }

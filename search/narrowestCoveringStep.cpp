@@ -13,13 +13,14 @@
 //           covered); with one step, U' = U and D' = D. Swaths grow with k, so the first
 //           failure ends the walk: every narrower swath fails too.
 //           The range is cut toward zero to whole kilometres.
-// Calls:    hitValue.
+// Calls:    hitValue (inlined: kova::detail::hitValueAt).
 #include "pass_search.h"
+#include "search_inline.h"
 
 int narrowestCoveringStep(const StepTable &table, float lonMaxLat, StepCover *cover) {
   const StepRow *const steps = table.rows;
   int k = table.n;
-  int segment = hitValue(steps[k], lonMaxLat);
+  int segment = kova::detail::hitValueAt(steps[k], lonMaxLat);
   if (segment == 0) {
     return 0;
   }
@@ -30,7 +31,7 @@ int narrowestCoveringStep(const StepTable &table, float lonMaxLat, StepCover *co
   float descUpperNarrower = descUpper;
   while (k > 1) {
     --k;
-    const int hit = hitValue(steps[k], lonMaxLat);
+    const int hit = kova::detail::hitValueAt(steps[k], lonMaxLat);
     ascUpperNarrower = steps[k].ascUpper;
     descUpperNarrower = steps[k].descUpper;
     if (hit == 0) {

@@ -6,15 +6,10 @@
 //                      added below -180, then subtracted above 180
 // Notes:    With the inputs in their ranges one correction is enough (the difference lies
 //           within -540 .. 540). This is the argument of the crossing-time polynomial.
+//           The body is kova::detail::relativeLongitudeOf (search_inline.h).
 #include "pass_search.h"
+#include "search_inline.h"
 
 float relativeLongitude(float longitude, float lonMaxLat) {
-  float relative = longitude - lonMaxLat;
-  if (relative < -180.0f) {
-    relative = relative + 360.0f;
-  }
-  if (relative > 180.0f) {
-    relative = relative - 360.0f;
-  }
-  return relative;
+  return kova::detail::relativeLongitudeOf(longitude, lonMaxLat);
 }

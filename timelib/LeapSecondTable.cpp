@@ -16,8 +16,10 @@
 //           parsed entries and its own arguments, so one table serves any number of
 //           threads. The file is read by the routine's own reader; the entry in force is
 //           found by the routine's own search, started from a binary search's position
-//           instead of a cached one (the answer does not depend on the start). The table
-//           does not follow later edits of the file: load it again to see them.
+//           instead of a cached one (the answer does not depend on the start), or, for the
+//           conversions given a Cursor, from the cursor's entry when that entry is in force
+//           (the caller's own cached position: a sorted array finds each entry at once).
+//           The table does not follow later edits of the file: load it again to see them.
 // Calls:    qtk_td::readLeapSecFile, qtk_td::leapSearchStart, qtk_td::findLeapEntry,
 //           qtk_td::answerFromEntry, and the conversions qtk_td::UTCtoTAI, qtk_td::TAItoUTC,
 //           qtk_td::TAItoUTCjd, qtk_td::UTCjdtoTAIjd, qtk_td::TAIjdtoUTCjd with the table
@@ -54,6 +56,34 @@ struct LeapSecondTable::Entries {
         qtk_td::findLeapEntry(self.table, qtk_td::leapSearchStart(self.table, j), j);
     return qtk_td::answerFromEntry(self.table, entry, j, taiMinusUtc, lastChange, nextChange,
                                    statusWord);
+  }
+
+  // The same answer, the search started at the cursor's entry when that entry is in force
+  // at j (else from a binary search's position); the cursor is left at the entry used.
+  struct WithCursor {
+    const Entries *entries;
+    Cursor *cursor;
+  };
+  static int lookupWithCursor(const void *context, const JulianDatePair utcDate,
+                              double *taiMinusUtc, double *lastChange, double *nextChange,
+                              char *statusWord) {
+    const WithCursor &with = *static_cast<const WithCursor *>(context);
+    const Entries &self = *with.entries;
+    if (self.status != TIME_OK) {
+      return self.status;
+    }
+    const double j = utcDate[1] + utcDate[0];  // fraction added to the day part, as there
+    const qtk_td::LeapEntries &t = self.table;
+    const uint32_t count = static_cast<uint32_t>(t.count);
+    uint32_t start = with.cursor->entry;
+    const bool inForce =
+        start >= 1 && start <= count && t.jd[start - 1] <= j && (start == count || j < t.jd[start]);
+    if (!inForce) {
+      start = qtk_td::leapSearchStart(t, j);
+    }
+    const uint32_t entry = qtk_td::findLeapEntry(t, start, j);
+    with.cursor->entry = entry;
+    return qtk_td::answerFromEntry(t, entry, j, taiMinusUtc, lastChange, nextChange, statusWord);
   }
 };
 
@@ -93,6 +123,24 @@ int LeapSecondTable::utcToTai(const char *utcText, TaiSeconds *tai) const {
 
 int LeapSecondTable::taiToUtc(TaiSeconds tai, char *utcText) const {
   return qtk_td::TAItoUTC(entries_->leaps, tai, utcText);
+}
+
+int LeapSecondTable::utcToTai(const char *utcText, TaiSeconds *tai, Cursor *cursor) const {
+  if (cursor == nullptr) {
+    return utcToTai(utcText, tai);
+  }
+  const Entries::WithCursor with = {entries_.get(), cursor};
+  const qtk_td::LeapLookup leaps = {&Entries::lookupWithCursor, &with};
+  return qtk_td::UTCtoTAI(leaps, utcText, tai);
+}
+
+int LeapSecondTable::taiToUtc(TaiSeconds tai, char *utcText, Cursor *cursor) const {
+  if (cursor == nullptr) {
+    return taiToUtc(tai, utcText);
+  }
+  const Entries::WithCursor with = {entries_.get(), cursor};
+  const qtk_td::LeapLookup leaps = {&Entries::lookupWithCursor, &with};
+  return qtk_td::TAItoUTC(leaps, tai, utcText);
 }
 
 int LeapSecondTable::taiToUtcJd(TaiSeconds tai, JulianDatePair utcJd) const {

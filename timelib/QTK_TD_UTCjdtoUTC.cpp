@@ -15,6 +15,12 @@
 // Notes:    Half a microsecond is added before the time is cut to whole microseconds, so
 //           it is rounded to the nearest one; rounding that reaches midnight gives
 //           00:00:00.000000 of the next day. A "PREDICTED" entry is not reported here.
+//           The text is the format "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ" written into 28
+//           bytes, as snprintf writes it (a field that needs more digits than its width
+//           takes them, a negative one its sign within the width, and anything beyond 27
+//           characters is cut), but written digit by digit: the routine is called once per
+//           pass of a report and once per element of an array, and snprintf would be most of
+//           its cost.
 // Shared:   the body, qtk_td::UTCjdtoUTC in this file, takes TAI-UTC from any lookup
 //           (qtk_td::LeapLookup); kova::LeapSecondTable passes itself.
 // Calls:    QTK_TD_JulianDateSplit, QTK_TD_calday, qtk_td::UTCjdtoTAIjd (with the lookup it
@@ -23,7 +29,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 
 #include "qtk_td_leapsec.h"
 
@@ -36,6 +42,53 @@ constexpr double kDayPartLimit = 1.0e8;
 constexpr int32_t kFirstYear = -999;  // "%04d" prints -999 to 9999 in 4 characters
 constexpr int32_t kLastYear = 9999;
 constexpr std::size_t kTextSize = 28;  // 27 characters and a terminator
+
+// Appends value as "%0<width>d" prints it: the sign (if negative) and the digits, with zeros
+// between them up to `width` characters in all. Returns the end of what was written (at
+// most 11 characters for any int and a width up to 11).
+char *appendPadded(char *out, int value, int width) {
+  char digits[10];
+  int count = 0;
+  // The magnitude in unsigned arithmetic, so that the most negative int is whole too.
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10u);
+    magnitude /= 10u;
+  } while (magnitude != 0u);
+  if (value < 0) {
+    *out++ = '-';
+    width = width - 1;
+  }
+  for (int k = count; k < width; ++k) *out++ = '0';
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
+// The form A text of the fields into utcText, as snprintf(utcText, kTextSize,
+// "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", ...) writes it.
+void writeFormA(char *utcText, int year, int month, int day, int hour, int minute, int second,
+                int microsecond) {
+  char text[80];  // 7 fields of at most 11 characters, 7 separators and the terminator
+  char *p = appendPadded(text, year, 4);
+  *p++ = '-';
+  p = appendPadded(p, month, 2);
+  *p++ = '-';
+  p = appendPadded(p, day, 2);
+  *p++ = 'T';
+  p = appendPadded(p, hour, 2);
+  *p++ = ':';
+  p = appendPadded(p, minute, 2);
+  *p++ = ':';
+  p = appendPadded(p, second, 2);
+  *p++ = '.';
+  p = appendPadded(p, microsecond, 6);
+  *p++ = 'Z';
+  std::size_t length = static_cast<std::size_t>(p - text);
+  if (length > kTextSize - 1) length = kTextSize - 1;
+  std::memcpy(utcText, text, length);
+  utcText[length] = '\0';
+}
+
 }  // namespace
 
 int qtk_td::UTCjdtoUTC(const LeapLookup &leaps, const JulianDatePair utcJd, int onLeapSecond,
@@ -88,8 +141,8 @@ int qtk_td::UTCjdtoUTC(const LeapLookup &leaps, const JulianDatePair utcJd, int 
     }
   }
 
-  std::snprintf(utcText, kTextSize, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", static_cast<int>(year),
-                static_cast<int>(month), static_cast<int>(day), hour, minute, second, microsecond);
+  writeFormA(utcText, static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), hour,
+             minute, second, microsecond);
   return status;
 }
 

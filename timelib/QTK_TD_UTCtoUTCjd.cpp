@@ -19,15 +19,62 @@
 //           overruns the 28-byte working copy.
 //           Whether a leap second really ended that day is not asked here; the UTC to TAI
 //           step does that against the leap-second table.
+//           The checked text's fields are read digit by digit (readFields), to the values
+//           sscanf with "%4d-%2d-%2dT%2d:%2d:%lfZ" gives: the routine is called once per
+//           element of an array, and sscanf would be most of its cost.
 // Calls:    QTK_TD_timeCheck, QTK_TD_ASCIItime_BtoA, QTK_TD_julday.
 #include "qtk_time.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 constexpr std::size_t kWindow = 27;  // characters the time code check examines
 constexpr double kSecondsPerDay = 86400.0;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of the `count` digits at text (the check has made them digits).
+int digitsAt(const char *text, int count) {
+  int value = 0;
+  for (int k = 0; k < count; ++k) value = value * 10 + (text[k] - '0');
+  return value;
+}
+
+// The fields of checked form A text, as sscanf(working, "%4d-%2d-%2dT%2d:%2d:%lfZ", ...)
+// reads them: each field in turn while the text goes on, the ones after the text's end left
+// as they are (0). The check guarantees the layout up to the end of the text (or the first
+// "Z", where the seconds end): digits where digits belong, every separator in its place,
+// and fraction digits after a point. The seconds, "ss" or "ss.f..." with at most seven
+// fraction digits, are the integer of all their digits divided by the power of ten of the
+// fraction: both are exact doubles, so the one rounding of the division gives the double
+// nearest the decimal, which is what strtod gives (in the C locale; this reading does not
+// depend on the locale at all).
+void readFields(const char *working, int *year, int *month, int *day, int *hour, int *minute,
+                double *second) {
+  *year = digitsAt(working, 4);
+  if (working[4] != '-') return;
+  *month = digitsAt(working + 5, 2);
+  if (working[7] != '-') return;
+  *day = digitsAt(working + 8, 2);
+  if (working[10] != 'T') return;
+  *hour = digitsAt(working + 11, 2);
+  if (working[13] != ':') return;
+  *minute = digitsAt(working + 14, 2);
+  if (working[16] != ':') return;
+  const char *p = working + 17;
+  std::int64_t digits = 0;
+  for (; isDigit(*p); ++p) digits = digits * 10 + (*p - '0');
+  double scale = 1.0;
+  if (*p == '.') {
+    for (++p; isDigit(*p); ++p) {
+      digits = digits * 10 + (*p - '0');
+      scale = scale * 10.0;
+    }
+  }
+  *second = static_cast<double>(digits) / scale;
+}
+
 }  // namespace
 
 int QTK_TD_UTCtoUTCjd(const char *utcText, JulianDatePair utcJd) {
@@ -65,7 +112,7 @@ int QTK_TD_UTCtoUTCjd(const char *utcText, JulianDatePair utcJd) {
   int hour = 0;
   int minute = 0;
   double second = 0.0;
-  std::sscanf(working, "%4d-%2d-%2dT%2d:%2d:%lfZ", &year, &month, &day, &hour, &minute, &second);
+  readFields(working, &year, &month, &day, &hour, &minute, &second);
 
   if (second >= 60.0) {
     second = second - 1.0;  // carried as 23:59:59.x with the leap-second status

@@ -10,6 +10,7 @@
 #ifndef KOVA_LEAP_SECOND_TABLE_H
 #define KOVA_LEAP_SECOND_TABLE_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,18 @@ class LeapSecondTable {
   int taiToUtcJd(TaiSeconds tai, JulianDatePair utcJd) const;
   int utcJdToTaiJd(const JulianDatePair utcJd, int onLeapSecond, JulianDatePair taiJd) const;
   int taiJdToUtcJd(const JulianDatePair taiJd, JulianDatePair utcJd) const;
+
+  // Where the conversions made through it last found their table entry. A conversion given
+  // a cursor looks first at that entry (and leaves the cursor at the one it used), so the
+  // elements of a sorted or slowly varying array find their entry at once instead of by a
+  // binary search each. The answers are those without a cursor, whatever it holds (a new
+  // one, one used with another table; a null cursor is no cursor). A cursor is changed by
+  // every conversion given it: one per thread.
+  struct Cursor {
+    std::uint32_t entry = 0;  // 1-based entry number; 0: none yet
+  };
+  int utcToTai(const char *utcText, TaiSeconds *tai, Cursor *cursor) const;
+  int taiToUtc(TaiSeconds tai, char *utcText, Cursor *cursor) const;
 
   ~LeapSecondTable();
   LeapSecondTable(const LeapSecondTable &) = delete;

@@ -95,22 +95,25 @@ void putText(char *field, std::size_t width, const char *text) {
   std::memset(field + i * sizeof(char32_t), 0, (width - i) * sizeof(char32_t));
 }
 
-// *text = element `index` of a C-contiguous unicode array of `chars` characters each; the
-// function value: whether the text holds a NUL (before NumPy's padding).
-bool textAt(const char32_t *data, std::size_t chars, std::size_t index, std::string *text) {
+// Element `index` of a C-contiguous unicode array of `chars` characters each into text (room
+// for kTextBufferSize bytes), NUL-terminated: the characters up to the last that is not NUL
+// (NumPy pads with NUL), each outside ASCII or NUL inside the text as kRefusedByte, and at
+// most kTextBufferSize - 1 of them: the time library reads no more than the first 27 (the
+// time code check's window), so a longer text converts as it would whole. The function
+// value: whether the whole text (before NumPy's padding) holds a NUL.
+bool textInto(const char32_t *data, std::size_t chars, std::size_t index, char *text) {
   const char32_t *p = data + index * chars;
   std::size_t length = chars;
   while (length > 0 && p[length - 1] == U'\0') {
-    --length;  // NumPy pads with NUL; what is left is the text
+    --length;
   }
-  text->assign(length, kRefusedByte);
   bool nul = false;
+  for (std::size_t i = 0; i < length; ++i) nul = nul || p[i] == U'\0';
+  if (length > kTextBufferSize - 1) length = kTextBufferSize - 1;
   for (std::size_t i = 0; i < length; ++i) {
-    if (p[i] != U'\0' && p[i] < 0x80) {
-      (*text)[i] = static_cast<char>(p[i]);
-    }
-    nul = nul || p[i] == U'\0';
+    text[i] = (p[i] != U'\0' && p[i] < 0x80) ? static_cast<char>(p[i]) : kRefusedByte;
   }
+  text[length] = '\0';
   return nul;
 }
 
@@ -357,7 +360,7 @@ py::tuple taiToUtcArray(
     py::gil_scoped_release release;
     char text[kTextBufferSize];
     for (std::size_t i = 0; i < count; ++i) {
-      std::memset(text, 0, sizeof text);
+      text[0] = '\0';  // a converted text is always terminated; a failed one is written ""
       status[i] = convert(in[i], text);
       putText(out + i * kFormALength * sizeof(char32_t), kFormALength,
               kovapy::conversionOk(status[i]) ? text : "");
@@ -381,13 +384,13 @@ py::tuple utcToTaiArray(const py::array &texts, Convert convert) {
   std::int32_t *status = statuses.mutable_data();
   {
     py::gil_scoped_release release;
-    std::string text;
+    char text[kTextBufferSize];
     for (std::size_t i = 0; i < count; ++i) {
       // A NUL anywhere refuses the text, as the search's options refuse it: the time code
       // grammar ends at the first 'Z' and would pass over one after it.
-      const bool nul = textAt(in, chars, i, &text);
+      const bool nul = textInto(in, chars, i, text);
       TaiSeconds tai = std::numeric_limits<double>::quiet_NaN();
-      status[i] = nul ? TIME_BAD_FORMAT : convert(text.c_str(), &tai);
+      status[i] = nul ? TIME_BAD_FORMAT : convert(text, &tai);
       out[i] = kovapy::conversionOk(status[i]) ? tai : std::numeric_limits<double>::quiet_NaN();
     }
   }
@@ -444,8 +447,11 @@ PYBIND11_MODULE(_kova, m) {
           py::gil_scoped_release release;
           table = kovapy::cachedTable(leapFile);
         }
-        return taiToUtcArray(
-            seconds, [&table](double tai, char *text) { return table->taiToUtc(tai, text); });
+        // One cursor for the array: sorted or monotone instants find their entry at once.
+        kova::LeapSecondTable::Cursor cursor;
+        return taiToUtcArray(seconds, [&table, &cursor](double tai, char *text) {
+          return table->taiToUtc(tai, text, &cursor);
+        });
       },
       py::arg("leap_file"), py::arg("seconds"),
       "TAI seconds to form A UTC text through the table of leap_file: (texts, statuses).");
@@ -458,8 +464,10 @@ PYBIND11_MODULE(_kova, m) {
           py::gil_scoped_release release;
           table = kovapy::cachedTable(leapFile);
         }
-        return utcToTaiArray(
-            texts, [&table](const char *text, double *tai) { return table->utcToTai(text, tai); });
+        kova::LeapSecondTable::Cursor cursor;  // as above
+        return utcToTaiArray(texts, [&table, &cursor](const char *text, double *tai) {
+          return table->utcToTai(text, tai, &cursor);
+        });
       },
       py::arg("leap_file"), py::arg("texts"),
       "UTC texts (form A or B) to TAI seconds through the table of leap_file: "

@@ -86,7 +86,7 @@ float crossingMinutes(float relativeLongitude, double *) {
   return fakes::minutes;
 }
 
-extern "C" int QTK_TD_TAItoUTC(TaiSeconds tai, char *utcText) {
+int runTaiToUtc(TaiSeconds tai, char *utcText) {
   if (tai == fakes::failingTai) {
     return TIME_FAILED;
   }

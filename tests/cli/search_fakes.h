@@ -37,9 +37,9 @@ extern int requestedFirst, requestedLast;
 extern float minutes;
 extern std::vector<float> relativeLongitudes;
 
-// QTK_TD_TAItoUTC writes the UTC text of the instant as if TAI-UTC were 0 (TaiSeconds 0 is
-// 1993-01-01T00:00:00), and returns `timeStatus`, or TIME_FAILED for the instant
-// `failingTai`.
+// runTaiToUtc (the run's QTK_TD_TAItoUTC) writes the UTC text of the instant as if TAI-UTC
+// were 0 (TaiSeconds 0 is 1993-01-01T00:00:00), and returns `timeStatus`, or TIME_FAILED for
+// the instant `failingTai`.
 extern int timeStatus;
 extern double failingTai;
 

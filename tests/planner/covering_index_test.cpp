@@ -1,7 +1,8 @@
 // The covering index against the orbit-by-orbit walk it replaces: for every orbit, whether
-// it is covered and everything narrowestCoveringStep says about it, on the shipped data for
-// points of every kind and on constructed step tables with the awkward cases (limits that
-// wrap across 180 degrees, L on a limit, NaN and signed zeros, rows that are not nested).
+// it is covered and everything narrowestCoveringStep says about it (its segment too, as the
+// index gives it without testing the orbit), on the shipped data for points of every kind
+// and on constructed step tables with the awkward cases (limits that wrap across 180
+// degrees, L on a limit, NaN and signed zeros, rows that are not nested).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -43,6 +44,8 @@ int expectSameAsTheWalk(const std::vector<float> &longitudes, const StepTable &t
         << "orbit index " << j << " L " << longitudes[j] << ": step " << int(scratch.step[j])
         << " range " << fast.rangeKm << " vs " << walk.rangeKm << ", segment " << fast.segment
         << " vs " << walk.segment;
+    EXPECT_EQ(scratch.ascending[j] == 1, walk.segment == 1)
+        << "orbit index " << j << " L " << longitudes[j] << ": segment " << walk.segment;
   }
   EXPECT_EQ(count, covered);
   return covered;

@@ -277,6 +277,50 @@ TEST(LeapSecondTable, AnswersDoNotDependOnThePreviousLookup) {
   }
 }
 
+// A cursor only says where to look first: with one cursor carried through instants in
+// ascending, descending and scattered order, from one table to another, and with a null
+// cursor, every conversion gives the routine's bytes and status.
+TEST(LeapSecondTable, ACursorNeverChangesAnAnswer) {
+  LeapSecDir predicted;
+  predicted.write(predictedTable());
+  kova_test::ScopedNdcfiles env;
+  std::vector<double> ascending;
+  constexpr double kStep = 9.3 * kSecondsPerDay + 0.654321;
+  for (double tai = kFirstTai; tai <= kLastTai; tai += kStep) ascending.push_back(tai);
+  std::vector<double> scattered;
+  for (std::size_t k = 0; k < ascending.size(); ++k) {
+    scattered.push_back(ascending[(k * 7919) % ascending.size()]);
+  }
+  std::vector<double> descending(ascending.rbegin(), ascending.rend());
+  LeapSecondTable::Cursor cursor;  // one for everything below
+  Seen seen;
+  for (const std::string &dir : {kova_test::shippedDataDir(), predicted.path()}) {
+    env.set(dir);
+    const std::shared_ptr<const LeapSecondTable> table =
+        LeapSecondTable::load(dir + "/leapsec.dat");
+    ASSERT_EQ(table->status(), TIME_OK);
+    for (const std::vector<double> *order : {&ascending, &descending, &scattered}) {
+      for (double tai : *order) {
+        for (LeapSecondTable::Cursor *given :
+             {&cursor, static_cast<LeapSecondTable::Cursor *>(nullptr)}) {
+          Area text;
+          seen.add(expectSame(
+              describe("TAItoUTC with a cursor", tai),
+              [&](Area &a) { return QTK_TD_TAItoUTC(tai, a.text()); },
+              [&](Area &a) { return table->taiToUtc(tai, a.text(), given); }, &text));
+          const std::string written(text.text());
+          seen.add(expectSame(
+              "UTCtoTAI with a cursor (" + written + ")",
+              [&](Area &a) { return QTK_TD_UTCtoTAI(written.c_str(), a.pair()); },
+              [&](Area &a) { return table->utcToTai(written.c_str(), a.pair(), given); }));
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(seen.has(TIME_OK));
+  EXPECT_TRUE(seen.has(TIME_PREDICTED_LEAPS));
+}
+
 TEST(LeapSecondTable, UnusableFileIsRefusedAndEveryConversionFails) {
   LeapSecDir dir;
   std::string tooMany = leapHeader();
