@@ -232,21 +232,23 @@ int main(int argc, char **argv) {
     return ranStatus;
   }
 
-  // A point the narrowest swath cannot reach would only end the search with the bounds
-  // routine's error: say what the reach is instead.
-  const std::string refusal = swathReachRefusal(search->model(), options);
-  if (!refusal.empty()) badUsage(refusal);
-
-  // The search's messages on standard output (text) or standard error (the rest).
   SearchResult result;
   std::string failure;
   const int status = runOverflightSearch(*search, options, &result, &failure);
+  // A point the narrowest swath cannot reach ends the search with the bounds routine's
+  // error: say what the reach is instead, as bad usage, without the search's messages.
+  if (result.search.failure == kova::Failure::kBeyondReach && !options.band) {
+    badUsage(swathReachRefusal(options.latitude, result.search.reachDeg));
+  }
+
+  // The search's messages on standard output (text) or standard error (the rest).
   std::FILE *const messages = options.format == OutputFormat::kText ? stdout : stderr;
   for (const kova::Message &message : result.search.messages) {
     std::fputs(message.text.c_str(), messages);
   }
   if (status != 0) {
-    if (!result.search.ok && search->leapSeconds().status() != TIME_OK) {
+    if (result.search.failure == kova::Failure::kDates &&
+        search->leapSeconds().status() != TIME_OK) {
       // The dates were checked strictly before, so with an unusable table the search ended
       // on the dates' conversion.
       std::fflush(stdout);

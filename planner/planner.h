@@ -159,16 +159,6 @@ std::string icsTimestamp();
 void writeOverflights(const kova::Search &search, const PlannerOptions &options,
                       const SearchResult &result, const std::string &dtstamp, std::FILE *out);
 
-// ---- The swath's reach --------------------------------------------------------------------
-
-// Whether the swath bounds of the given width (km) accept a point at this latitude (the
-// search's own bounds call, with the parameters it read).
-bool latitudeWithinSwath(const kova::Search::Model &model, float width, float latitude);
-
-// The largest latitude, to 0.1 degree, up to which the swath of the given width reaches,
-// north and south.
-double swathReach(const kova::Search::Model &model, float width);
-
 // ---- The map -------------------------------------------------------------------------------
 
 // The swath model's orbit and Earth parameters as the search read them (kova::Search::model:

@@ -20,7 +20,7 @@
 //           empty. Where only the figures are written (--region, --stats), the search gives
 //           the crossings alone (findCrossings, crossingFigures); otherwise every pass with
 //           its texts (find, sitePassRecord).
-//           A point the swath never reaches (the bounds' "Box N or S of swath boundaries") has
+//           A point the swath never reaches (the search's Failure::kBeyondReach) has
 //           no passes: its figures are zero and empty, its text report says 0 overflights,
 //           and one line on err, at the end, counts such points. The search's other messages
 //           (the mission-start notices, the parameter file's warnings) are written on err,
@@ -54,13 +54,10 @@
 
 #include "atomic_file.h"
 #include "maps.h"
-#include "pass_search.h"
 #include "region_maps.h"
 #include "sites.h"
 
 namespace {
-
-const char *const kBeyondReach = "Box N or S of swath boundaries";
 
 int availableCores() {
   cpu_set_t set;
@@ -73,8 +70,7 @@ int availableCores() {
 }
 
 bool isBeyondReach(const kova::Result &result) {
-  return !result.ok && !result.messages.empty() &&
-         result.messages.back().text.find(kBeyondReach) != std::string::npos;
+  return result.failure == kova::Failure::kBeyondReach;
 }
 
 // The messages first seen at each point, for the machine formats.
@@ -136,8 +132,7 @@ int runManyPoints(const PlannerOptions &options, const std::vector<Site> &sites,
   const int threads =
       static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(asked, end - begin)));
 
-  float defaultRadius = options.radius;
-  searchStepCount(&defaultRadius);
+  const float defaultRadius = kova::searchedRadius(options.radius);
   SitesRun sitesRun;
   sitesRun.start = options.start;
   sitesRun.stop = options.stop;

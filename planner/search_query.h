@@ -33,9 +33,9 @@ bool parseSearchQuery(const std::string &start, const std::string &stop,
                       const std::string &radius, bool band, const std::string *timeZone,
                       PlannerOptions *options, std::string *error);
 
-// Empty when a search of options can run on a Search of this model; else the command line's
-// message refusing a point latitude beyond the narrowest swath's reach (one line, no newline,
-// without the program's name).
-std::string swathReachRefusal(const kova::Search::Model &model, const PlannerOptions &options);
+// The command line's message refusing a point search the search ended with
+// kova::Failure::kBeyondReach: the latitude as searched and the reach the Result gives (one
+// line, no newline, without the program's name).
+std::string swathReachRefusal(float latitude, double reachDeg);
 
 #endif  // KOVA_SEARCH_QUERY_H

@@ -72,12 +72,13 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const Que
     zone = openTimeZone(options.timeZone, &error);
     if (zone == nullptr) return failure(400, error);
   }
-  const std::string refusal = swathReachRefusal(context.search->model(), options);
-  if (!refusal.empty()) return failure(400, refusal);
-
   SearchResult result;
   std::string searchError;
-  if (runOverflightSearch(*context.search, options, &result, &searchError) != 0) {
+  const int ran = runOverflightSearch(*context.search, options, &result, &searchError);
+  if (result.search.failure == kova::Failure::kBeyondReach && !options.band) {
+    return failure(400, swathReachRefusal(options.latitude, result.search.reachDeg));
+  }
+  if (ran != 0) {
     // The data were checked at start: what fails now is the search of this query (a point
     // the swath bounds cannot place, say), with the search's own message.
     if (searchError.empty() && !result.search.messages.empty()) {

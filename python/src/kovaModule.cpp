@@ -209,10 +209,12 @@ py::tuple findPasses(const std::string &start, const std::string &stop, const st
   {
     py::gil_scoped_release release;
     const auto search = kovapy::cachedSearch(dataDir, leapFile);
-    refusal = swathReachRefusal(search->model(), options);
-    if (refusal.empty()) {
-      status = runOverflightSearch(*search, options, &result, &failure);
-      if (status != 0 && !result.search.ok && search->leapSeconds().status() != TIME_OK) {
+    status = runOverflightSearch(*search, options, &result, &failure);
+    if (result.search.failure == kova::Failure::kBeyondReach && !options.band) {
+      refusal = swathReachRefusal(options.latitude, result.search.reachDeg);
+    } else {
+      if (status != 0 && result.search.failure == kova::Failure::kDates &&
+          search->leapSeconds().status() != TIME_OK) {
         // As overflights says it: with the dates checked before, an unusable table is what
         // ended the search.
         failure = "the dates cannot be converted to TAI: no usable leap-second table " + leapFile;

@@ -1,7 +1,6 @@
 // latitudeWithinSwath: whether the swath bounds accept a point's latitude for one swath width.
 //
-// Given:    model     the swath model's parameters as the search read them
-//                     (kova::Search::model)
+// Given:    params    the swath model's parameters as the search read them
 //           width     swath width, km (40 for the narrowest step of 20 km)
 //           latitude  geodetic latitude of the point, degrees, single precision as searched
 // Returned: (function) true when the swath bounds, asked for the box of the point alone
@@ -14,13 +13,10 @@
 //           Arguments the bounds refuse for other reasons (a latitude beyond 90) count as
 //           not accepted.
 // Calls:    BNDcheckBoundArgs, BNDboundsFromParams.
-#include "planner.h"
-
+#include "pass_search.h"
 #include "swath_model.h"
 
-bool latitudeWithinSwath(const SwathModel &model, float width, float latitude) {
-  const SwathParams params{model.inclination, model.kmPerDeg,   model.flattening,
-                           model.period,      model.precession, model.earthRate};
+bool latitudeWithinSwath(const SwathParams &params, float width, float latitude) {
   constexpr float kLongitude = 0.0f;  // degrees; the bounds' reach is the same at every one
   float ascLower = 0.0f;
   float ascUpper = 0.0f;
