@@ -55,7 +55,6 @@
 #include "atomic_file.h"
 #include "maps.h"
 #include "planner.h"
-#include "search_query.h"
 #include "serve.h"
 #include "sites.h"
 
@@ -137,9 +136,9 @@ int main(int argc, char **argv) {
   if (argc > 1 && std::strcmp(argv[1], "serve") == 0) {
     return runServe(argc - 1, argv + 1, defaultDataDir().string());
   }
-  PlannerOptions options;
+  OverflightsArgs args;
   std::string error;
-  switch (parseOverflightsArgs(argc, argv, &options, &error)) {
+  switch (parseOverflightsArgs(argc, argv, &args, &error)) {
     case ArgsOutcome::kHelp:
       printOverflightsHelp(stdout);
       return 0;
@@ -151,32 +150,26 @@ int main(int argc, char **argv) {
     case ArgsOutcome::kRun:
       break;
   }
-
-  const date::time_zone *zone = nullptr;
-  if (!options.timeZone.empty()) {
-    zone = findTimeZone(options.timeZone, &error);
-    if (zone == nullptr) badUsage(error);
-  }
+  kova::PlanRequest &request = args.request;
 
   // A sites file is read before anything else: a fault in it is bad input (exit 2).
-  std::vector<Site> sites;
-  if (!options.sitesFile.empty()) {
+  if (!args.sitesFile.empty()) {
     std::string bytes;
-    if (!readSitesFile(options.sitesFile, &bytes, &error) ||
-        !parseSitesCsv(bytes, options.radiusGiven, options.radius, &sites, &error)) {
-      std::fprintf(stderr, "%s: --sites %s: %s\n", kProgram, options.sitesFile.c_str(),
-                   error.c_str());
+    std::vector<Site> sites;
+    if (!readSitesFile(args.sitesFile, &bytes, &error) ||
+        !kova::parseSitesCsv(bytes, request.radius, &sites, &error)) {
+      std::fprintf(stderr, "%s: --sites %s: %s\n", kProgram, args.sitesFile.c_str(), error.c_str());
       return 2;
     }
+    request.sites = std::move(sites);
   }
 
   std::error_code cwdError;
   const fs::path startDir = fs::current_path(cwdError);
   if (cwdError) failRun("cannot determine the working directory: " + cwdError.message());
-  const fs::path dataDir = absoluteFrom(
-      startDir, options.dataDir.empty() ? defaultDataDir() : fs::path(options.dataDir));
-  const fs::path mapPath =
-      options.mapFile.empty() ? fs::path() : absoluteFrom(startDir, options.mapFile);
+  const fs::path dataDir =
+      absoluteFrom(startDir, args.dataDir.empty() ? defaultDataDir() : fs::path(args.dataDir));
+  const fs::path mapPath = args.mapFile.empty() ? fs::path() : absoluteFrom(startDir, args.mapFile);
   const char *ndc = std::getenv("NDCFILES");
   const fs::path leapDir = (ndc == nullptr || *ndc == '\0') ? dataDir : absoluteFrom(startDir, ndc);
 
@@ -205,7 +198,7 @@ int main(int argc, char **argv) {
     std::vector<std::string> inputs = {
         (dataDir / "long.dat").string(), (dataDir / "pred_fit.dat").string(),
         (dataDir / "spa_model_params.dat").string(), paths.leapSecondFile};
-    if (!options.sitesFile.empty()) inputs.push_back(options.sitesFile);
+    if (!args.sitesFile.empty()) inputs.push_back(args.sitesFile);
     for (const std::string &dir : mapLandDirs(dataDir)) {
       for (const char *name : {"land-110m.rings", "land-50m.rings"}) {
         inputs.push_back(dir + "/" + name);
@@ -219,11 +212,10 @@ int main(int argc, char **argv) {
   }
   const std::shared_ptr<const kova::Search> search = kova::Search::open(paths);
 
-  if (!options.sitesFile.empty() || options.region) {
+  if (request.sites || request.region) {
     MapLand land;
-    if (options.region && !mapPath.empty()) land = readMapLand(dataDir);
-    const int ranStatus =
-        runManyPoints(options, sites, search, mapPath.string(), &land, stdout, stderr);
+    if (request.region && !mapPath.empty()) land = readMapLand(dataDir);
+    const int ranStatus = runManyPoints(request, *search, mapPath.string(), &land, stdout, stderr);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram,
                    std::strerror(errno));
@@ -232,56 +224,41 @@ int main(int argc, char **argv) {
     return ranStatus;
   }
 
-  SearchResult result;
-  std::string failure;
-  const int status = runOverflightSearch(*search, options, &result, &failure);
+  const kova::PlanResult result = kova::runPlan(*search, request, kova::RunControl{});
   // A point the narrowest swath cannot reach ends the search with the bounds routine's
   // error: say what the reach is instead, as bad usage, without the search's messages.
-  if (result.search.failure == kova::Failure::kBeyondReach && !options.band) {
-    badUsage(swathReachRefusal(options.latitude, result.search.reachDeg));
-  }
+  if (result.failure == kova::Failure::kBeyondReach) badUsage(result.failureText);
 
   // The search's messages on standard output (text) or standard error (the rest).
-  std::FILE *const messages = options.format == OutputFormat::kText ? stdout : stderr;
-  for (const kova::Message &message : result.search.messages) {
-    std::fputs(message.text.c_str(), messages);
-  }
-  if (status != 0) {
-    if (result.search.failure == kova::Failure::kDates &&
-        search->leapSeconds().status() != TIME_OK) {
-      // The dates were checked strictly before, so with an unusable table the search ended
-      // on the dates' conversion.
-      std::fflush(stdout);
-      std::fprintf(stderr,
-                   "%s: the dates cannot be converted to TAI: no usable leap-second table "
-                   "%s\n",
-                   kProgram, paths.leapSecondFile.c_str());
-    }
-    if (!failure.empty()) failRun(failure);
+  std::FILE *const messages = kova::planFormat(request) == OutputFormat::kText ? stdout : stderr;
+  const std::vector<kova::Message> &said =
+      result.ok() ? result.points.front().messages : result.failedSearch;
+  for (const kova::Message &message : said) std::fputs(message.text.c_str(), messages);
+  if (!result.ok()) {
+    if (!result.failureText.empty()) failRun(result.failureText);
     std::fflush(stdout);
     return 1;
   }
-  for (const std::string &warning : rangeCoverageWarnings(*search, options, result)) {
-    std::fprintf(stderr, "%s: warning: %s", kProgram, warning.c_str());
-  }
-  if (zone != nullptr) {
-    result.localTimes = true;
-    for (PassRecord &pass : result.passes) pass.localTime = localTimeText(*zone, pass.crossingUtc);
+  const kova::PlanPoint &point = result.points.front();
+  for (const std::string &warning : result.warnings) {
+    std::fprintf(stderr, "%s: warning: %s\n", kProgram, warning.c_str());
   }
   if (!mapPath.empty()) {
     const MapLand land = readMapLand(dataDir);
     MapSettings settings;
     settings.land = &land;
     if (isatty(2)) settings.progress = showMapProgress;
-    const std::string map = svgMap(options, result, search->model(), &settings);
+    const std::string map = svgMap(request, point, search->model(), &settings);
     std::string writeError;
     if (!writeFileAtomically(mapPath.string(), map, &writeError)) {
       failRun("cannot write the map '" + mapPath.string() + "': " + writeError);
     }
   }
 
-  writeOverflights(*search, options, result,
-                   options.format == OutputFormat::kIcs ? icsTimestamp() : std::string(), stdout);
+  const std::string output =
+      pointOutput(search->model(), request, point,
+                  kova::planFormat(request) == OutputFormat::kIcs ? icsTimestamp() : std::string());
+  std::fwrite(output.data(), 1, output.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram, std::strerror(errno));
     return 1;

@@ -147,10 +147,10 @@ inline std::string kmlDocumentEnd() { return "</Document>\n</kml>\n"; }
 std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, double refLat,
                              double refLon);
 
-// The run as a KML document: the point (or the band's box), the search circle, and one
+// A point run as a KML document: the point (or the band's box), the search circle, and one
 // Placemark per pass.
-void writeKml(const PlannerOptions &options, const SearchResult &result, const SwathModel &model,
-              std::FILE *out);
+std::string pointKml(const kova::PlanRequest &request, const kova::PlanPoint &point,
+                     const SwathModel &model);
 
 // A site and its passes.
 struct KmlSite {

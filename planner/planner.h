@@ -1,8 +1,8 @@
-// planner.h: the modules of `overflights`, the planner's front end to the overflight search.
+// planner.h: the modules of `overflights`, the planner's front end on the planning library
+// (kova::runPlan, plan/plan.h).
 //
-// The program asks the search library (kova::Search, search/kova_search.h) for the passes of
-// one query and writes them as the finder's text report, CSV, JSON or iCalendar, and
-// optionally as an SVG map.
+// The program reads its arguments into a kova::PlanRequest, runs it, and writes the result
+// as the finder's text report, CSV, JSON, iCalendar or KML, and optionally as an SVG map.
 #ifndef KOVA_PLANNER_H
 #define KOVA_PLANNER_H
 
@@ -11,61 +11,36 @@
 #include <vector>
 
 #include "kova_search.h"
+#include "plan.h"
 
-namespace date {
-class time_zone;  // a zone of the system's time-zone database (date/tz.h)
-}
+using kova::GridCell;
+using kova::MapFigure;
+using kova::PassRecord;
+using kova::PlanFormat;
+using kova::PlanPoint;
+using kova::PlanRequest;
+using kova::PlanResult;
+using kova::RegionGrid;
+using kova::RevisitFigures;
+using kova::shortestReal;
+using kova::Site;
+using OutputFormat = kova::PlanFormat;
 
 // ---- Command line --------------------------------------------------------------------------
 
-// A calendar date, month 1..12, day 1..the month's length.
-struct CalendarDate {
-  int year;
-  int month;
-  int day;
-};
-
-enum class OutputFormat { kText, kCsv, kJson, kIcs, kKml, kGeojson };
-
-// Everything the command line sets. Latitude, longitude and radius are held in single
-// precision, as the finder holds them, so that both run the same search.
-struct PlannerOptions {
-  CalendarDate start{0, 0, 0};
-  CalendarDate stop{0, 0, 0};
-  float latitude = 0.0f;   // degrees, -90 .. 90
-  float longitude = 0.0f;  // degrees, -360 .. 360, not normalised
-  float radius = 0.0f;     // km, 0 .. 800
-  bool band = false;       // the band search instead of the point search
-  std::string dataDir;     // --data DIR as given; empty: the default lookup
-  OutputFormat format = OutputFormat::kText;
-  std::string mapFile;               // --map FILE as given; empty: no map
-  std::string mapFigure = "passes";  // --map-figure: passes, day_passes, max_gap_h, mean_gap_h
-  std::string timeZone;      // --tz ZONE as given (an IANA name); empty: no local civil time
-  bool formatGiven = false;  // --format was given
-  bool radiusGiven = false;  // --radius was given (optional with --sites)
-  // Many points (sites.h): a sites file or a region's grid, each searched as a point.
+// Everything the command line sets: the request, and the files it names (which the request
+// does not hold).
+struct OverflightsArgs {
+  kova::PlanRequest request;
+  std::string dataDir;    // --data DIR as given; empty: the default lookup
+  std::string mapFile;    // --map FILE as given; empty: no map
   std::string sitesFile;  // --sites FILE as given; empty: no sites run
-  bool stats = false;     // --stats: the revisit figures instead of the passes
-  bool region = false;    // --region S,W,N,E given, with --cell
-  double regionBounds[4] = {0.0, 0.0, 0.0, 0.0};  // south, west, north, east, degrees
-  double cellDeg = 0.0;                           // --cell, degrees
-  int threads = 0;                                // --threads; 0: all cores
-  int shardIndex = 1;                             // --shard K/N: part K (1-based) of N
-  int shardCount = 1;
 };
 
 enum class ArgsOutcome { kRun, kHelp, kVersion, kBadUsage };
 
-// Reads argv into *options; on kBadUsage *error says what is wrong (one line, no newline).
-ArgsOutcome parseOverflightsArgs(int argc, char **argv, PlannerOptions *options,
-                                 std::string *error);
-
-// Strict YYYY-MM-DD (Gregorian, the day within its month); false on anything else.
-bool parseIsoDate(const char *text, CalendarDate *date);
-
-// Strict decimal number ([sign] digits [. digits] [e [sign] digits], or with the digits
-// after the point only); false on anything else, a trailing character included.
-bool parseStrictReal(const char *text, double *value);
+// Reads argv into *args; on kBadUsage *error says what is wrong (one line, no newline).
+ArgsOutcome parseOverflightsArgs(int argc, char **argv, OverflightsArgs *args, std::string *error);
 
 // The --help text, on the given stream.
 void printOverflightsHelp(std::FILE *stream);
@@ -74,77 +49,18 @@ void printOverflightsHelp(std::FILE *stream);
 // followed), or empty: an output that would overwrite one of the run's inputs.
 std::string inputAtOutput(const std::string &output, const std::vector<std::string> &inputs);
 
-// ---- The search ----------------------------------------------------------------------------
-
-// One pass: the search's value, and the texts the machine formats print, rounded to the
-// second.
-struct PassRecord {
-  kova::Pass pass;          // orbit, range, segment, direction, L, T, crossing, report texts
-  bool ascending;           // pass.segment is ascending (descending also means "both")
-  std::string direction;    // kova::directionName(pass.direction): empty within 20 km
-  std::string crossingUtc;  // YYYY-MM-DDThh:mm:ssZ, the crossing rounded to the second
-  std::string lmst;         // hh:mm:ss, local mean solar time, rounded to the second
-  std::string localTime;    // with --tz: the crossing in the zone's civil time with its
-                            // offset (localTimeText); empty without --tz
-};
-
-// What one run of the search found.
-struct SearchResult {
-  kova::Query query;        // the query asked
-  kova::Result search;      // the search's answer: messages, status, passes
-  int orbitStatus = 0;      // findOrbNums: 0, or 1/2 when dates were clamped to orbit 158
-  float radiusUsed = 0.0f;  // the radius searched, 20 * n km
-  int firstOrbit = 0;       // the orbit range searched, after the search's clamps
-  int lastOrbit = 0;
-  std::vector<PassRecord> passes;  // one per pass, ascending orbit order
-  bool localTimes = false;         // --tz given: csv and json carry local_time
-};
-
-// The query of the options.
-kova::Query plannerQuery(const PlannerOptions &options);
-
-// Runs the query of the options on the search and fills *result. Returns 0, or 1 when the
-// search ended with an error (its message is the last of result->search.messages) or a
-// crossing does not convert (*error says which). Prints nothing.
-int runOverflightSearch(const kova::Search &search, const PlannerOptions &options,
-                        SearchResult *result, std::string *error);
-
-// TaiSeconds to "YYYY-MM-DDThh:mm:ssZ", rounded to the nearest second, through the table.
-// Returns the table's status (TIME_OK or TIME_PREDICTED_LEAPS on success).
-int isoUtcFromTai(const kova::LeapSecondTable &table, double tai, std::string *text);
-
-// The warnings for a range that reaches past the prediction table's last orbit or the
-// mission's last orbit, each naming that orbit and its UTC date (one line each, ending in a
-// line break); empty when the range lies within both.
-std::vector<std::string> rangeCoverageWarnings(const kova::Search &search,
-                                               const PlannerOptions &options,
-                                               const SearchResult &result);
-
-// ---- Local civil time ----------------------------------------------------------------------
-
-// The zone of an IANA name in the system's time-zone database; null (and *error naming it)
-// when there is none.
-const date::time_zone *findTimeZone(const std::string &name, std::string *error);
-
-// "YYYY-MM-DDThh:mm:ssZ" as the zone's civil time with its offset at that instant,
-// "YYYY-MM-DDThh:mm:ss-05:00"; empty when the text is not of that form.
-std::string localTimeText(const date::time_zone &zone, const std::string &utc);
-
 // ---- Output --------------------------------------------------------------------------------
 
-// Shortest decimal text that reads back as exactly the same double, or float.
-std::string shortestReal(double value);
-std::string shortestReal(float value);
-
-// The finder's report (point search) or the band program's lines (kova::finderReport).
-void writeTextReport(const SearchResult &result, std::FILE *out);
+// The finder's report of a point (point search) or the band program's lines
+// (kova::finderReport), without the search's messages.
+std::string textReport(const kova::PlanRequest &request, const kova::PlanPoint &point);
 // CSV (RFC 4180): a header row, then one row per pass, CRLF line ends.
-void writeCsv(const SearchResult &result, std::FILE *out);
+std::string pointCsv(const kova::PlanRequest &request, const kova::PlanPoint &point);
 // JSON: one object with the query and the array "passes".
-void writeJson(const PlannerOptions &options, const SearchResult &result, std::FILE *out);
+std::string pointJson(const kova::PlanRequest &request, const kova::PlanPoint &point);
 // iCalendar (RFC 5545): one event per pass. dtstamp: "YYYYMMDDTHHMMSSZ".
-void writeIcs(const PlannerOptions &options, const SearchResult &result, const std::string &dtstamp,
-              std::FILE *out);
+std::string pointIcs(const kova::PlanRequest &request, const kova::PlanPoint &point,
+                     const std::string &dtstamp);
 
 // The UID of a pass's event: orbit, search kind, point (and site name), radius searched:
 // "79741-point-30.5_-80.5-780km@kova".
@@ -154,10 +70,11 @@ std::string icsEventUid(int orbit, bool band, float latitude, float longitude,
 // The instant for DTSTAMP: SOURCE_DATE_EPOCH when set to whole seconds, else the clock.
 std::string icsTimestamp();
 
-// The run's --format output on out (text: the report, without the search's messages, which
-// the caller writes first; csv, json, ics, kml: the data). dtstamp: the calendar's DTSTAMP.
-void writeOverflights(const kova::Search &search, const PlannerOptions &options,
-                      const SearchResult &result, const std::string &dtstamp, std::FILE *out);
+// The single point's --format output (text: the report, without the search's messages,
+// which the caller writes first; csv, json, ics, kml: the data). dtstamp: the calendar's
+// DTSTAMP.
+std::string pointOutput(const kova::Search::Model &model, const kova::PlanRequest &request,
+                        const kova::PlanPoint &point, const std::string &dtstamp);
 
 // ---- The map -------------------------------------------------------------------------------
 
@@ -198,9 +115,9 @@ struct TrackOffset {
 TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending, double latitude,
                         double longitude);
 
-// The SVG map of a run; settings (maps.h) bring the land and a progress callback.
+// The SVG map of a point run; settings (maps.h) bring the land and a progress callback.
 struct MapSettings;
-std::string svgMap(const PlannerOptions &options, const SearchResult &result,
+std::string svgMap(const kova::PlanRequest &request, const kova::PlanPoint &point,
                    const SwathModel &model, const MapSettings *settings = nullptr);
 
 #endif  // KOVA_PLANNER_H

@@ -7,7 +7,7 @@
 // Notes:    Only a regular file is read: the name is opened with O_NONBLOCK (so that a FIFO
 //           or a device cannot make the open or the read wait) and O_NOCTTY, and the opened
 //           file is checked with fstat, so that what is checked is what is read. A file
-//           larger than kMaxSitesFileBytes is refused before it is read, and so is one that
+//           larger than kova::mission::kMaxSitesFileBytes is refused before it is read, and so is one that
 //           grows beyond it while it is read. Reads interrupted by a signal are retried.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,8 +30,9 @@ bool readSitesFile(const std::string &path, std::string *bytes, std::string *err
     close(fd);
     return false;
   }
-  const std::string limit = std::to_string(kMaxSitesFileBytes / (1024 * 1024)) + " MiB";
-  if (static_cast<std::uint64_t>(info.st_size) > kMaxSitesFileBytes) {
+  const std::string limit =
+      std::to_string(kova::mission::kMaxSitesFileBytes / (1024 * 1024)) + " MiB";
+  if (static_cast<std::uint64_t>(info.st_size) > kova::mission::kMaxSitesFileBytes) {
     *error = "is larger than " + limit;
     close(fd);
     return false;
@@ -48,7 +49,7 @@ bool readSitesFile(const std::string &path, std::string *bytes, std::string *err
       return false;
     }
     if (n == 0) break;
-    if (read.size() + static_cast<std::size_t>(n) > kMaxSitesFileBytes) {
+    if (read.size() + static_cast<std::size_t>(n) > kova::mission::kMaxSitesFileBytes) {
       *error = "is larger than " + limit;
       close(fd);
       return false;

@@ -13,8 +13,9 @@ std::string regionOutputHead(const RegionRun &run) {
   const RegionGrid &g = run.grid;
   switch (run.format) {
     case OutputFormat::kJson:
-      return "{\n  \"search\": \"region\",\n  \"start\": " + jsonQuoted(isoDateText(run.start)) +
-             ",\n  \"stop\": " + jsonQuoted(isoDateText(run.stop)) +
+      return "{\n  \"search\": \"region\",\n  \"start\": " +
+             jsonQuoted(kova::isoDateText(run.start)) +
+             ",\n  \"stop\": " + jsonQuoted(kova::isoDateText(run.stop)) +
              ",\n  \"radius_km\": " + std::to_string(static_cast<int>(run.radius)) +
              ",\n  \"region\": [" + shortestReal(g.south) + ", " + shortestReal(g.west) + ", " +
              shortestReal(g.north) + ", " + shortestReal(g.east) +

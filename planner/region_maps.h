@@ -10,14 +10,6 @@
 #include "maps.h"
 #include "sites.h"
 
-// A region's heat map or KML draws at most this many cells (a global grid at 0.5 degrees is
-// 259,200); beyond it the file would be too large to open.
-constexpr std::int64_t kMaxMapCells = 300000;
-
-// The value of a --map-figure figure among a point's revisit figures: passes, day_passes,
-// max_gap_h or mean_gap_h; NaN for a gap figure of fewer than two passes, or another name.
-double heatFigureValue(const RevisitFigures &figures, const std::string &figure);
-
 // The cells begin .. begin + values.size() - 1 of a grid as the heat map and KML draw them:
 // the centre as searched, the value, and the edges (the last row and column clipped).
 std::vector<HeatCell> regionHeatCells(const RegionGrid &grid, std::int64_t begin,
@@ -27,5 +19,9 @@ std::vector<HeatCell> regionHeatCells(const RegionGrid &grid, std::int64_t begin
 // (kmlCellPlacemark), coloured between the smallest and the largest value of the cells.
 std::string kmlRegionDocument(const std::string &name, const std::vector<HeatCell> &cells,
                               double cellDeg, const std::string &figure);
+
+// The heat map of a region run's cells (svgHeatMap), land drawn over them when not null.
+std::string regionHeatMap(const kova::PlanRequest &request, std::vector<HeatCell> cells,
+                          const MapLand *land);
 
 #endif  // KOVA_PLANNER_REGION_MAPS_H

@@ -39,7 +39,7 @@ std::string basicUtc(const std::string &iso) {
   return basic;
 }
 
-std::string icsEvents(const SitesRun &run, const Site &site, const PointOutcome &outcome) {
+std::string icsEvents(const SitesRun &run, const Site &site, const PlanPoint &outcome) {
   const std::string where = shortestReal(site.latitude) + ", " + shortestReal(site.longitude);
   double geoLon = std::fmod(static_cast<double>(site.longitude), 360.0);
   if (geoLon > 180.0) geoLon -= 360.0;
@@ -88,10 +88,11 @@ std::string oneLine(const std::string &text) {
 
 }  // namespace
 
-std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOutcome &outcome,
-                            bool first) {
+std::string siteOutputChunk(const SitesRun &run, const Site &site, const PlanPoint &outcome,
+                            const std::string &report, bool first) {
   if (run.stats && (run.format == OutputFormat::kCsv || run.format == OutputFormat::kJson)) {
-    return siteFiguresChunk(run, site, outcome.radiusUsed, revisitFigures(outcome.passes), first);
+    return siteFiguresChunk(run, site, outcome.radiusUsed, kova::revisitFigures(outcome.passes),
+                            first);
   }
   const std::string lat = shortestReal(site.latitude);
   const std::string lon = shortestReal(site.longitude);
@@ -102,7 +103,7 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOu
       std::string rows;
       for (const PassRecord &pass : outcome.passes) {
         rows += name + "," + passCsvFields(pass);
-        if (run.zone != nullptr) rows += "," + localTimeText(*run.zone, pass.crossingUtc);
+        if (run.localTimes) rows += "," + pass.localTime;
         rows += "\r\n";
       }
       return rows;
@@ -111,15 +112,14 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOu
       std::string member = std::string(first ? "" : ",") +
                            "\n    {\"name\": " + jsonQuoted(site.name) + ", \"latitude\": " + lat +
                            ", \"longitude\": " + lon + ", \"radius_km\": " + radius;
-      const RevisitFigures figures = revisitFigures(outcome.passes);
+      const RevisitFigures &figures = outcome.figures;
       member += ", \"passes\": [";
       const char *separator = "\n      ";
       for (const PassRecord &pass : outcome.passes) {
         std::string object = passJsonObject(pass);
-        if (run.zone != nullptr) {
+        if (run.localTimes) {
           object.pop_back();  // the closing brace: local_time is the last member
-          object +=
-              ", \"local_time\": " + jsonQuoted(localTimeText(*run.zone, pass.crossingUtc)) + "}";
+          object += ", \"local_time\": " + jsonQuoted(pass.localTime) + "}";
         }
         member += separator + object;
         separator = ",\n      ";
@@ -131,6 +131,6 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PointOu
       return icsEvents(run, site, outcome);
     default:
       return "Site " + oneLine(site.name) + ": latitude " + lat + ", longitude " + lon + "\n" +
-             outcome.report;
+             report;
   }
 }

@@ -18,10 +18,11 @@ std::string sitesOutputHead(const SitesRun &run) {
                        : std::string(
                              "site,orbit,range_km,segment,direction,crossing_utc,"
                              "crossing_tai,lmst,lon_max_lat") +
-                             (run.zone != nullptr ? ",local_time\r\n" : "\r\n");
+                             (run.localTimes ? ",local_time\r\n" : "\r\n");
     case OutputFormat::kJson:
-      return "{\n  \"search\": \"sites\",\n  \"start\": " + jsonQuoted(isoDateText(run.start)) +
-             ",\n  \"stop\": " + jsonQuoted(isoDateText(run.stop)) + ",\n  \"radius_km\": " +
+      return "{\n  \"search\": \"sites\",\n  \"start\": " +
+             jsonQuoted(kova::isoDateText(run.start)) +
+             ",\n  \"stop\": " + jsonQuoted(kova::isoDateText(run.stop)) + ",\n  \"radius_km\": " +
              (run.haveDefaultRadius ? std::to_string(static_cast<int>(run.defaultRadius))
                                     : std::string("null")) +
              ",\n  \"sites\": [";

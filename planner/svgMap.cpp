@@ -2,8 +2,8 @@
 // pass's ground track with its swath edges at the reported range, labels that never overlap,
 // and a distance scale.
 //
-// Given:    options   the query: point, dates, search kind
-//           result    the radius searched and the passes
+// Given:    request   the query: dates, search kind
+//           point     the point as searched, the radius searched and the passes
 //           model     the swath model parameters the search used (BNDgetModParams)
 //           settings  the land outlines and a progress callback (null: neither)
 // Returned: the SVG document, UTF-8.
@@ -221,23 +221,23 @@ std::string labelText(const LabelBox &box, const std::string &cls, const std::st
 
 }  // namespace
 
-std::string svgMap(const PlannerOptions &options, const SearchResult &result,
+std::string svgMap(const kova::PlanRequest &request, const kova::PlanPoint &point,
                    const SwathModel &model, const MapSettings *settings) {
   const double kmPerDeg = static_cast<double>(model.kmPerDeg);
-  const double radius = static_cast<double>(result.radiusUsed);
-  const double pointLat = static_cast<double>(options.latitude);
-  const double pointLon = foldLongitude(static_cast<double>(options.longitude));
+  const double radius = static_cast<double>(point.radiusUsed);
+  const double pointLat = static_cast<double>(point.latitude);
+  const double pointLon = foldLongitude(static_cast<double>(point.longitude));
 
   std::vector<MapPass> passes;
-  passes.reserve(result.passes.size());
-  for (const PassRecord &pass : result.passes) passes.push_back(mapPassFrom(pass));
+  passes.reserve(point.passes.size());
+  for (const PassRecord &pass : point.passes) passes.push_back(mapPassFrom(pass));
   const bool density = passes.size() > kMapDensityThreshold;
   const bool thin = !density && passes.size() > kMapThinThreshold;
 
   Projection pr{};
-  pr.lat0 = options.band ? kBandCentreLat : pointLat;
+  pr.lat0 = request.band ? kBandCentreLat : pointLat;
   pr.lon0 = pointLon;
-  const double halfKm = options.band ? (kBandMaxLat - kBandCentreLat) * kmPerDeg + radius + 150.0
+  const double halfKm = request.band ? (kBandMaxLat - kBandCentreLat) * kmPerDeg + radius + 150.0
                                      : std::max(1.5 * radius, radius + 250.0);
   const double cosLat = std::max(0.1, std::cos(pr.lat0 * kRadPerDeg));
   pr.halfLat = halfKm / kmPerDeg;
@@ -325,12 +325,11 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
 
   // Title: what was searched, and how the passes are shown.
   const std::string dates =
-      format("%04d-%02d-%02d to %04d-%02d-%02d", options.start.year, options.start.month,
-             options.start.day, options.stop.year, options.stop.month, options.stop.day);
+      kova::isoDateText(*request.start) + " to " + kova::isoDateText(*request.stop);
   const std::string count = format("%zu pass%s", passes.size(), passes.size() == 1 ? "" : "es");
   const std::string title = "KOVA passes " + dates;
   const std::string found =
-      options.band
+      request.band
           ? format(
                 "%s whose swath meets the band 24-37\u00B0N within 5\u00B0 of %s, in 20 km "
                 "steps up to %.0f km",
@@ -345,7 +344,7 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
         format("more than %zu passes: thin tracks, without swaths or labels", kMapThinThreshold);
   } else if (numbered) {
     shown = "tracks numbered as in the table";
-  } else if (!options.band) {
+  } else if (!request.band) {
     shown = "labels: orbit, UT date and time of the crossing";
   }
   const std::string subtitle = shown.empty() ? found : found + "; " + shown;
@@ -466,7 +465,7 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
     svg += format("<g class=\"pass %s%s\" data-orbit=\"%d\">\n", segment, thin ? " thin" : "",
                   pass.orbit);
     std::string closest;  // the model's distance from the point (point search only)
-    if (!options.band && !thin) {
+    if (!request.band && !thin) {
       const TrackOffset offset =
           trackOffset(model, pass.lonMaxLat, pass.ascending, pointLat, pointLon);
       if (offset.found) closest = format(" (track %.0f km away)", std::fabs(offset.offsetKm));
@@ -503,7 +502,7 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
   }
 
   // The search circle, or the band's box, and the point.
-  if (options.band) {
+  if (request.band) {
     const std::vector<GeoPoint> box = {{kBandMinLat, pointLon - kBandHalfWidth},
                                        {kBandMinLat, pointLon + kBandHalfWidth},
                                        {kBandMaxLat, pointLon + kBandHalfWidth},
@@ -609,7 +608,7 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
   svg += format("<line class=\"circle\" x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\"/>\n", kLeft,
                 ly + 22, kLeft + 30, ly + 22);
   svg += format("<text x=\"%.0f\" y=\"%.0f\">%s</text>\n", kLeft + 36, ly + 26,
-                options.band ? "band searched (24-37\u00B0N, 5\u00B0 either side)"
+                request.band ? "band searched (24-37\u00B0N, 5\u00B0 either side)"
                              : format("search radius %.0f km", radius).c_str());
   svg +=
       format("<circle class=\"point\" cx=\"%.0f\" cy=\"%.0f\" r=\"4.5\"/>\n", kLeft + 315, ly + 22);
@@ -620,7 +619,7 @@ std::string svgMap(const PlannerOptions &options, const SearchResult &result,
                     ? "Land: Natural Earth (public domain). Every pass: --format csv or kml."
                     : format("Dot on a track: where it crosses the %s meridian, at the "
                              "labelled time (UTC). Land: Natural Earth.",
-                             options.band ? "given longitude's" : "point's")
+                             request.band ? "given longitude's" : "point's")
                           .c_str());
   svg += format(
       "<text x=\"%.0f\" y=\"%.0f\" fill=\"#555555\">Tracks from the swath model: "

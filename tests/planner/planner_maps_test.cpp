@@ -290,18 +290,17 @@ TEST(RegionMaps, FigureValuesAndClippedCellsAsTheGridHasThem) {
   two.meanGapH = 30.25;
   RevisitFigures none;  // a cell never seen: 0 passes, no gaps
   const struct {
-    const char *figure;
+    MapFigure figure;
     double withTwo;
     double withNone;  // NaN: no value
-  } rows[] = {{"passes", 2, 0},
-              {"day_passes", 1, 0},
-              {"max_gap_h", 30.25, NAN},
-              {"mean_gap_h", 30.25, NAN},
-              {"median_gap_h", NAN, NAN}};
+  } rows[] = {{MapFigure::kPasses, 2, 0},
+              {MapFigure::kDayPasses, 1, 0},
+              {MapFigure::kMaxGapH, 30.25, NAN},
+              {MapFigure::kMeanGapH, 30.25, NAN}};
   for (const auto &row : rows) {
-    SCOPED_TRACE(row.figure);
-    const double a = heatFigureValue(two, row.figure);
-    const double b = heatFigureValue(none, row.figure);
+    SCOPED_TRACE(kova::mapFigureName(row.figure));
+    const double a = kova::heatFigureValue(two, row.figure);
+    const double b = kova::heatFigureValue(none, row.figure);
     EXPECT_TRUE(std::isnan(row.withTwo) ? std::isnan(a) : a == row.withTwo) << a;
     EXPECT_TRUE(std::isnan(row.withNone) ? std::isnan(b) : b == row.withNone) << b;
   }
@@ -309,7 +308,7 @@ TEST(RegionMaps, FigureValuesAndClippedCellsAsTheGridHasThem) {
   // 10 x 2.5 degrees in 1-degree cells across 180: the last row is half a cell.
   RegionGrid grid;
   std::string error;
-  ASSERT_TRUE(makeRegionGrid(10, 178, 12.5, 180.5 + 0.5, 1, &grid, &error)) << error;
+  ASSERT_TRUE(kova::makeRegionGrid({10, 178, 12.5, 180.5 + 0.5}, 1, &grid, &error)) << error;
   ASSERT_EQ(grid.rows, 3);
   ASSERT_EQ(grid.columns, 3);
   const std::vector<HeatCell> cells = regionHeatCells(grid, 0, std::vector<double>(9, 1.0));
