@@ -20,8 +20,7 @@
 //           regionOutputHead, cellOutputChunk, regionOutputTail, kmlDocumentStart,
 //           kmlSiteFolder, kmlRegionDocument, regionHeatCells, heatFigureValue,
 //           kova::finderReport.
-#include "maps.h"
-#include "region_maps.h"
+#include "kml.h"
 #include "sites.h"
 
 PlanWriter::PlanWriter(const kova::PlanRequest &request, const SwathModel &model,
@@ -59,8 +58,8 @@ std::string PlanWriter::kmlName() const {
   const std::string dates =
       kova::isoDateText(*request_.start) + " to " + kova::isoDateText(*request_.stop);
   return kind_ == kova::PlanKind::kRegion
-             ? "KOVA " + heatFigureLabel(kova::mapFigureName(kova::planMapFigure(request_))) +
-                   " per cell, " + dates
+             ? "KOVA " + kova::heatFigureLabel(kova::planMapFigure(request_)) + " per cell, " +
+                   dates
              : "KOVA passes over sites, " + dates;
 }
 
@@ -118,7 +117,7 @@ std::string PlanWriter::tail() const {
       return kml ? kmlDocumentEnd() : sitesOutputTail(sites_);
     case kova::PlanKind::kRegion:
       return kml ? kmlRegionDocument(kmlName(), heatCells(), region_.grid.cellDeg,
-                                     kova::mapFigureName(kova::planMapFigure(request_)))
+                                     kova::planMapFigure(request_))
                  : regionOutputTail(region_);
     default:
       return std::string();

@@ -16,12 +16,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kml.h"
 #include "map_text.h"
-#include "maps.h"
 
 using maptext::format;
 
-std::string kmlCellPlacemark(const HeatCell &cell, double cellDeg, const std::string &figure,
+std::string kmlCellPlacemark(const HeatCell &cell, double cellDeg, MapFigure figure,
                              double minValue, double maxValue) {
   const bool hasValue = !std::isnan(cell.value);
   std::string colour = "b3c8c8c8";  // aabbggrr
@@ -40,7 +40,7 @@ std::string kmlCellPlacemark(const HeatCell &cell, double cellDeg, const std::st
   std::string kml = "<Placemark>\n";
   kml += format("<name>%s, %s: %s %s</name>\n", maptext::degreeLabel(cell.lat, true).c_str(),
                 maptext::degreeLabel(cell.lon, false).c_str(),
-                maptext::xmlText(heatFigureLabel(figure)).c_str(), shown.c_str());
+                maptext::xmlText(kova::heatFigureLabel(figure)).c_str(), shown.c_str());
   kml += format(
       "<Style><LineStyle><color>60000000</color><width>0.5</width></LineStyle>"
       "<PolyStyle><color>%s</color></PolyStyle></Style>\n",
@@ -48,7 +48,7 @@ std::string kmlCellPlacemark(const HeatCell &cell, double cellDeg, const std::st
   kml += format(
       "<ExtendedData><Data name=\"figure\"><value>%s</value></Data>"
       "<Data name=\"value\"><value>%s</value></Data></ExtendedData>\n",
-      maptext::xmlText(figure).c_str(), value.c_str());
+      maptext::xmlText(kova::mapFigureName(figure)).c_str(), value.c_str());
   kml += format(
       "<Polygon><outerBoundaryIs><LinearRing><coordinates>%.6f,%.6f,0 %.6f,%.6f,0 "
       "%.6f,%.6f,0 %.6f,%.6f,0 %.6f,%.6f,0</coordinates></LinearRing>"

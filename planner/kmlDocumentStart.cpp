@@ -6,8 +6,8 @@
 //           blue), #descending (orange), #point (the point's pin, red, in the viewer's own
 //           icon: the document refers to nothing outside itself) and #circle (the search
 //           circle or the band's box, a black outline). KML colours are aabbggrr.
+#include "kml.h"
 #include "map_text.h"
-#include "maps.h"
 
 std::string kmlDocumentStart(const std::string &name) {
   std::string kml =

@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kml.h"
 #include "map_text.h"
-#include "maps.h"
 
 using maptext::format;
 using maptext::xmlText;

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kml.h"
 #include "map_text.h"
-#include "region_maps.h"
 
 std::string kmlRegionDocument(const std::string &name, const std::vector<HeatCell> &cells,
-                              double cellDeg, const std::string &figure) {
+                              double cellDeg, MapFigure figure) {
   double lo = INFINITY, hi = -INFINITY;
   for (const HeatCell &c : cells) {
     if (std::isnan(c.value)) continue;
@@ -27,7 +27,7 @@ std::string kmlRegionDocument(const std::string &name, const std::vector<HeatCel
   const std::string range = lo <= hi ? maptext::format("from %g (violet) to %g (yellow)", lo, hi)
                                      : std::string("no cell has a value");
   kml += "<description>" +
-         maptext::xmlText("Cells coloured by " + heatFigureLabel(figure) + ", " + range +
+         maptext::xmlText("Cells coloured by " + kova::heatFigureLabel(figure) + ", " + range +
                           "; grey: no value.") +
          "</description>\n";
   for (const HeatCell &c : cells) kml += kmlCellPlacemark(c, cellDeg, figure, lo, hi);

@@ -8,8 +8,8 @@
 //           radius, every 4 degrees of bearing) and a Placemark per pass (kmlPassPlacemark),
 //           in the passes' order.
 // Calls:    kmlPassPlacemark.
+#include "kml.h"
 #include "map_text.h"
-#include "maps.h"
 
 using maptext::format;
 using maptext::xmlText;

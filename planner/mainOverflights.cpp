@@ -53,7 +53,7 @@
 #include <vector>
 
 #include "atomic_file.h"
-#include "maps.h"
+#include "kml.h"
 #include "planner.h"
 #include "serve.h"
 #include "sites.h"

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "kova_search.h"
+#include "map_text.h"
+#include "maps.h"
 #include "plan.h"
 
 using kova::GridCell;
@@ -78,46 +80,40 @@ std::string pointOutput(const kova::Search::Model &model, const kova::PlanReques
 
 // ---- The map -------------------------------------------------------------------------------
 
-// The swath model's orbit and Earth parameters as the search read them (kova::Search::model:
-// inclination degrees, km per degree of great-circle arc, flattening, period s, precession
-// degrees per orbit, Earth rate degrees per second).
-using SwathModel = kova::Search::Model;
+// The map library's names, which the planner's writers use as they stand.
+using kova::GeoPoint;
+using kova::groundTrack;
+using kova::HeatCell;
+using kova::heatFigureLabel;
+using kova::HeatMapInput;
+using kova::kMapDensityThreshold;
+using kova::kMapThinThreshold;
+using kova::LabelBox;
+using kova::labelTextWidth;
+using kova::LandRing;
+using kova::LandRings;
+using kova::loadMapLand;
+using kova::MapFrame;
+using kova::MapLand;
+using kova::MapPass;
+using kova::mapPassFrom;
+using kova::MapSettings;
+using kova::placeLabels;
+using kova::readLandRings;
+using kova::regionHeatCells;
+using kova::regionHeatMap;
+using kova::svgHeatMap;
+using kova::svgLandLayer;
+using kova::svgMap;
+using kova::svgScaleBar;
+using kova::SwathModel;
+using kova::TrackOffset;
+using kova::trackOffset;
+using kova::TrackSample;
+using kova::viridisColour;
+namespace maptext = kova::maptext;
 
-// A point of a drawn curve: geodetic latitude and longitude, degrees.
-struct GeoPoint {
-  double lat;
-  double lon;
-};
-
-// One sample of an orbit's ground track at orbital arc u (degrees from the
-// maximum-latitude point, negative before it): the track and the two swath edges.
-struct TrackSample {
-  double u;
-  GeoPoint centre;
-  GeoPoint north;  // the edge on the orbit pole's side
-  GeoPoint south;
-};
-
-// Samples of the ground track and of the swath edges halfWidthKm either side, for u from
-// uFrom to uTo (degrees, uFrom <= uTo) in steps of at most uStep, both ends included.
-std::vector<TrackSample> groundTrack(const SwathModel &model, float lonMaxLat, double halfWidthKm,
-                                     double uFrom, double uTo, double uStep);
-
-// Where a point lies from an orbit's ground track in the same model: the orbital arc u of
-// the foot of the perpendicular from the point on the ascending (u <= 0) or descending
-// (u >= 0) half of the orbit, and the point's offset from the track there, km, positive
-// on the orbit pole's side. found is false when that half has no such foot.
-struct TrackOffset {
-  bool found;
-  double u;
-  double offsetKm;
-};
-TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending, double latitude,
-                        double longitude);
-
-// The SVG map of a point run; settings (maps.h) bring the land and a progress callback.
-struct MapSettings;
-std::string svgMap(const kova::PlanRequest &request, const kova::PlanPoint &point,
-                   const SwathModel &model, const MapSettings *settings = nullptr);
+// "map [######      ]  45%": a progress bar of `width` cells for done of total.
+std::string progressBarText(std::size_t done, std::size_t total, int width);
 
 #endif  // KOVA_PLANNER_H

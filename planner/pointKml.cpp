@@ -9,8 +9,8 @@
 //           Placemark per pass (kmlPassPlacemark, near the point; for the band near the
 //           band's centre, 30.5 degrees north), in the search's order.
 // Calls:    mapPassFrom, kmlDocumentStart, kmlPassPlacemark.
+#include "kml.h"
 #include "map_text.h"
-#include "maps.h"
 
 using maptext::format;
 

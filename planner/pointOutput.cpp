@@ -11,7 +11,7 @@
 //           same stream, and the caller writes them (the command line before its map, the
 //           server into the answer); with the other formats they are not part of the output.
 // Calls:    textReport, pointCsv, pointJson, pointIcs, pointKml.
-#include "maps.h"
+#include "kml.h"
 #include "planner.h"
 
 std::string pointOutput(const kova::Search::Model &model, const kova::PlanRequest &request,

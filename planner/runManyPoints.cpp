@@ -35,8 +35,7 @@
 #include <unistd.h>
 
 #include "atomic_file.h"
-#include "maps.h"
-#include "region_maps.h"
+#include "kml.h"
 #include "sites.h"
 
 int runManyPoints(const kova::PlanRequest &request, const kova::Search &search,

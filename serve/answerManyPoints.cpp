@@ -29,7 +29,7 @@
 //           PlanWriter, regionHeatMap, failedAnswer, labelAnswer.
 #include <chrono>
 
-#include "region_maps.h"
+#include "kml.h"
 #include "serve.h"
 #include "sites.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bnd_swath.h"
-#include "maps.h"
+#include "kml.h"
 #include "planner_test_support.h"
 
 namespace {
@@ -168,7 +168,7 @@ const Samples &samples() {
     in.north = 32;
     in.east = -76;
     in.cellDeg = 1;
-    in.figure = "mean_gap_h";
+    in.figure = MapFigure::kMeanGapH;
     in.title = "KOVA revisits 2011-11-15 to 2011-11-30";
     in.land = &land;
     std::string cells = "figure mean_gap_h\n";

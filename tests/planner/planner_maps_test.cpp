@@ -9,8 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "maps.h"
-#include "region_maps.h"
+#include "kml.h"
 
 #ifndef KOVA_DATA_BUILD_DIR
 #error "KOVA_DATA_BUILD_DIR names the build's data directory"
@@ -249,7 +248,7 @@ TEST(HeatMap, CellsLegendAndTheRegionsThatAreNone) {
   in.north = 30;
   in.east = -70;
   in.cellDeg = 5;
-  in.figure = "max_gap_h";
+  in.figure = MapFigure::kMaxGapH;
   in.cells = {{22.5, -87.5, 3.0}, {22.5, -82.5, NAN}, {27.5, -77.5, 11.0}};
   const std::string svg = svgHeatMap(in);
   EXPECT_NE(svg.find("data-figure=\"max_gap_h\" data-min=\"3\" data-max=\"11\""),
@@ -261,8 +260,9 @@ TEST(HeatMap, CellsLegendAndTheRegionsThatAreNone) {
             std::string::npos);
   EXPECT_NE(svg.find("longest gap between passes (h)"), std::string::npos);
   EXPECT_EQ(svg.find("id=\"land\""), std::string::npos);  // no land given
-  for (const HeatMapInput &bad : {HeatMapInput{30, 0, 20, 10, 1, {}, "passes", "", nullptr},
-                                  HeatMapInput{0, 0, 10, 10, 0, {}, "passes", "", nullptr}}) {
+  for (const HeatMapInput &bad :
+       {HeatMapInput{30, 0, 20, 10, 1, {}, MapFigure::kPasses, "", nullptr},
+        HeatMapInput{0, 0, 10, 10, 0, {}, MapFigure::kPasses, "", nullptr}}) {
     const std::string none = svgHeatMap(bad);
     EXPECT_NE(none.find("Not a region"), std::string::npos);
     EXPECT_EQ(none.find("data-lat"), std::string::npos);
@@ -270,13 +270,14 @@ TEST(HeatMap, CellsLegendAndTheRegionsThatAreNone) {
 }
 
 TEST(Kml, CellColourFollowsTheScaleAndNoValueIsGrey) {
-  const std::string low = kmlCellPlacemark({10.5, 20.5, 2.0}, 1.0, "passes", 2.0, 8.0);
+  const std::string low = kmlCellPlacemark({10.5, 20.5, 2.0}, 1.0, MapFigure::kPasses, 2.0, 8.0);
   EXPECT_NE(low.find("<color>b3540144</color>"), std::string::npos) << low;
   EXPECT_NE(low.find("20.000000,10.000000,0 21.000000,10.000000,0 21.000000,11.000000,0"),
             std::string::npos);
-  const std::string high = kmlCellPlacemark({10.5, 20.5, 8.0}, 1.0, "passes", 2.0, 8.0);
+  const std::string high = kmlCellPlacemark({10.5, 20.5, 8.0}, 1.0, MapFigure::kPasses, 2.0, 8.0);
   EXPECT_NE(high.find("<color>b325e7fd</color>"), std::string::npos) << high;
-  const std::string none = kmlCellPlacemark({10.5, 20.5, NAN}, 1.0, "day_passes", 2.0, 8.0);
+  const std::string none =
+      kmlCellPlacemark({10.5, 20.5, NAN}, 1.0, MapFigure::kDayPasses, 2.0, 8.0);
   EXPECT_NE(none.find("<color>b3c8c8c8</color>"), std::string::npos);
   EXPECT_NE(none.find("passes in daylight no value"), std::string::npos);
 }
@@ -342,7 +343,7 @@ TEST(RegionMaps, FigureValuesAndClippedCellsAsTheGridHasThem) {
   ASSERT_EQ(tops.size(), 9u);
   EXPECT_NEAR(heights[8], heights[0] / 2 + 0.025, 0.02);
   EXPECT_NEAR(tops[8] + heights[8] - 0.05, tops[5], 0.02);
-  const std::string kml = kmlRegionDocument("r", cells, 1, "passes");
+  const std::string kml = kmlRegionDocument("r", cells, 1, MapFigure::kPasses);
   EXPECT_NE(kml.find("<coordinates>180.000000,12.000000,0 -179.000000,12.000000,0 "
                      "-179.000000,12.500000,0 180.000000,12.500000,0"),
             std::string::npos)

@@ -17,11 +17,12 @@
 //           a point: the swath of half-width w covers it when |offset| <= w. The halves are
 //           scanned in 0.5 degree steps for a change of sign, each found root refined by
 //           bisection to 1e-10 degree, and the root nearest the track kept.
-#include "planner.h"
 
 #include <cmath>
-
+#include "maps.h"
 #include "orbit_geometry.h"
+
+namespace kova {
 
 using namespace orbitgeometry;
 
@@ -76,3 +77,5 @@ TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending
   }
   return best;
 }
+
+}  // namespace kova

@@ -7,9 +7,10 @@
 //           power of ten km that fits), alternately filled quarters (halves for 1, 2, 5
 //           units of ten) with the labels "0", the middle and "L km".
 #include <cmath>
-
 #include "map_text.h"
 #include "maps.h"
+
+namespace kova {
 
 std::string svgScaleBar(double x, double y, double pxPerKm, double maxWidth) {
   if (!(pxPerKm > 0.0) || !(maxWidth > 0.0)) return "";
@@ -43,3 +44,5 @@ std::string svgScaleBar(double x, double y, double pxPerKm, double maxWidth) {
   svg += "</g>\n";
   return svg;
 }
+
+}  // namespace kova

@@ -20,9 +20,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
-
 #include "data_file.h"
 #include "maps.h"
+
+namespace kova {
 
 namespace {
 
@@ -133,3 +134,5 @@ bool readLandRings(const std::string &path, LandRings *rings, std::string *error
   *rings = std::move(out);
   return true;
 }
+
+}  // namespace kova

@@ -9,8 +9,9 @@
 // Notes:    A missing or faulty file never fails a map; the caller says so once.
 //           Calls: readLandRings.
 #include <unistd.h>
-
 #include "maps.h"
+
+namespace kova {
 
 MapLand loadMapLand(const std::vector<std::string> &directories, std::string *notice) {
   MapLand land;
@@ -48,3 +49,5 @@ MapLand loadMapLand(const std::vector<std::string> &directories, std::string *no
   }
   return land;
 }
+
+}  // namespace kova

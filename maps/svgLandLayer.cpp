@@ -18,9 +18,10 @@
 //           dropped, so that wide maps stay small. The group's clipPath guards the stroke of
 //           the outlines along the frame as well.
 #include <cmath>
-
 #include "map_text.h"
 #include "maps.h"
+
+namespace kova {
 
 namespace {
 
@@ -109,3 +110,5 @@ std::string svgLandLayer(const MapLand &land, const MapFrame &frame, bool filled
   svg += "</g>\n";
   return svg;
 }
+
+}  // namespace kova

@@ -1,5 +1,5 @@
 // orbit_geometry.h: the swath model's orbit on the sphere, shared by groundTrack and
-// trackOffset (internal to the planner).
+// trackOffset (the maps' and the KML documents' own).
 //
 // The model is the one the swath bounds solve in closed form: a circular orbit of the
 // given inclination on a sphere, its maximum-latitude point at longitude L (the orbit's
@@ -13,13 +13,14 @@
 // satellite is at u, exactly as the bounds place an edge crossing. Latitudes inside are
 // geocentric; they become geodetic through tan(geodetic) = tan(geocentric) / (1 - f)^2, the
 // inverse of the bounds' conversion.
-#ifndef KOVA_PLANNER_ORBIT_GEOMETRY_H
-#define KOVA_PLANNER_ORBIT_GEOMETRY_H
+#ifndef KOVA_MAPS_ORBIT_GEOMETRY_H
+#define KOVA_MAPS_ORBIT_GEOMETRY_H
 
 #include <cmath>
 
-#include "planner.h"
+#include "maps.h"
 
+namespace kova {
 namespace orbitgeometry {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -92,5 +93,6 @@ inline Vec3 fromEarth(const OrbitFrame &f, double latitude, double longitude, do
 }
 
 }  // namespace orbitgeometry
+}  // namespace kova
 
-#endif  // KOVA_PLANNER_ORBIT_GEOMETRY_H
+#endif  // KOVA_MAPS_ORBIT_GEOMETRY_H

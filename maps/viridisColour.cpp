@@ -6,9 +6,10 @@
 // Notes:    Linear interpolation between the scale's colours at every tenth, which differs
 //           from the full 256-entry table by at most a few units per channel.
 #include <cmath>
-
 #include "map_text.h"
 #include "maps.h"
+
+namespace kova {
 
 std::string viridisColour(double t) {
   static const int kStops[11][3] = {{0x44, 0x01, 0x54}, {0x48, 0x24, 0x75}, {0x41, 0x44, 0x87},
@@ -26,3 +27,5 @@ std::string viridisColour(double t) {
   }
   return maptext::format("#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
 }
+
+}  // namespace kova

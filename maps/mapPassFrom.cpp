@@ -7,6 +7,8 @@
 // Notes:    The one place where the maps read the search's per-pass record.
 #include "maps.h"
 
+namespace kova {
+
 MapPass mapPassFrom(const PassRecord &pass) {
   MapPass out;
   out.orbit = pass.pass.orbit;
@@ -20,3 +22,5 @@ MapPass mapPassFrom(const PassRecord &pass) {
   out.lonMaxLat = pass.pass.lonMaxLat;
   return out;
 }
+
+}  // namespace kova

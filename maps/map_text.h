@@ -1,12 +1,13 @@
-// map_text.h: text helpers shared by the map and KML writers (internal to the planner).
-#ifndef KOVA_PLANNER_MAP_TEXT_H
-#define KOVA_PLANNER_MAP_TEXT_H
+// map_text.h: text helpers shared by the map and KML writers (the maps' and the KML documents' own).
+#ifndef KOVA_MAPS_MAP_TEXT_H
+#define KOVA_MAPS_MAP_TEXT_H
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
+namespace kova {
 namespace maptext {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -89,5 +90,6 @@ inline LatLon destination(double lat, double lon, double distance, double bearin
 }
 
 }  // namespace maptext
+}  // namespace kova
 
-#endif  // KOVA_PLANNER_MAP_TEXT_H
+#endif  // KOVA_MAPS_MAP_TEXT_H

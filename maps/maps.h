@@ -1,19 +1,64 @@
-// maps.h: the planner's maps and KML: land outlines, label placement, the heat map, and the
-// KML documents, all built from plain data so that every kind of run can feed them.
+// maps.h: the planner's maps, drawn into memory: the point map (SVG) in its layers (frame,
+// land, graticule, passes, the search area, labels, the pass table, legend), a region's heat
+// map, the land outlines, label placement, and the ground-track geometry of the swath model
+// that both the maps and the KML documents (formats/) draw the passes with.
 //
 // The renderers take a MapPass per pass (mapPassFrom is the one place that reads the
-// search's per-pass record), the land of loadMapLand, and plain region or site data; none
-// of them reads a file, prints or exits.
-#ifndef KOVA_PLANNER_MAPS_H
-#define KOVA_PLANNER_MAPS_H
+// planner's per-pass record), the land of loadMapLand, and plain region data; none of them
+// prints or exits, and only the land's readers read files.
+#ifndef KOVA_MAPS_H
+#define KOVA_MAPS_H
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "planner.h"
+#include "kova_search.h"
+#include "plan.h"
+
+namespace kova {
+
+// ---- The swath model's ground track ----------------------------------------------------------
+
+// The swath model's orbit and Earth parameters as the search read them (kova::Search::model:
+// inclination degrees, km per degree of great-circle arc, flattening, period s, precession
+// degrees per orbit, Earth rate degrees per second).
+using SwathModel = kova::Search::Model;
+
+// A point of a drawn curve: geodetic latitude and longitude, degrees.
+struct GeoPoint {
+  double lat;
+  double lon;
+};
+
+// One sample of an orbit's ground track at orbital arc u (degrees from the
+// maximum-latitude point, negative before it): the track and the two swath edges.
+struct TrackSample {
+  double u;
+  GeoPoint centre;
+  GeoPoint north;  // the edge on the orbit pole's side
+  GeoPoint south;
+};
+
+// Samples of the ground track and of the swath edges halfWidthKm either side, for u from
+// uFrom to uTo (degrees, uFrom <= uTo) in steps of at most uStep, both ends included.
+std::vector<TrackSample> groundTrack(const SwathModel &model, float lonMaxLat, double halfWidthKm,
+                                     double uFrom, double uTo, double uStep);
+
+// Where a point lies from an orbit's ground track in the same model: the orbital arc u of
+// the foot of the perpendicular from the point on the ascending (u <= 0) or descending
+// (u >= 0) half of the orbit, and the point's offset from the track there, km, positive
+// on the orbit pole's side. found is false when that half has no such foot.
+struct TrackOffset {
+  bool found;
+  double u;
+  double offsetKm;
+};
+TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending, double latitude,
+                        double longitude);
 
 // ---- One pass, as the maps and KML draw it -------------------------------------------------
 
@@ -30,7 +75,7 @@ struct MapPass {
 };
 
 // The map's view of one pass of the search.
-MapPass mapPassFrom(const PassRecord &pass);
+MapPass mapPassFrom(const kova::PassRecord &pass);
 
 // ---- Land ----------------------------------------------------------------------------------
 
@@ -103,9 +148,6 @@ std::string svgScaleBar(double x, double y, double pxPerKm, double maxWidth);
 // The viridis colour at t (0 .. 1, clamped) as "#rrggbb".
 std::string viridisColour(double t);
 
-// "map [######      ]  45%": a progress bar of `width` cells for done of total.
-std::string progressBarText(std::size_t done, std::size_t total, int width);
-
 // ---- The heat map --------------------------------------------------------------------------
 
 // One cell of a region: its centre, degrees, and the figure's value (NaN: no value); its
@@ -121,53 +163,27 @@ struct HeatMapInput {
   double south = 0, west = 0, north = 0, east = 0;  // the region, degrees
   double cellDeg = 1.0;                             // the cell size, degrees
   std::vector<HeatCell> cells;
-  std::string figure = "passes";  // passes, day_passes, max_gap_h or mean_gap_h
-  std::string title;              // the heading (for instance the dates); may be empty
-  const MapLand *land = nullptr;  // land drawn over the cells as outlines; null: none
+  MapFigure figure = MapFigure::kPasses;  // what the cells are coloured by
+  std::string title;                      // the heading (for instance the dates); may be empty
+  const MapLand *land = nullptr;          // land drawn over the cells as outlines; null: none
 };
 
 // The figure's name for a reader ("passes", "passes in daylight", ...).
-std::string heatFigureLabel(const std::string &figure);
+std::string heatFigureLabel(MapFigure figure);
 
 // The SVG heat map of a region: cells coloured by the figure on the viridis scale, a legend
 // of that scale (and of "no value"), land outlines over the cells, a graticule and a scale
 // bar.
 std::string svgHeatMap(const HeatMapInput &in);
 
-// ---- KML -----------------------------------------------------------------------------------
+// The cells begin .. begin + values.size() - 1 of a grid as the heat map and KML draw them:
+// the centre as searched, the value, and the edges (the last row and column clipped).
+std::vector<HeatCell> regionHeatCells(const RegionGrid &grid, std::int64_t begin,
+                                      const std::vector<double> &values);
 
-// The opening of a KML 2.2 document named `name`: the XML declaration, <kml><Document>, and
-// the shared styles (#ascending, #descending, #point, #circle); close with kmlDocumentEnd().
-std::string kmlDocumentStart(const std::string &name);
-inline std::string kmlDocumentEnd() { return "</Document>\n</kml>\n"; }
-
-// One pass as a Placemark: its ground-track segment near (refLat, refLon) as a LineString
-// and its swath at the reported range as a Polygon, named with orbit and time, the record as
-// its description, styled #ascending or #descending.
-std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, double refLat,
-                             double refLon);
-
-// A point run as a KML document: the point (or the band's box), the search circle, and one
-// Placemark per pass.
-std::string pointKml(const kova::PlanRequest &request, const kova::PlanPoint &point,
-                     const SwathModel &model);
-
-// A site and its passes.
-struct KmlSite {
-  std::string name;
-  double lat = 0.0, lon = 0.0;  // degrees
-  double radiusKm = 0.0;        // the radius searched
-  std::vector<MapPass> passes;
-};
-
-// A Folder for one site: its point, its search circle and a Placemark per pass.
-std::string kmlSiteFolder(const KmlSite &site, const SwathModel &model);
-
-// A Placemark for one cell of a region: the cell as a Polygon filled with the viridis
-// colour of its value between minValue and maxValue (grey for no value), named with the cell
-// and the figure's value.
-std::string kmlCellPlacemark(const HeatCell &cell, double cellDeg, const std::string &figure,
-                             double minValue, double maxValue);
+// The heat map of a region run's cells (svgHeatMap), land drawn over them when not null.
+std::string regionHeatMap(const kova::PlanRequest &request, std::vector<HeatCell> cells,
+                          const MapLand *land);
 
 // ---- The map of a run ----------------------------------------------------------------------
 
@@ -183,4 +199,13 @@ constexpr std::size_t kMapThinThreshold = 60;
 // More passes than this: the density of tracks instead of the tracks.
 constexpr std::size_t kMapDensityThreshold = 600;
 
-#endif  // KOVA_PLANNER_MAPS_H
+// The SVG map of a point run (the single point, or the band's): land, the point, the search
+// circle (or the band's box), every pass's ground track with its swath edges at the
+// reported range, labels that never overlap (or numbered tracks and a table), a scale and a
+// legend.
+std::string svgMap(const kova::PlanRequest &request, const kova::PlanPoint &point,
+                   const SwathModel &model, const MapSettings *settings = nullptr);
+
+}  // namespace kova
+
+#endif  // KOVA_MAPS_H

@@ -7,7 +7,9 @@
 //                   region's csv writes it), the value and the cell's edges (gridCell: the
 //                   last row and column clipped at the region's edge)
 // Calls:    gridCell.
-#include "region_maps.h"
+#include "maps.h"
+
+namespace kova {
 
 std::vector<HeatCell> regionHeatCells(const RegionGrid &grid, std::int64_t begin,
                                       const std::vector<double> &values) {
@@ -24,3 +26,5 @@ std::vector<HeatCell> regionHeatCells(const RegionGrid &grid, std::int64_t begin
   }
   return cells;
 }
+
+}  // namespace kova

@@ -20,9 +20,10 @@
 //           Calls: svgLandLayer, viridisColour, svgScaleBar, heatFigureLabel.
 #include <algorithm>
 #include <cmath>
-
 #include "map_text.h"
 #include "maps.h"
+
+namespace kova {
 
 using maptext::format;
 using maptext::xmlText;
@@ -119,7 +120,7 @@ std::string svgHeatMap(const HeatMapInput &in) {
   svg += format(
       "<g class=\"cells\" clip-path=\"url(#region)\" shape-rendering=\"crispEdges\" "
       "data-figure=\"%s\" data-min=\"%s\" data-max=\"%s\">\n",
-      xmlText(in.figure).c_str(), anyValue ? shortestReal(lo).c_str() : "",
+      xmlText(mapFigureName(in.figure)).c_str(), anyValue ? shortestReal(lo).c_str() : "",
       anyValue ? shortestReal(hi).c_str() : "");
   svg += format(
       "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
@@ -210,3 +211,5 @@ std::string svgHeatMap(const HeatMapInput &in) {
   svg += "</g>\n</svg>\n";
   return svg;
 }
+
+}  // namespace kova

@@ -7,7 +7,8 @@
 //                    R the radius as searched
 // Calls:    makeRegionGrid, svgHeatMap, kova::searchedRadius, kova::isoDateText.
 #include "maps.h"
-#include "region_maps.h"
+
+namespace kova {
 
 std::string regionHeatMap(const kova::PlanRequest &request, std::vector<HeatCell> cells,
                           const MapLand *land) {
@@ -21,7 +22,7 @@ std::string regionHeatMap(const kova::PlanRequest &request, std::vector<HeatCell
   in.east = grid.east;
   in.cellDeg = grid.cellDeg;
   in.cells = std::move(cells);
-  in.figure = kova::mapFigureName(kova::planMapFigure(request));
+  in.figure = kova::planMapFigure(request);
   const float radius = request.radius ? kova::searchedRadius(*request.radius) : 0.0f;
   in.title = "KOVA coverage " + kova::isoDateText(*request.start) + " to " +
              kova::isoDateText(*request.stop) + ", radius " +
@@ -29,3 +30,5 @@ std::string regionHeatMap(const kova::PlanRequest &request, std::vector<HeatCell
   in.land = land;
   return svgHeatMap(in);
 }
+
+}  // namespace kova

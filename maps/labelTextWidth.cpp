@@ -9,6 +9,8 @@
 //           so the estimate holds for them too.
 #include "maps.h"
 
+namespace kova {
+
 double labelTextWidth(const std::string &text, double fontSizePx) {
   double em = 0.0;
   for (unsigned char c : text) {
@@ -31,3 +33,5 @@ double labelTextWidth(const std::string &text, double fontSizePx) {
   }
   return em * fontSizePx * 1.05;
 }
+
+}  // namespace kova

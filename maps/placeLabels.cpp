@@ -10,6 +10,8 @@
 //           only touch do not overlap.
 #include "maps.h"
 
+namespace kova {
+
 namespace {
 
 bool overlaps(const LabelBox &a, const LabelBox &b) {
@@ -46,3 +48,5 @@ std::vector<int> placeLabels(const std::vector<std::vector<LabelBox>> &candidate
   }
   return chosen;
 }
+
+}  // namespace kova

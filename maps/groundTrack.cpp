@@ -14,12 +14,13 @@
 //           shift of the same instant: the geometry in which the swath bounds find where an
 //           edge crosses a latitude, so a point that the search finds within the range lies
 //           between the edges drawn at that range.
-#include "planner.h"
 
 #include <algorithm>
 #include <cmath>
-
+#include "maps.h"
 #include "orbit_geometry.h"
+
+namespace kova {
 
 using namespace orbitgeometry;
 
@@ -59,3 +60,5 @@ std::vector<TrackSample> groundTrack(const SwathModel &model, float lonMaxLat, d
   }
   return samples;
 }
+
+}  // namespace kova
