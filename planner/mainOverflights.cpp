@@ -53,7 +53,7 @@
 #include <vector>
 
 #include "atomic_file.h"
-#include "kml.h"
+#include "formats.h"
 #include "planner.h"
 #include "serve.h"
 #include "sites.h"
@@ -255,9 +255,9 @@ int main(int argc, char **argv) {
     }
   }
 
-  const std::string output =
-      pointOutput(search->model(), request, point,
-                  kova::planFormat(request) == OutputFormat::kIcs ? icsTimestamp() : std::string());
+  const std::string output = pointOutput(
+      search->model(), request, point,
+      kova::planFormat(request) == OutputFormat::kIcs ? calendarTimestamp() : std::string());
   std::fwrite(output.data(), 1, output.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram, std::strerror(errno));

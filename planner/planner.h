@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats.h"
 #include "kova_search.h"
 #include "map_text.h"
 #include "maps.h"
@@ -51,32 +52,38 @@ void printOverflightsHelp(std::FILE *stream);
 // followed), or empty: an output that would overwrite one of the run's inputs.
 std::string inputAtOutput(const std::string &output, const std::vector<std::string> &inputs);
 
-// ---- Output --------------------------------------------------------------------------------
+// The calendar's DTSTAMP (kova::icsTimestamp), its warning written on standard error.
+std::string calendarTimestamp();
 
-// The finder's report of a point (point search) or the band program's lines
-// (kova::finderReport), without the search's messages.
-std::string textReport(const kova::PlanRequest &request, const kova::PlanPoint &point);
-// CSV (RFC 4180): a header row, then one row per pass, CRLF line ends.
-std::string pointCsv(const kova::PlanRequest &request, const kova::PlanPoint &point);
-// JSON: one object with the query and the array "passes".
-std::string pointJson(const kova::PlanRequest &request, const kova::PlanPoint &point);
-// iCalendar (RFC 5545): one event per pass. dtstamp: "YYYYMMDDTHHMMSSZ".
-std::string pointIcs(const kova::PlanRequest &request, const kova::PlanPoint &point,
-                     const std::string &dtstamp);
-
-// The UID of a pass's event: orbit, search kind, point (and site name), radius searched:
-// "79741-point-30.5_-80.5-780km@kova".
-std::string icsEventUid(int orbit, bool band, float latitude, float longitude,
-                        const std::string &siteName, float radiusKm);
-
-// The instant for DTSTAMP: SOURCE_DATE_EPOCH when set to whole seconds, else the clock.
-std::string icsTimestamp();
-
-// The single point's --format output (text: the report, without the search's messages,
-// which the caller writes first; csv, json, ics, kml: the data). dtstamp: the calendar's
-// DTSTAMP.
-std::string pointOutput(const kova::Search::Model &model, const kova::PlanRequest &request,
-                        const kova::PlanPoint &point, const std::string &dtstamp);
+// The formats' names, which the planner's writers use as they stand.
+using kova::cellOutputChunk;
+using kova::csvQuoted;
+using kova::figuresCsvFields;
+using kova::figuresJsonMembers;
+using kova::icsContentLine;
+using kova::icsEscaped;
+using kova::icsEventUid;
+using kova::jsonQuoted;
+using kova::kmlCellPlacemark;
+using kova::kmlDocumentEnd;
+using kova::kmlDocumentStart;
+using kova::kmlPassPlacemark;
+using kova::kmlRegionDocument;
+using kova::KmlSite;
+using kova::kmlSiteFolder;
+using kova::passCsvFields;
+using kova::passJsonObject;
+using kova::PlanWriter;
+using kova::pointOutput;
+using kova::regionOutputHead;
+using kova::regionOutputTail;
+using kova::RegionRun;
+using kova::siteFiguresChunk;
+using kova::siteOutputChunk;
+using kova::sitesOutputHead;
+using kova::sitesOutputTail;
+using kova::SitesRun;
+using kova::textReport;
 
 // ---- The map -------------------------------------------------------------------------------
 

@@ -3,8 +3,8 @@
 // Given:    done, total  the work done and the whole (total 0 counts as done)
 //           width        the bar's cells (at least 1)
 // Returned: "map [######      ]  45%": '#' for the cells done, the per cent rounded down.
-#include "kml.h"
 #include "map_text.h"
+#include "planner.h"
 
 std::string progressBarText(std::size_t done, std::size_t total, int width) {
   if (width < 1) width = 1;

@@ -35,14 +35,14 @@
 #include <unistd.h>
 
 #include "atomic_file.h"
-#include "kml.h"
+#include "planner.h"
 #include "sites.h"
 
 int runManyPoints(const kova::PlanRequest &request, const kova::Search &search,
                   const std::string &mapPath, const MapLand *land, std::FILE *out, std::FILE *err) {
   const bool text = kova::planFormat(request) == OutputFormat::kText;
   const std::string dtstamp =
-      kova::planFormat(request) == OutputFormat::kIcs ? icsTimestamp() : std::string();
+      kova::planFormat(request) == OutputFormat::kIcs ? calendarTimestamp() : std::string();
   PlanWriter writer(request, search.model(), dtstamp);
   const auto put = [out](const std::string &bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), out);

@@ -29,11 +29,17 @@
 //           PlanWriter, regionHeatMap, failedAnswer, labelAnswer.
 #include <chrono>
 
-#include "kml.h"
+#include "planner.h"
 #include "serve.h"
 #include "sites.h"
 
 namespace {
+
+// The calendar's DTSTAMP; an unusable SOURCE_DATE_EPOCH is only the command line's to report.
+std::string calendarStamp() {
+  std::string ignored;
+  return kova::icsTimestamp(&ignored);
+}
 
 const RouteParams kCoverageParams = {
     {"region", "cell", "start", "stop", "radius", "format", "figure"},
@@ -109,7 +115,7 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
                                  std::chrono::seconds(context.options.timeLimit));
   const OutputFormat format = kova::planFormat(request);
   PlanWriter writer(request, context.search->model(),
-                    format == OutputFormat::kIcs ? icsTimestamp() : std::string());
+                    format == OutputFormat::kIcs ? calendarStamp() : std::string());
   QueryAnswer reply;
   bool started = false;
   const kova::PlanResult result =

@@ -33,6 +33,12 @@
 
 namespace {
 
+// The calendar's DTSTAMP; an unusable SOURCE_DATE_EPOCH is only the command line's to report.
+std::string calendarStamp() {
+  std::string ignored;
+  return kova::icsTimestamp(&ignored);
+}
+
 const RouteParams kPassesParams = {
     {"start", "stop", "lat", "lon", "radius", "band", "format", "tz"}, {"band"}, {}};
 // figure and cell belong to a region's heat map (answerManyPoints); here the command line
@@ -81,7 +87,7 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const Que
     for (const kova::Message &message : point.messages) reply.body += message.text;
   }
   reply.body += pointOutput(context.search->model(), request, point,
-                            format == OutputFormat::kIcs ? icsTimestamp() : std::string());
+                            format == OutputFormat::kIcs ? calendarStamp() : std::string());
   const std::string stem =
       "kova-passes-" + kova::isoDateText(*request.start) + "-" + kova::isoDateText(*request.stop);
   labelAnswer(format, stem, &reply);

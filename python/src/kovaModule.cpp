@@ -62,6 +62,12 @@ namespace py = pybind11;
 
 namespace {
 
+// The calendar's DTSTAMP; an unusable SOURCE_DATE_EPOCH is only the command line's to report.
+std::string calendarStamp() {
+  std::string ignored;
+  return kova::icsTimestamp(&ignored);
+}
+
 constexpr std::size_t kFormALength = 27;  // "YYYY-MM-DDThh:mm:ss.ffffffZ"
 constexpr char kRefusedByte = '\x7f';     // not part of any time code text
 constexpr std::size_t kTextBufferSize = 64;
@@ -273,7 +279,7 @@ py::tuple manyPoints(const OptionPairs &pairs, const std::optional<py::bytes> &t
     const auto search = kovapy::cachedSearch(dataDir, leapFile);
     const kova::PlanFormat format = kova::planFormat(request);
     PlanWriter writer(request, search->model(),
-                      format == kova::PlanFormat::kIcs ? icsTimestamp() : std::string());
+                      format == kova::PlanFormat::kIcs ? calendarStamp() : std::string());
     bool started = false;
     const kova::PlanResult result =
         kova::runPlan(*search, request, kova::RunControl{}, [&](const kova::PlanPoint &point) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bnd_swath.h"
-#include "kml.h"
+#include "planner.h"
 #include "planner_test_support.h"
 
 namespace {

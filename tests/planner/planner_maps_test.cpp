@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "kml.h"
+#include "planner.h"
 
 #ifndef KOVA_DATA_BUILD_DIR
 #error "KOVA_DATA_BUILD_DIR names the build's data directory"
