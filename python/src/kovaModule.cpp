@@ -35,7 +35,7 @@
 //           NUL inside a text, becomes a byte that the time code grammar refuses, so such a
 //           text fails as malformed rather than being cut short.
 // Calls:    kova::readPlanOptions, cachedSearch, cachedTable, kova::runPlan, readSitesFile,
-//           kova::parseSitesCsv, PlanWriter,
+//           kova::parseSitesCsv, kova::PlanWriter,
 //           kova::LeapSecondTable::taiToUtc, utcToTai, QTK_TD_TAItoUTC, QTK_TD_UTCtoTAI.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -53,10 +53,11 @@
 #include <utility>
 #include <vector>
 
+#include "formats.h"
 #include "kova_python.h"
 #include "plan.h"
 #include "qtk_time.h"
-#include "sites.h"
+#include "read_sites_file.h"
 
 namespace py = pybind11;
 
@@ -248,7 +249,7 @@ void readManyPoints(const OptionPairs &pairs, const std::optional<std::string> &
     if (table) {
       bytes = *table;
     } else {
-      ok = readSitesFile(sitesFile, &bytes, &error);
+      ok = kova_io::readSitesFile(sitesFile, &bytes, &error);
     }
     std::vector<kova::Site> sites;
     if (ok) ok = kova::parseSitesCsv(bytes, request->radius, &sites, &error);
@@ -278,8 +279,8 @@ py::tuple manyPoints(const OptionPairs &pairs, const std::optional<py::bytes> &t
     py::gil_scoped_release release;
     const auto search = kovapy::cachedSearch(dataDir, leapFile);
     const kova::PlanFormat format = kova::planFormat(request);
-    PlanWriter writer(request, search->model(),
-                      format == kova::PlanFormat::kIcs ? calendarStamp() : std::string());
+    kova::PlanWriter writer(request, search->model(),
+                            format == kova::PlanFormat::kIcs ? calendarStamp() : std::string());
     bool started = false;
     const kova::PlanResult result =
         kova::runPlan(*search, request, kova::RunControl{}, [&](const kova::PlanPoint &point) {

@@ -9,7 +9,10 @@
 #include <regex>
 #include <sstream>
 
-#include "planner.h"
+#include "overflights.h"
+
+// The libraries' names, as the tests use them.
+using namespace kova;  // NOLINT(build/namespaces)
 
 #ifndef KOVA_DATA_BUILD_DIR
 #error "KOVA_DATA_BUILD_DIR names the build's data directory"

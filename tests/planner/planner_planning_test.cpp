@@ -6,7 +6,10 @@
 #include <set>
 #include <string>
 
-#include "planner.h"
+#include "overflights.h"
+
+// The libraries' names, as the tests use them.
+using namespace kova;  // NOLINT(build/namespaces)
 
 namespace {
 

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "planner.h"
+#include "overflights.h"
 #include "qtk_time.h"
+
+// The libraries' names, as the tests use them.
+using namespace kova;  // NOLINT(build/namespaces)
 
 namespace {
 
@@ -134,7 +137,7 @@ TEST(PlannerParsing, OptionsSetTheSearchAsTheFinderHoldsIt) {
   EXPECT_EQ(*options.radius, 790.0f);
   EXPECT_TRUE(options.band);
   EXPECT_EQ(args.dataDir, "d");
-  EXPECT_EQ(kova::planFormat(options), OutputFormat::kJson);
+  EXPECT_EQ(kova::planFormat(options), PlanFormat::kJson);
   EXPECT_EQ(args.mapFile, "m.svg");
   EXPECT_TRUE(options.map);
 
@@ -143,7 +146,7 @@ TEST(PlannerParsing, OptionsSetTheSearchAsTheFinderHoldsIt) {
                    "--radius", "0"},
                   &defaults, &error),
             ArgsOutcome::kRun);
-  EXPECT_EQ(kova::planFormat(defaults.request), OutputFormat::kText);
+  EXPECT_EQ(kova::planFormat(defaults.request), PlanFormat::kText);
   EXPECT_FALSE(defaults.request.band);
   EXPECT_TRUE(defaults.mapFile.empty());
   EXPECT_FALSE(defaults.request.map);

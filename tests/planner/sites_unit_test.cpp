@@ -16,9 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "planner.h"
+#include "mission.h"
+#include "overflights.h"
+#include "read_sites_file.h"
 #include "run_ordered.h"
-#include "sites.h"
+
+// The libraries' names, as the tests use them.
+using namespace kova;  // NOLINT(build/namespaces)
 
 namespace {
 
@@ -206,7 +210,7 @@ TEST_F(SitesFileReading, ReadsOnlyABoundedRegularFileAndNeverWaits) {
   std::ofstream(regular) << "lat,lon\n1,2\n";
   std::string bytes;
   std::string error;
-  ASSERT_TRUE(readSitesFile(regular.string(), &bytes, &error)) << error;
+  ASSERT_TRUE(kova_io::readSitesFile(regular.string(), &bytes, &error)) << error;
   EXPECT_EQ(bytes, "lat,lon\n1,2\n");
 
   const fs::path fifo = dir_ / "fifo";
@@ -231,11 +235,11 @@ TEST_F(SitesFileReading, ReadsOnlyABoundedRegularFileAndNeverWaits) {
   for (const Row &row : rows) {
     SCOPED_TRACE(row.path.string());
     std::string untouched = "x";
-    EXPECT_FALSE(readSitesFile(row.path.string(), &untouched, &error));
+    EXPECT_FALSE(kova_io::readSitesFile(row.path.string(), &untouched, &error));
     EXPECT_EQ(error, row.message);
     EXPECT_EQ(untouched, "x");
   }
-  ASSERT_TRUE(readSitesFile(atLimit.string(), &bytes, &error)) << error;
+  ASSERT_TRUE(kova_io::readSitesFile(atLimit.string(), &bytes, &error)) << error;
   EXPECT_EQ(bytes.size(), kova::mission::kMaxSitesFileBytes);
   // A file of NUL bytes is read whole and then refused by the reader of its contents.
   std::vector<Site> sites;
@@ -672,7 +676,7 @@ TEST(SitesWriters, CsvAndStatsCsvHaveTheAgreedColumnsAndQuoteNames) {
   SitesRun run;
   run.start = date::year(2011) / 11 / 15;
   run.stop = date::year(2011) / 11 / 17;
-  run.format = OutputFormat::kCsv;
+  run.format = PlanFormat::kCsv;
   const std::vector<Site> sites = {namedSite("Cape, \"C\""), namedSite("empty")};
   const std::vector<PlanPoint> outcomes = {twoPasses(), noPasses()};
   EXPECT_EQ(wholeSitesRun(run, sites, outcomes),
@@ -696,7 +700,7 @@ TEST(SitesWriters, JsonHoldsEverySiteWithItsPassesAndFigures) {
   SitesRun run;
   run.start = date::year(2011) / 11 / 15;
   run.stop = date::year(2011) / 11 / 17;
-  run.format = OutputFormat::kJson;
+  run.format = PlanFormat::kJson;
   run.haveDefaultRadius = true;
   run.defaultRadius = 300.0f;
   const std::vector<Site> sites = {namedSite("A\"1"), namedSite("B")};
@@ -737,7 +741,7 @@ TEST(SitesWriters, JsonHoldsEverySiteWithItsPassesAndFigures) {
 
 TEST(SitesWriters, CalendarNamesTheSiteInSummaryAndUidAndFoldsWithinCharacters) {
   SitesRun run;
-  run.format = OutputFormat::kIcs;
+  run.format = PlanFormat::kIcs;
   run.dtstamp = "20231114T221320Z";
   const std::string name = "Zürich – Sternwarte; Kuppel, Süd";
   const std::string out = wholeSitesRun(run, {namedSite(name)}, {twoPasses()});
@@ -779,7 +783,7 @@ TEST(SitesWriters, CalendarNamesTheSiteInSummaryAndUidAndFoldsWithinCharacters) 
 
 TEST(SitesWriters, TextGivesAHeadingLineThenTheReport) {
   SitesRun run;
-  run.format = OutputFormat::kText;
+  run.format = PlanFormat::kText;
   const PlanPoint o;
   EXPECT_EQ(wholeSitesRun(run, {namedSite("two\nlines")}, {o}, "\n\n OVERFLIGHTS ...\n\n"),
             "Site two lines: latitude 30.5, longitude -80.5\n\n\n OVERFLIGHTS ...\n\n");
@@ -794,7 +798,7 @@ TEST(RegionWriters, CsvJsonAndGeojsonHoldEachCellInGridOrder) {
   ASSERT_TRUE(kova::makeRegionGrid({0, 10, 1, 10.5}, 0.3, &run.grid, &error));
   RevisitFigures some = kova::revisitFigures(twoPasses().passes);
   const RevisitFigures none;
-  const auto whole = [&](OutputFormat format) {
+  const auto whole = [&](PlanFormat format) {
     run.format = format;
     std::string out = regionOutputHead(run);
     for (std::int64_t i = 0; i < 2; ++i) {
@@ -802,13 +806,13 @@ TEST(RegionWriters, CsvJsonAndGeojsonHoldEachCellInGridOrder) {
     }
     return out + regionOutputTail(run);
   };
-  EXPECT_EQ(whole(OutputFormat::kCsv),
+  EXPECT_EQ(whole(PlanFormat::kCsv),
             "lat,lon,passes,ascending,descending,day_passes,first_utc,last_utc,max_gap_h,"
             "mean_gap_h,median_gap_h\r\n"
             "0.95,10.15,2,1,1,0,2011-11-15T02:02:14Z,2011-11-15T06:55:38Z,4.890046416388618,"
             "4.890046416388618,4.890046416388618\r\n"
             "0.95,10.4,0,0,0,0,,,,,\r\n");
-  EXPECT_EQ(whole(OutputFormat::kJson),
+  EXPECT_EQ(whole(PlanFormat::kJson),
             "{\n  \"search\": \"region\",\n  \"start\": \"2011-11-15\",\n  \"stop\": "
             "\"2011-11-17\",\n  \"radius_km\": 300,\n  \"region\": [0, 10, 1, 10.5],\n"
             "  \"cell_deg\": 0.3,\n  \"cells\": [\n"
@@ -819,7 +823,7 @@ TEST(RegionWriters, CsvJsonAndGeojsonHoldEachCellInGridOrder) {
             "    {\"lat\": 0.95, \"lon\": 10.4, \"passes\": 0, \"ascending\": 0, \"descending\": "
             "0, \"day_passes\": 0, \"first_utc\": null, \"last_utc\": null, \"max_gap_h\": "
             "null, \"mean_gap_h\": null, \"median_gap_h\": null}\n  ]\n}\n");
-  const std::string geojson = whole(OutputFormat::kGeojson);
+  const std::string geojson = whole(PlanFormat::kGeojson);
   EXPECT_EQ(geojson.rfind("{\n  \"type\": \"FeatureCollection\",\n  \"features\": [\n    "
                           "{\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\", "
                           "\"coordinates\": [[[10, 0.8999999999999999], [10.3, "
@@ -833,7 +837,7 @@ TEST(RegionWriters, CsvJsonAndGeojsonHoldEachCellInGridOrder) {
                          "0.95, \"lon\": 10.4, \"passes\": 0, "),
             std::string::npos);
   run.header = false;
-  EXPECT_EQ(whole(OutputFormat::kCsv).rfind("0.95,10.15,2,", 0), 0u);
+  EXPECT_EQ(whole(PlanFormat::kCsv).rfind("0.95,10.15,2,", 0), 0u);
 }
 
 // ---- Options -------------------------------------------------------------------------------
@@ -862,7 +866,7 @@ TEST(ManyPointOptions, SitesAndRegionRunsAreReadWithTheirDefaults) {
   EXPECT_EQ(kova::planShard(o).index, 2);
   EXPECT_EQ(kova::planShard(o).count, 3);
   EXPECT_TRUE(o.stats);
-  EXPECT_EQ(kova::planFormat(o), OutputFormat::kCsv);  // --stats writes csv unless told otherwise
+  EXPECT_EQ(kova::planFormat(o), PlanFormat::kCsv);  // --stats writes csv unless told otherwise
 
   OverflightsArgs regionArgs;
   const kova::PlanRequest &r = regionArgs.request;
@@ -875,14 +879,14 @@ TEST(ManyPointOptions, SitesAndRegionRunsAreReadWithTheirDefaults) {
   EXPECT_EQ(r.region->south, -90.0);
   EXPECT_EQ(r.region->east, 180.0);
   EXPECT_EQ(*r.cellDeg, 1.0);
-  EXPECT_EQ(kova::planFormat(r), OutputFormat::kGeojson);
+  EXPECT_EQ(kova::planFormat(r), PlanFormat::kGeojson);
   EXPECT_EQ(r.threads, 0);  // all cores
 
   OverflightsArgs s;
   ASSERT_EQ(
       parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--sites", "s.csv"}, &s, &error),
       ArgsOutcome::kRun);
-  EXPECT_EQ(kova::planFormat(s.request), OutputFormat::kText);
+  EXPECT_EQ(kova::planFormat(s.request), PlanFormat::kText);
 }
 
 TEST(ManyPointOptions, UsageErrorsNameTheOptionsInConflict) {
