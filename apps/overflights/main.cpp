@@ -38,7 +38,7 @@
 //           Many points (--sites, --region): the sites file is read and checked first, then
 //           the search opened as for one point, and writeManyPoints writes the run.
 // Calls:    runServe, parseOverflightsArgs, kova_io::readSitesFile, kova::parseSitesCsv,
-//           inputAtOutput, kova::Search::open, writeManyPoints, kova::runPlan, loadMapLand,
+//           inputAtOutput, kova_io::findShippedData, kova_io::shippedDataDirs, kova::Search::open, writeManyPoints, kova::runPlan, loadMapLand,
 //           svgMap, writeFileAtomically, pointOutput, calendarTimestamp.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +51,7 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "data_dirs.h"
 #include "overflights.h"
 #include "read_sites_file.h"
 #include "serve.h"
@@ -73,34 +74,17 @@ const char *const kProgram = "overflights";
   std::exit(1);
 }
 
-bool holdsPredictionData(const fs::path &dir) {
-  return access((dir / "long.dat").c_str(), R_OK) == 0 &&
-         access((dir / "pred_fit.dat").c_str(), R_OK) == 0;
-}
-
-// The installed data directories: beside the program, then the configured one.
-std::vector<fs::path> installedDataDirs() {
-  std::vector<fs::path> dirs;
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) dirs.push_back(exe.parent_path().parent_path() / KOVA_DATADIR_RELATIVE);
-  dirs.push_back(KOVA_DATADIR_INSTALLED);
-  return dirs;
-}
-
 // The installed data directory when it holds the prediction files, else the working one.
 fs::path defaultDataDir() {
-  for (const fs::path &dir : installedDataDirs()) {
-    if (holdsPredictionData(dir)) return dir;
-  }
-  return ".";
+  const std::string installed = kova_io::findShippedData({"long.dat", "pred_fit.dat"}, false);
+  return installed.empty() ? fs::path(".") : fs::path(installed);
 }
 
-// The land outlines for the map: from the data directory, else the installed one; what is
-// missing is said once on standard error.
+// The land outlines for the map: from the data directory, else the shipped data's
+// directories; what is missing is said once on standard error.
 std::vector<std::string> mapLandDirs(const fs::path &dataDir) {
   std::vector<std::string> dirs = {dataDir.string()};
-  for (const fs::path &dir : installedDataDirs()) dirs.push_back(dir.string());
+  for (const std::string &dir : kova_io::shippedDataDirs(false)) dirs.push_back(dir);
   return dirs;
 }
 
