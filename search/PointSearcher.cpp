@@ -29,6 +29,8 @@
 //           then find()'s exactly.
 //           findCrossings skips the conversion of the passes' instants (so an instant that
 //           could not be converted is not noticed there).
+//           The query's stop token is asked as the orbit loop asks it (every kStopCheckOrbits
+//           orbits of the range); a stopped query ends with Failure::kStopped.
 //           The kept offsets are dropped when they reach 65536 latitude-radius pairs.
 // Calls:    Search::find, searchValuesText, planSearchDates, searchStepCount,
 //           BNDswathOffsets, BNDlimitsFromOffsets, storeStepRow, clampOrbitRange,
@@ -206,9 +208,15 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
   result.firstOrbit = firstOrbit;
   result.lastOrbit = lastOrbit;
 
-  // Each covered orbit, in orbit order.
+  // Each covered orbit, in orbit order; the stop token asked as the orbit loop asks it.
   const PassWords &words = kPointSearchWords;
   bool failed = false;
+  const bool checked = query.stopToken.active();
+  bool halted = false;
+  const auto stopNow = [&](std::size_t j) {
+    if (checked && j % kStopCheckOrbits == 0 && query.stopToken.stopRequested()) halted = true;
+    return halted;
+  };
   const auto take = [&](int orbit, std::size_t j, const PassDraft &draft) {
     const float lonMaxLat = index.longitudes[j];
     if (crossings != nullptr) {
@@ -231,6 +239,7 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
   const std::size_t end = static_cast<std::size_t>(lastOrbit - index.first) + 1;
   if ((end - begin) * 8 < index.longitudes.size()) {
     for (std::size_t j = begin; j < end && !failed; ++j) {
+      if (stopNow(j - begin)) break;
       PassDraft draft;
       if (examineOrbit(table, index.longitudes[j], index.times[j], query.latitude, query.longitude,
                        words, &draft)) {
@@ -242,12 +251,20 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
     const std::int64_t covered =
         narrowestSteps(index.byLongitude, table, index.longitudes.size(), &scratch);
     if (crossings != nullptr) {
+      // The crossings of the covered orbits come in one vectorised sweep, so the token is
+      // asked once, before it.
+      if (stopNow(0)) {
+        result.ok = false;
+        result.failure = Failure::kStopped;
+        return result;
+      }
       crossings->reserve(static_cast<std::size_t>(covered));
       appendCrossings(index, begin, end, query.longitude, scratch, crossings);
       result.ok = true;
       return result;
     }
     for (std::size_t word = begin / 64; word <= (end - 1) / 64 && !failed; ++word) {
+      if (stopNow(word * 64 - begin / 64 * 64)) break;
       std::uint64_t bits = scratch.covered[word];
       while (bits != 0 && !failed) {
         const std::size_t j = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
@@ -264,6 +281,13 @@ Result PointSearcher::run(const Query &query, std::vector<Crossing> *crossings) 
     }
   }
   if (failed) return ordinary();
+  if (halted) {
+    result.ok = false;
+    result.failure = Failure::kStopped;
+    result.passes.clear();
+    if (crossings != nullptr) crossings->clear();
+    return result;
+  }
   result.ok = true;
   return result;
 }

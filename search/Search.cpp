@@ -53,10 +53,22 @@ std::string joinPath(const std::string &dir, const char *name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// A Result ended by the message text.
-Result &endWith(Result &result, std::string text) {
+// The narrowest step's swath width, km: twice the 20 km step.
+constexpr float kNarrowestSwathKm = static_cast<float>(2.0 * mission::kStepKm);
+
+// A Result ended by the message text, for the reason given.
+Result &endWith(Result &result, Failure failure, std::string text) {
   result.messages.push_back({Severity::kError, std::move(text)});
   result.ok = false;
+  result.failure = failure;
+  result.passes.clear();
+  return result;
+}
+
+// A Result ended by the query's stop token: no message.
+Result &stopped(Result &result) {
+  result.ok = false;
+  result.failure = Failure::kStopped;
   result.passes.clear();
   return result;
 }
@@ -75,6 +87,7 @@ std::shared_ptr<const Search> Search::open(const DataPaths &paths) {
   impl->params = BNDreadModParams(paramPath.c_str(), kParamFileName);
   const std::string leapPath =
       paths.leapSecondFile.empty() ? joinPath(paths.dataDir, "leapsec.dat") : paths.leapSecondFile;
+  impl->leapPath = leapPath;
   impl->leapSeconds = LeapSecondTable::load(leapPath);
   if (impl->leapSeconds == nullptr) throw std::bad_alloc();
 
@@ -99,6 +112,13 @@ std::shared_ptr<const Search> Search::open(const DataPaths &paths) {
 
 const std::vector<Message> &Search::loadProblems() const { return impl_->problems; }
 const LeapSecondTable &Search::leapSeconds() const { return *impl_->leapSeconds; }
+const std::string &Search::leapSecondFile() const { return impl_->leapPath; }
+
+double narrowestReach(const Search::Impl &data) {
+  std::call_once(data.reachOnce,
+                 [&data]() { data.reachDeg = swathReach(data.params.params, kNarrowestSwathKm); });
+  return data.reachDeg;
+}
 int Search::lastTableOrbit() const { return impl_->lastTableOrbit; }
 const Search::Model &Search::model() const { return impl_->model; }
 
@@ -127,19 +147,19 @@ Result Search::find(const Query &query) const {
     const int days[2] = {7, 7};
     std::string problem =
         searchValuesText(years, months, days, query.latitude, query.longitude, query.radius);
-    if (!problem.empty()) return endWith(result, std::move(problem));
+    if (!problem.empty()) return endWith(result, Failure::kValues, std::move(problem));
   } else {
     const int years[2] = {query.start.year, query.stop.year};
     const int months[2] = {query.start.month, query.stop.month};
     const int days[2] = {query.start.day, query.stop.day};
     std::string problem =
         searchValuesText(years, months, days, query.latitude, query.longitude, query.radius);
-    if (!problem.empty()) return endWith(result, std::move(problem));
+    if (!problem.empty()) return endWith(result, Failure::kValues, std::move(problem));
     DatePlan plan = planSearchDates(years, months, days, [&](const char *text, TaiSeconds *tai) {
       return leap.utcToTai(text, tai);
     });
     result.orbitStatus = plan.orbitStatus < 0 ? 0 : plan.orbitStatus;
-    if (!plan.ok) return endWith(result, std::move(plan.error));
+    if (!plan.ok) return endWith(result, Failure::kDates, std::move(plan.error));
     if (!plan.notice.empty()) result.messages.push_back({Severity::kNotice, plan.notice});
     firstOrbit = plan.firstOrbit;
     lastOrbit = plan.lastOrbit;
@@ -152,6 +172,7 @@ Result Search::find(const Query &query) const {
   const bool defaults = data.params.status != BND_OK;
   float radius = query.radius;
   StepTable table;
+  int boundsError = BND_OK;
   const bool stepsDone = fillStepTable(&radius, &table, [&](float width, StepBounds *b) {
     int status =
         BNDcheckBoundArgs(&b->ascLower, &b->ascUpper, &b->descLower, &b->descUpper, &b->ascWrap,
@@ -167,17 +188,24 @@ Result Search::find(const Query &query) const {
     if (!text.empty()) {
       result.messages.push_back({isError ? Severity::kError : Severity::kWarning, text});
     }
+    if (isError) boundsError = status;
     return !isError;
   });
   result.radiusUsed = radius;
   if (!stepsDone) {
     result.ok = false;
+    if (boundsError == BND_BOX_OUTSIDE_SWATH) {
+      result.failure = Failure::kBeyondReach;
+      result.reachDeg = narrowestReach(data);
+    } else {
+      result.failure = Failure::kBounds;
+    }
     return result;
   }
 
   // The orbits, from the tables read once.
-  if (!data.fit.ok) return endWith(result, data.fit.error);
-  if (!data.table.ok) return endWith(result, data.table.error);
+  if (!data.fit.ok) return endWith(result, Failure::kTables, data.fit.error);
+  if (!data.table.ok) return endWith(result, Failure::kTables, data.table.error);
   SearchOrbits orbits;
   loadSearchOrbits(&firstOrbit, &lastOrbit, &orbits);
   predictOrbits(data.fit.fit, data.table.table, orbits.first, orbits.last, orbits.longitudes.data(),
@@ -187,23 +215,26 @@ Result Search::find(const Query &query) const {
 
   // The one orbit loop; each pass's instants through the Search's table.
   std::string failure;
-  forEachCoveredOrbit(table, orbits, query.latitude, query.longitude, words,
-                      [&](int orbit, float lonMaxLat, double orbitTime, const PassDraft &pass) {
-                        char utc[64] = {};
-                        if (!converted(leap.taiToUtc(pass.utInstant, utc))) {
-                          failure = conversionFailureText(module, __LINE__, pass.utInstant);
-                          return false;
-                        }
-                        char local[64] = {};
-                        if (!converted(leap.taiToUtc(pass.localInstant, local))) {
-                          failure = conversionFailureText(module, __LINE__, pass.localInstant);
-                          return false;
-                        }
-                        result.passes.push_back(
-                            passFromDraft(orbit, lonMaxLat, orbitTime, pass, words, utc, local));
-                        return true;
-                      });
-  if (!failure.empty()) return endWith(result, std::move(failure));
+  const bool finished = forEachCoveredOrbit(
+      table, orbits, query.latitude, query.longitude, words,
+      [&](int orbit, float lonMaxLat, double orbitTime, const PassDraft &pass) {
+        char utc[64] = {};
+        if (!converted(leap.taiToUtc(pass.utInstant, utc))) {
+          failure = conversionFailureText(module, __LINE__, pass.utInstant);
+          return false;
+        }
+        char local[64] = {};
+        if (!converted(leap.taiToUtc(pass.localInstant, local))) {
+          failure = conversionFailureText(module, __LINE__, pass.localInstant);
+          return false;
+        }
+        result.passes.push_back(
+            passFromDraft(orbit, lonMaxLat, orbitTime, pass, words, utc, local));
+        return true;
+      },
+      &query.stopToken);
+  if (!failure.empty()) return endWith(result, Failure::kConversion, std::move(failure));
+  if (!finished) return stopped(result);
   result.ok = true;
   return result;
 }

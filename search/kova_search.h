@@ -13,6 +13,8 @@
 #ifndef KOVA_SEARCH_H
 #define KOVA_SEARCH_H
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +45,32 @@ struct Date {
   int day;
 };
 
+// When a query (or a run of many) should stop before its end: never (the default), at a
+// deadline of the steady clock, when a flag the caller owns is set, or at whichever comes
+// first. A token is a small value; the flag must outlive every query that carries it.
+class StopToken {
+ public:
+  using Clock = std::chrono::steady_clock;
+  StopToken() = default;
+  explicit StopToken(Clock::time_point deadline) : hasDeadline_(true), deadline_(deadline) {}
+  explicit StopToken(const std::atomic<bool> *flag) : flag_(flag) {}
+  StopToken(const std::atomic<bool> *flag, Clock::time_point deadline)
+      : flag_(flag), hasDeadline_(true), deadline_(deadline) {}
+
+  // Whether the token can ever ask to stop (a deadline or a flag was given).
+  bool active() const { return hasDeadline_ || flag_ != nullptr; }
+  // Whether the flag is set or the deadline has passed.
+  bool stopRequested() const {
+    if (flag_ != nullptr && flag_->load(std::memory_order_relaxed)) return true;
+    return hasDeadline_ && Clock::now() >= deadline_;
+  }
+
+ private:
+  const std::atomic<bool> *flag_ = nullptr;
+  bool hasDeadline_ = false;
+  Clock::time_point deadline_{};
+};
+
 struct Query {
   SearchKind kind = SearchKind::kPoint;
   // The date range, as the programs take it: the start date at 00:00:00 UTC and the stop
@@ -59,6 +87,8 @@ struct Query {
   float latitude = 0.0f;
   float longitude = 0.0f;
   float radius = 0.0f;  // km, 0 .. 800
+  // Checked by the orbit loop: a query asked to stop ends with Failure::kStopped.
+  StopToken stopToken;
 };
 
 // One pass, kept contiguous in a result.
@@ -83,8 +113,31 @@ struct Message {
   std::string text;
 };
 
+// What ended a query that is not ok, as a code beside the messages' texts, so that a caller
+// branches on the code and prints the texts.
+enum class Failure : std::uint8_t {
+  kNone,         // the query was answered (ok)
+  kValues,       // a value outside the programs' ranges (year, month, day, point, radius)
+  kDates,        // a date that does not convert to TAI (no usable leap-second table, a
+                 // date the table refuses), or a start after the stop
+  kBeyondReach,  // the point lies north or south of the narrowest step's swath (its reach,
+                 // Result::reachDeg): the swath bounds' "Box N or S of swath boundaries"
+  kBounds,       // another error of the swath bounds
+  kTables,       // a prediction table (long.dat, pred_fit.dat) that could not be read
+  kConversion,   // a pass's instant that does not convert to UTC
+  kStopped,      // the query's stop token asked it to stop (no message is added)
+};
+
+// "none", "values", "dates", "beyond_reach", "bounds", "tables", "conversion", "stopped".
+const char *failureName(Failure failure);
+
 struct Result {
-  bool ok = false;          // false: an error ended the query; the last message says which
+  bool ok = false;  // false: an error ended the query; the last message says which (but for
+                    // Failure::kStopped, which adds none)
+  Failure failure = Failure::kNone;  // why the query is not ok; kNone when it is
+  // With Failure::kBeyondReach: how far from the equator the narrowest step's swath (40 km
+  // wide) reaches, degrees, a whole number of tenths (swathReach); 0 otherwise.
+  double reachDeg = 0.0;
   int orbitStatus = 0;      // the orbit-number routine's status: 0, 1 or 2 (mission start)
   float radiusUsed = 0.0f;  // the radius searched, 20 * n km
   int firstOrbit = 0;       // the orbit range searched, after the search's clamps
@@ -99,7 +152,9 @@ struct DataPaths {
   std::string leapSecondFile;
 };
 
-class Search {
+// Made only by open(), always held by a shared_ptr: shared_from_this() gives a caller with a
+// reference (kova::runPlan) the pointer the PointSearchers keep.
+class Search : public std::enable_shared_from_this<Search> {
  public:
   // Reads the tables, the swath parameters and the leap-second table once. Never fails:
   // a file that cannot be read is remembered, and every query that would read it answers
@@ -113,8 +168,9 @@ class Search {
   // was read.
   const std::vector<Message> &loadProblems() const;
 
-  // The leap-second table the queries convert with.
+  // The leap-second table the queries convert with, and the file it was read from.
   const LeapSecondTable &leapSeconds() const;
+  const std::string &leapSecondFile() const;
 
   // The last orbit the prediction table lists (orbits above it come from the fit), and the
   // last orbit any search covers (the mission's last, 100000).
@@ -178,6 +234,10 @@ class PointSearcher {
   std::shared_ptr<const Search> search_;
   std::unique_ptr<State> state_;
 };
+
+// The radius a query of radius km searches: 20 * n km for the step count n the search takes
+// (searchStepCount), 20 .. 800.
+float searchedRadius(float radius);
 
 // The instant (TaiSeconds) whose UTC clock reads the local mean solar time at a longitude
 // (degrees, not normalised) when the pass crosses it at crossingTai: the crossing shifted

@@ -34,6 +34,30 @@ constexpr float kBandMinLat = 24.0f;
 constexpr float kBandMaxLat = 37.0f;
 constexpr float kBandHalfWidth = 5.0f;
 
+// ---- The limits of a run's values, the one place every front end takes them from -------
+
+// Dates from 1997 (the mission began on 7 December 1997; earlier dates of 1997 start the
+// search at orbit 158).
+constexpr int kFirstYear = 1997;
+// A point: latitude and longitude, degrees (the longitude not normalised); radius, km.
+constexpr float kMinLatitude = -90.0f;
+constexpr float kMaxLatitude = 90.0f;
+constexpr float kMinLongitude = -360.0f;
+constexpr float kMaxLongitude = 360.0f;
+constexpr float kMinRadiusKm = 0.0f;
+constexpr float kMaxRadiusKm = 800.0f;
+// Threads of one run, and the shards one run may be split into.
+constexpr int kMaxThreads = 4096;
+constexpr int kMaxShards = 1000000;
+// The cells one region run searches, and the cells one heat map or KML draws (a global grid
+// at 0.5 degrees is 259,200; beyond the limit the file would be too large to open).
+constexpr long long kMaxGridCells = 10000000;
+constexpr long long kMaxMapCells = 300000;
+// A sites file: its size, and the length of one physical line (without its line end), both
+// far beyond any real site list, so that a wrong file cannot fill memory.
+constexpr unsigned long kMaxSitesFileBytes = 64ul * 1024ul * 1024ul;  // 64 MiB
+constexpr unsigned long kMaxSitesLineBytes = 64ul * 1024ul;           // 64 KiB
+
 }  // namespace mission
 }  // namespace kova
 

@@ -15,6 +15,10 @@
 #include "mission.h"
 #include "qtk_time.h"
 
+namespace kova {
+class StopToken;  // kova_search.h
+}
+
 // 40 steps of 20 km of swath half-width: a search reaches 800 km at most.
 constexpr int kMaxSearchSteps = kova::mission::kMaxSteps;
 
@@ -151,11 +155,25 @@ bool fillStepTable(float *radius, StepTable *table,
 // The one orbit loop of the searches: every orbit of *orbits whose swath covers the point
 // (examineOrbit), in ascending order, is handed to onPass with its orbit number, its
 // maximum-latitude longitude, its time and the draft; the loop stops when onPass returns
-// false.
+// false. stop (may be null): asked every kStopCheckOrbits orbits; the function value is
+// false when the loop ended because it asked to stop, true otherwise.
 using PassHandler =
     std::function<bool(int orbit, float lonMaxLat, double orbitTime, const PassDraft &pass)>;
-void forEachCoveredOrbit(const StepTable &table, const SearchOrbits &orbits, float latitude,
-                         float longitude, const PassWords &words, const PassHandler &onPass);
+constexpr int kStopCheckOrbits = 256;
+bool forEachCoveredOrbit(const StepTable &table, const SearchOrbits &orbits, float latitude,
+                         float longitude, const PassWords &words, const PassHandler &onPass,
+                         const kova::StopToken *stop = nullptr);
+
+// ---- The swath's reach ------------------------------------------------------------------
+
+// Whether the swath bounds of the given width (km) accept a point at this latitude (the
+// search's own bounds calls, with the parameters it read).
+struct SwathParams;
+bool latitudeWithinSwath(const SwathParams &params, float width, float latitude);
+
+// The largest latitude, to 0.1 degree, up to which the swath of the given width reaches,
+// north and south.
+double swathReach(const SwathParams &params, float width);
 
 // ---- Message texts (each begins and ends as the programs print it) ----------------------
 

@@ -35,13 +35,20 @@ struct Search::Impl {
   FitRead fit;
   TableRead table;
   SwathParamsRead params;
+  std::string leapPath;  // the leap-second table's file
   std::shared_ptr<const LeapSecondTable> leapSeconds;
   Model model;
   std::vector<Message> problems;
   int lastTableOrbit = 0;
   mutable std::once_flag indexOnce;
   mutable std::unique_ptr<const OrbitIndex> index;
+  mutable std::once_flag reachOnce;  // the narrowest step's reach, found on first need
+  mutable double reachDeg = 0.0;
 };
+
+// How far from the equator the narrowest step's swath reaches (swathReach of the parameters
+// read), degrees; computed on the first call (any thread), then kept.
+double narrowestReach(const Search::Impl &data);
 
 // The Pass of a covered orbit from the search's draft and its instants' form A texts.
 Pass passFromDraft(int orbit, float lonMaxLat, double orbitTime, const PassDraft &draft,

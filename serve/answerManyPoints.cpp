@@ -15,30 +15,29 @@
 // Notes:    Parameters: kCoverage region, cell, start, stop, radius, format (json when
 //           absent: json, geojson, csv or kml), figure (--map-figure); kSites start, stop,
 //           radius, stats (a flag), format (json when absent), tz; kMap region, cell, start,
-//           stop, radius, figure. Each is the option of the command line of that name and
-//           read by its parser (readApiOptions). The list of kSites is read by the command
-//           line's reader of a sites file (parseSitesCsv).
-//           The run is runManyPoints on the shared Search with one thread: the server's
-//           parallelism is its requests. Its output goes into memory; its messages (the
-//           notices, the count of points beyond the swath's reach) are the command line's
-//           standard error and are not part of the answer. The heat map is drawn by the
-//           same routine into a scratch file of the server's own (a directory made for the
-//           one request, mode 0700, removed afterwards), so that it is the command line's
-//           byte for byte.
-// Calls:    readApiOptions, openTimeZone, parseSitesCsv, makeRegionGrid, runManyPoints,
-//           labelAnswer.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+//           stop, radius, figure. Each is the option of the command line of that name, read
+//           and validated by the planning library (readApiOptions). The list of kSites is
+//           read by the command line's reader of a sites file (kova::parseSitesCsv).
+//           The run is kova::runPlan on the shared Search with one thread (the server's
+//           parallelism is its requests), stopped at the server's time limit; its failure
+//           code decides an error's status (failedAnswer). The answer is written in memory by
+//           the command line's writers (kova::PlanWriter), and the heat map drawn from the run's
+//           cells (regionHeatMap), so that both are the command line's byte for byte. The
+//           run's messages (the notices, the count of points beyond the swath's reach) are
+//           the command line's standard error and are not part of the answer.
+// Calls:    readApiOptions, kova::parseSitesCsv, kova::makeRegionGrid, kova::runPlan,
+//           kova::PlanWriter, regionHeatMap, failedAnswer, labelAnswer.
+#include <chrono>
 
 #include "serve.h"
-#include "sites.h"
 
 namespace {
+
+// The calendar's DTSTAMP; an unusable SOURCE_DATE_EPOCH is only the command line's to report.
+std::string calendarStamp() {
+  std::string ignored;
+  return kova::icsTimestamp(&ignored);
+}
 
 const RouteParams kCoverageParams = {
     {"region", "cell", "start", "stop", "radius", "format", "figure"},
@@ -56,31 +55,6 @@ QueryAnswer failure(int status, const std::string &message) {
   return reply;
 }
 
-// A directory of the request's own for the heat map, removed with its file at the end.
-struct ScratchDir {
-  std::string path;
-  ScratchDir() {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kova-serve-XXXXXX";
-    if (mkdtemp(&pattern[0]) != nullptr) path = pattern;
-  }
-  ~ScratchDir() {
-    if (path.empty()) return;
-    unlink((path + "/map.svg").c_str());
-    rmdir(path.c_str());
-  }
-  ScratchDir(const ScratchDir &) = delete;
-  ScratchDir &operator=(const ScratchDir &) = delete;
-};
-
-std::string trimmed(const std::string &text) {
-  const std::size_t first = text.find_first_not_of("\r\n ");
-  if (first == std::string::npos) return "";
-  const std::size_t last = text.find_last_not_of("\r\n ");
-  return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
@@ -95,31 +69,24 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
     return failure(400, "missing --region");
   }
 
-  std::unique_ptr<ScratchDir> scratch;
-  std::vector<std::string> extra;
+  std::vector<kova::PlanOption> extra;
   if (route == QueryRoute::kSites) {
-    extra.push_back("--sites=(the request body)");
+    extra.push_back({"sites", std::string("(the request body)")});
   } else if (route == QueryRoute::kMap) {
-    scratch = std::make_unique<ScratchDir>();
-    if (scratch->path.empty()) return failure(500, "cannot make a scratch directory");
-    extra.push_back("--map=" + scratch->path + "/map.svg");
-    extra.push_back("--format=csv");  // the run's output is not the answer: the map is
+    extra.push_back({"map", std::string("(the answer)")});
+    extra.push_back({"format", std::string("csv")});  // the run's output is not the answer
   }
-  PlannerOptions options;
+  kova::PlanRequest request;
   std::string error;
   int status = 400;
-  if (!readApiOptions(params, known, extra, context.options.maxDays, &options, &status, &error)) {
+  if (!readApiOptions(params, known, extra, context.options.maxDays, &request, &status, &error)) {
     return failure(status, error);
   }
-  options.threads = 1;
-  if (!options.timeZone.empty()) {
-    // The run looks the zone up itself; opened here first, it is only read there.
-    if (openTimeZone(options.timeZone, &error) == nullptr) return failure(400, error);
-  }
+  request.threads = 1;
 
-  std::vector<Site> sites;
   if (route == QueryRoute::kSites) {
-    if (!parseSitesCsv(body, options.radiusGiven, options.radius, &sites, &error)) {
+    std::vector<kova::Site> sites;
+    if (!kova::parseSitesCsv(body, request.radius, &sites, &error)) {
       return failure(400, "--sites (the request body): " + error);
     }
     if (sites.size() > static_cast<std::size_t>(context.options.maxSites)) {
@@ -127,61 +94,48 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
                               " sites; this server answers at most " +
                               std::to_string(context.options.maxSites) + " in one query");
     }
+    request.sites = std::move(sites);
   } else {
-    RegionGrid grid;
-    const double *b = options.regionBounds;
-    if (!makeRegionGrid(b[0], b[1], b[2], b[3], options.cellDeg, &grid, &error)) {
+    kova::RegionGrid grid;
+    if (!kova::makeRegionGrid(*request.region, *request.cellDeg, &grid, &error)) {
       return failure(400, error);
     }
     if (grid.cells() > context.options.maxCells) {
-      return failure(422, "the region with --cell " + shortestReal(grid.cellDeg) + " makes " +
+      return failure(422, "the region with --cell " + kova::shortestReal(grid.cellDeg) + " makes " +
                               std::to_string(grid.cells()) +
                               " cells; this server answers at most " +
                               std::to_string(context.options.maxCells) + " in one query");
     }
   }
 
-  char *outBytes = nullptr;
-  std::size_t outSize = 0;
-  char *errBytes = nullptr;
-  std::size_t errSize = 0;
-  std::FILE *out = open_memstream(&outBytes, &outSize);
-  std::FILE *err = open_memstream(&errBytes, &errSize);
-  int ran = 1;
-  bool written = false;
-  if (out != nullptr && err != nullptr) {
-    ran = runManyPoints(options, sites, context.search, options.mapFile, context.land, out, err);
-    written = std::fflush(out) == 0 && !std::ferror(out) && std::fflush(err) == 0;
-  }
+  kova::RunControl control;
+  control.stop = kova::StopToken(kova::StopToken::Clock::now() +
+                                 std::chrono::seconds(context.options.timeLimit));
+  const kova::PlanFormat format = kova::planFormat(request);
+  kova::PlanWriter writer(request, context.search->model(),
+                          format == kova::PlanFormat::kIcs ? calendarStamp() : std::string());
   QueryAnswer reply;
-  std::string messages;
-  if (out != nullptr) std::fclose(out);
-  if (err != nullptr) std::fclose(err);
-  if (written) {
-    reply.body.assign(outBytes, outSize);
-    messages.assign(errBytes, errSize);
-  }
-  std::free(outBytes);
-  std::free(errBytes);
-  if (!written) return failure(500, "cannot hold the answer in memory");
-  if (ran != 0) {
-    const std::string message = trimmed(messages);
-    return failure(422, message.empty() ? "the run failed" : message);
-  }
+  bool started = false;
+  const kova::PlanResult result =
+      kova::runPlan(*context.search, request, control, [&](const kova::PlanPoint &point) {
+        if (!started) reply.body += writer.head();
+        started = true;
+        reply.body += writer.point(point);
+      });
+  const QueryAnswer failed = failedAnswer(context, result);
+  if (failed.status != 200) return failed;
+  if (!started) reply.body += writer.head();
+  reply.body += writer.tail();
 
   reply.status = 200;
   if (route == QueryRoute::kMap) {
-    std::ifstream in(options.mapFile, std::ios::binary);
-    std::ostringstream map;
-    map << in.rdbuf();
-    if (!in.good() && !in.eof()) return failure(500, "cannot read the heat map back");
-    reply.body = map.str();
+    reply.body = kova::regionHeatMap(request, writer.heatCells(), context.land);
     reply.contentType = "image/svg+xml";
     return reply;
   }
   const std::string stem =
       std::string(route == QueryRoute::kSites ? "kova-sites-" : "kova-coverage-") +
-      isoDateText(options.start) + "-" + isoDateText(options.stop);
-  labelAnswer(options.format, stem, &reply);
+      kova::isoDateText(*request.start) + "-" + kova::isoDateText(*request.stop);
+  labelAnswer(format, stem, &reply);
   return reply;
 }

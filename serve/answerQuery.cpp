@@ -11,25 +11,33 @@
 //           parameter named as such); 422 when the dates span more than --max-days days,
 //           and with the search's own message when the search of this query fails (the
 //           command line's exit status 1); 500 when the answer cannot be written to memory.
-// Notes:    The parameters become the command line's arguments and are read by
-//           parseOverflightsArgs itself (readApiOptions), so every check and every message
-//           is the command line's, and so are the checks it makes next: the --tz zone, the
-//           latitude within the swath's reach (swathReachRefusal), both 400 here. Routes know:
-//           start, stop, lat, lon, radius, band (a flag); kPasses format and tz; kMap figure
-//           and cell, which the parser refuses without --region (a region's map is
+// Notes:    The parameters are the command line's options by name, read by the planning
+//           library's reader and validated (readApiOptions), so every check and every message
+//           is the command line's, the --tz zone's included (400). Routes know: start, stop,
+//           lat, lon, radius, band (a flag); kPasses format and tz; kMap figure and cell,
+//           which the validator refuses without --region (a region's map is
 //           answerManyPoints'). Neither --data nor --map can be asked for: the data are the
 //           server's, opened once.
-//           The run is the command line's own: runOverflightSearch on the shared Search,
-//           then writeOverflights (or svgMap) into a memory stream.
-// Calls:    readApiOptions, openTimeZone, swathReachRefusal, runOverflightSearch,
-//           localTimeText, writeOverflights, svgMap, icsTimestamp, labelAnswer.
-#include "search_query.h"
+//           The run is kova::runPlan on the shared Search, stopped at the server's time limit
+//           (its stop token: the query pool answers 503 then, and the pool's thread is free
+//           again as soon as the search notices). Its failure code decides the answer: a
+//           point beyond the swath's reach is 400 with the command line's refusal; a search
+//           that fails (the data, a bounds error) 422 with the run's text or the search's
+//           own last message. The answer is written by the command line's writers into
+//           memory (pointOutput, svgMap), with text the search's messages first as on
+//           standard output.
+// Calls:    readApiOptions, kova::runPlan, pointOutput, svgMap, icsTimestamp, labelAnswer.
+#include <chrono>
+
 #include "serve.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
+
+// The calendar's DTSTAMP; an unusable SOURCE_DATE_EPOCH is only the command line's to report.
+std::string calendarStamp() {
+  std::string ignored;
+  return kova::icsTimestamp(&ignored);
+}
 
 const RouteParams kPassesParams = {
     {"start", "stop", "lat", "lon", "radius", "band", "format", "tz"}, {"band"}, {}};
@@ -46,82 +54,43 @@ QueryAnswer failure(int status, const std::string &message) {
   return reply;
 }
 
-// A message's text without the blank lines around it.
-std::string trimmed(const std::string &text) {
-  const std::size_t first = text.find_first_not_of("\r\n ");
-  if (first == std::string::npos) return "";
-  const std::size_t last = text.find_last_not_of("\r\n ");
-  return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const QueryParams &params) {
   const RouteParams &known = route == QueryRoute::kPasses ? kPassesParams : kMapParams;
-  PlannerOptions options;
+  kova::PlanRequest request;
   std::string error;
   int status = 400;
-  if (!readApiOptions(params, known, {}, context.options.maxDays, &options, &status, &error)) {
+  if (!readApiOptions(params, known, {}, context.options.maxDays, &request, &status, &error)) {
     return failure(status, error);
   }
 
-  // The command line's checks after its options: the --tz zone, and a latitude the swath
-  // cannot reach (both bad usage there).
-  const date::time_zone *zone = nullptr;
-  if (!options.timeZone.empty()) {
-    zone = openTimeZone(options.timeZone, &error);
-    if (zone == nullptr) return failure(400, error);
-  }
-  const std::string refusal = swathReachRefusal(context.search->model(), options);
-  if (!refusal.empty()) return failure(400, refusal);
-
-  SearchResult result;
-  std::string searchError;
-  if (runOverflightSearch(*context.search, options, &result, &searchError) != 0) {
-    // The data were checked at start: what fails now is the search of this query (a point
-    // the swath bounds cannot place, say), with the search's own message.
-    if (searchError.empty() && !result.search.messages.empty()) {
-      searchError = trimmed(result.search.messages.back().text);
-    }
-    return failure(422, searchError.empty() ? "the search failed" : searchError);
-  }
-
-  if (zone != nullptr) {
-    result.localTimes = true;
-    for (PassRecord &pass : result.passes) pass.localTime = localTimeText(*zone, pass.crossingUtc);
-  }
+  kova::RunControl control;
+  control.stop = kova::StopToken(kova::StopToken::Clock::now() +
+                                 std::chrono::seconds(context.options.timeLimit));
+  const kova::PlanResult result = kova::runPlan(*context.search, request, control);
+  const QueryAnswer refused = failedAnswer(context, result);
+  if (refused.status != 200) return refused;
+  const kova::PlanPoint &point = result.points.front();
 
   QueryAnswer reply;
   reply.status = 200;
-  const std::string stem =
-      "kova-passes-" + isoDateText(options.start) + "-" + isoDateText(options.stop);
   if (route == QueryRoute::kMap) {
-    MapSettings settings;
+    kova::MapSettings settings;
     settings.land = context.land;
-    reply.body = svgMap(options, result, context.search->model(), &settings);
+    reply.body = kova::svgMap(request, point, context.search->model(), &settings);
     reply.contentType = "image/svg+xml";
     return reply;
   }
-  char *bytes = nullptr;
-  std::size_t size = 0;
-  std::FILE *out = open_memstream(&bytes, &size);
-  if (out == nullptr) {
-    return failure(500, "cannot hold the answer in memory");
+  const kova::PlanFormat format = kova::planFormat(request);
+  if (format == kova::PlanFormat::kText) {
+    for (const kova::Message &message : point.messages) reply.body += message.text;
   }
-  if (options.format == OutputFormat::kText) {
-    for (const kova::Message &message : result.search.messages) {
-      std::fputs(message.text.c_str(), out);
-    }
-  }
-  writeOverflights(*context.search, options, result,
-                   options.format == OutputFormat::kIcs ? icsTimestamp() : std::string(), out);
-  const bool written = std::fflush(out) == 0 && !std::ferror(out);
-  std::fclose(out);
-  if (written) reply.body.assign(bytes, size);
-  std::free(bytes);
-  if (!written) {
-    return failure(500, "cannot hold the answer in memory");
-  }
-  labelAnswer(options.format, stem, &reply);
+  reply.body +=
+      kova::pointOutput(context.search->model(), request, point,
+                        format == kova::PlanFormat::kIcs ? calendarStamp() : std::string());
+  const std::string stem =
+      "kova-passes-" + kova::isoDateText(*request.start) + "-" + kova::isoDateText(*request.stop);
+  labelAnswer(format, stem, &reply);
   return reply;
 }

@@ -1,13 +1,14 @@
 // readApiOptions: a request's parameters read as the command line reads its options.
 //
 // Given:    params   the request's parameters, in their order
-//           route    the parameters the route knows (apiArguments)
-//           extra    options the server adds itself, after the request's (--sites=... for a
-//                    posted site list, --map=... for a heat map drawn into a scratch file)
+//           route    the parameters the route knows (apiOptions)
+//           extra    options the server adds itself, after the request's (sites for a posted
+//                    site list, map for a region's heat map)
 //           maxDays  the most days one query may span (--max-days)
-// Returned: *options  the options, as parseOverflightsArgs reads them
+// Returned: *request  the request, read option by option by the planning library's reader
+//                     and validated as the command line's are
 //           *status   on false: 400, or 422 for a query above the days limit
-//           *error    on false: the command line's message (or apiArguments' for parameters
+//           *error    on false: the command line's message (or apiOptions' for parameters
 //                     it does not take), or the limit's
 //           (function) true when the query may run
 // Notes:    A route that knows format and is given none answers json: the agreed default of
@@ -15,7 +16,8 @@
 //           A parameter's name or value that the message quotes may hold control
 //           characters (a query can carry any byte): they are shown as \n, \r, \t or
 //           \xNN, so that the message is one line.
-// Calls:    apiArguments, parseOverflightsArgs, daySpan, isoDateText.
+// Calls:    apiOptions, kova::PlanOptionReader, kova::validatePlanRequest, daySpan,
+//           kova::isoDateText.
 #include <algorithm>
 
 #include "serve.h"
@@ -47,44 +49,31 @@ std::string oneLine(const std::string &text) {
 }
 
 bool readOptions(const QueryParams &params, const RouteParams &route,
-                 const std::vector<std::string> &extra, int maxDays, PlannerOptions *options,
-                 int *status, std::string *error) {
+                 const std::vector<kova::PlanOption> &extra, int maxDays,
+                 kova::PlanRequest *request, int *status, std::string *error) {
   *status = 400;
-  std::vector<std::string> args;
-  if (!apiArguments(params, route, &args, error)) {
-    return false;
-  }
+  std::vector<kova::PlanOption> options;
+  if (!apiOptions(params, route, &options, error)) return false;
   const bool knowsFormat =
       std::find(route.names.begin(), route.names.end(), "format") != route.names.end();
   const bool formatGiven =
       std::any_of(params.begin(), params.end(), [](const auto &p) { return p.first == "format"; });
-  if (knowsFormat && !formatGiven) {
-    args.push_back("--format=json");
-  }
-  args.insert(args.end(), extra.begin(), extra.end());
+  if (knowsFormat && !formatGiven) options.push_back({"format", std::string("json")});
+  options.insert(options.end(), extra.begin(), extra.end());
 
-  std::vector<char *> argv;
-  for (std::string &arg : args) {
-    argv.push_back(&arg[0]);
+  kova::PlanOptionReader reader(request);
+  for (const kova::PlanOption &option : options) {
+    if (!reader.read(option.name, option.value ? &*option.value : nullptr, error)) return false;
   }
-  argv.push_back(nullptr);
-  switch (parseOverflightsArgs(static_cast<int>(args.size()), argv.data(), options, error)) {
-    case ArgsOutcome::kRun:
-      break;
-    case ArgsOutcome::kBadUsage:
-      return false;
-    case ArgsOutcome::kHelp:
-    case ArgsOutcome::kVersion:
-      *error = "not a query";  // no route knows --help or --version
-      return false;
-  }
+  *error = kova::validatePlanRequest(*request);
+  if (!error->empty()) return false;
 
-  const long days = daySpan(options->start, options->stop);
+  const long days = daySpan(*request->start, *request->stop);
   if (days > maxDays) {
     *status = 422;
-    *error = "the dates " + isoDateText(options->start) + " .. " + isoDateText(options->stop) +
-             " span " + std::to_string(days) + " days; this server answers at most " +
-             std::to_string(maxDays) + " days in one query";
+    *error = "the dates " + kova::isoDateText(*request->start) + " .. " +
+             kova::isoDateText(*request->stop) + " span " + std::to_string(days) +
+             " days; this server answers at most " + std::to_string(maxDays) + " days in one query";
     return false;
   }
   return true;
@@ -93,9 +82,9 @@ bool readOptions(const QueryParams &params, const RouteParams &route,
 }  // namespace
 
 bool readApiOptions(const QueryParams &params, const RouteParams &route,
-                    const std::vector<std::string> &extra, int maxDays, PlannerOptions *options,
-                    int *status, std::string *error) {
-  if (readOptions(params, route, extra, maxDays, options, status, error)) return true;
+                    const std::vector<kova::PlanOption> &extra, int maxDays,
+                    kova::PlanRequest *request, int *status, std::string *error) {
+  if (readOptions(params, route, extra, maxDays, request, status, error)) return true;
   *error = oneLine(*error);
   return false;
 }

@@ -28,7 +28,7 @@
 //           (503); queries given up on that still run 2 s later are not waited for (the
 //           process ends without them). SIGPIPE is ignored: a client that goes away is a
 //           write error.
-// Calls:    parseServeArgs, kova::Search::open, loadMapLand, sourceDateEpochWarning,
+// Calls:    parseServeArgs, kova::Search::open, loadMapLand, kova::icsTimestamp,
 //           openListenSocket, hostRuleFor, isLoopbackAddress, ServeHandler, QueryPool,
 //           HttpServer.
 #include <arpa/inet.h>
@@ -194,9 +194,12 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
     return 1;
   }
 
-  const std::string epochWarning = sourceDateEpochWarning();
+  // A SOURCE_DATE_EPOCH that is not usable is said once, here, and then forgotten, so that
+  // the calendars' DTSTAMPs take the time of each request without a warning each.
+  std::string epochWarning;
+  kova::icsTimestamp(&epochWarning);
   if (!epochWarning.empty()) {
-    std::fprintf(stderr, "%s\n", epochWarning.c_str());
+    std::fprintf(stderr, "%s: warning: %s\n", kProgram, epochWarning.c_str());
     unsetenv("SOURCE_DATE_EPOCH");
   }
 

@@ -1,9 +1,10 @@
 // serve.h: `overflights serve`, the planner's web server: the command line's answers over
 // HTTP on loopback, and the planner's page from its www directory.
 //
-// The server reads every query through the command line's own parser (the parameters
-// become an argument vector for parseOverflightsArgs), so that a web user and a shell user
-// get the same checks and the same messages, and answers with the same writers.
+// The server reads every query into a kova::PlanRequest with the planning library's own
+// option reader and validator (the parameters are the command line's options by name), so
+// that a web user and a shell user get the same checks and the same messages, runs it with
+// kova::runPlan under the request's deadline, and answers with the same writers.
 #ifndef KOVA_SERVE_H
 #define KOVA_SERVE_H
 
@@ -16,10 +17,16 @@
 #include <utility>
 #include <vector>
 
+#include "formats.h"
 #include "http_layer.h"
 #include "maps.h"
-#include "planner.h"
-#include "sites.h"
+#include "plan.h"
+
+// The library names the server's own files use as they stand (runServe.cpp).
+using kova::loadMapLand;
+using kova::MapLand;
+using kova::shortestReal;
+using kova::SwathModel;
 
 // ---- Options -------------------------------------------------------------------------------
 
@@ -74,28 +81,25 @@ struct RouteParams {
   std::vector<std::pair<std::string, std::string>> renamed;  // {parameter, option}
 };
 
-// The parameters as the command line's arguments: "overflights", then "--name=value" per
-// parameter in the request's order ("--name" for a set flag). False, with *error naming
-// them, for parameters the route does not know, a flag with another value, or a value
-// holding a NUL byte (the parser reads C strings).
-bool apiArguments(const QueryParams &params, const RouteParams &route,
-                  std::vector<std::string> *args, std::string *error);
+// The parameters as the options of a run (kova::PlanOption), in the request's order: the
+// parameter's name (or the route's renaming of it) with its value, a set flag without one.
+// False, with *error naming them, for parameters the route does not know, a flag with
+// another value, or a value holding a NUL byte.
+bool apiOptions(const QueryParams &params, const RouteParams &route,
+                std::vector<kova::PlanOption> *options, std::string *error);
 
-// The parameters read as the command line reads its options: apiArguments, "--format=json"
-// when the route knows format and none is given, then extra (options of the server's own,
-// such as --sites=... for a posted list), all read by parseOverflightsArgs; then the days
-// of the query against maxDays. False with *status 400 (*error the command line's message,
-// or apiArguments') or 422 (*error naming the limit).
+// The parameters read as the command line reads its options: apiOptions, format json when
+// the route knows format and none is given, then extra (options of the server's own: sites
+// for a posted list, map for a heat map), each read by kova::PlanOptionReader, the request
+// validated (kova::validatePlanRequest, its time zone included); then the days of the query
+// against maxDays. False with *status 400 (*error the command line's message, or
+// apiOptions') or 422 (*error naming the limit).
 bool readApiOptions(const QueryParams &params, const RouteParams &route,
-                    const std::vector<std::string> &extra, int maxDays, PlannerOptions *options,
-                    int *status, std::string *error);
-
-// The --tz zone, looked up and first used on one thread at a time, so that the requests'
-// threads then only read it; null with *error (the command line's message) when unknown.
-const date::time_zone *openTimeZone(const std::string &name, std::string *error);
+                    const std::vector<kova::PlanOption> &extra, int maxDays,
+                    kova::PlanRequest *request, int *status, std::string *error);
 
 // Days from start to stop, both included (1 for one day; 0 or less when stop precedes start).
-long daySpan(const CalendarDate &start, const CalendarDate &stop);
+long daySpan(const date::year_month_day &start, const date::year_month_day &stop);
 
 // The file under wwwRoot that an URL path names, or empty when it names none: a path
 // holding "..", "." or empty segments, a backslash or a NUL byte, one that is not absolute,
@@ -136,12 +140,18 @@ struct QueryAnswer {
 
 // Gives a successful answer the content type of its format and, for the formats a browser
 // downloads (csv, ics, kml), the file name <stem>.<extension>.
-void labelAnswer(OutputFormat format, const std::string &stem, QueryAnswer *answer);
+void labelAnswer(kova::PlanFormat format, const std::string &stem, QueryAnswer *answer);
 
 // The answer to GET /api/passes or /api/map.svg with these parameters: 400 with the command
 // line's message for a bad query, 422 above the server's limits or when the search of the
 // query fails (its message); else the command line's output for the same query.
 QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const QueryParams &params);
+
+// The answer for a run that failed, from its failure code: 400 for a refused request or a
+// point beyond the swath's reach (its text), 503 for a run stopped at the time limit, 422
+// for a search that failed (the run's text, or the search's last message); status 200 (and
+// nothing else) when the run did not fail.
+QueryAnswer failedAnswer(const ServeContext &context, const kova::PlanResult &result);
 
 // The answer to the many-point routes, the command line's --sites and --region runs:
 // GET /api/coverage (kCoverage), POST /api/sites (kSites, the sites CSV as body), and

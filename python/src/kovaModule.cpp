@@ -35,9 +35,8 @@
 //           a byte that the time code grammar refuses, so such a text fails as malformed
 //           rather than being cut short; a text holding a NUL anywhere (after the 'Z' too,
 //           where the grammar looks no further) is TIME_BAD_FORMAT without a conversion.
-// Calls:    parseSearchQuery, cachedSearch, cachedTable, swathReachRefusal,
-//           findTimeZone, runOverflightSearch, rangeCoverageWarnings, localTimeText,
-//           parseOptionList, readSitesFile, parseSitesCsv, runManyPoints,
+// Calls:    kova::readPlanOptions, cachedSearch, cachedTable, kova::runPlan, readSitesFile,
+//           kova::parseSitesCsv, kova::PlanWriter,
 //           kova::LeapSecondTable::taiToUtc, utcToTai, QTK_TD_TAItoUTC, QTK_TD_UTCtoTAI.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -55,14 +54,21 @@
 #include <utility>
 #include <vector>
 
+#include "formats.h"
 #include "kova_python.h"
+#include "plan.h"
 #include "qtk_time.h"
-#include "search_query.h"
-#include "sites.h"
+#include "read_sites_file.h"
 
 namespace py = pybind11;
 
 namespace {
+
+// The calendar's DTSTAMP; an unusable SOURCE_DATE_EPOCH is only the command line's to report.
+std::string calendarStamp() {
+  std::string ignored;
+  return kova::icsTimestamp(&ignored);
+}
 
 constexpr std::size_t kFormALength = 27;  // "YYYY-MM-DDThh:mm:ss.ffffffZ"
 constexpr char kRefusedByte = '\x7f';     // not part of any time code text
@@ -132,12 +138,11 @@ const char *severityName(kova::Severity severity) {
 // The width of local_time: the texts' longest, at least that of "2011-11-14T21:02:14-05:00".
 constexpr std::size_t kLocalTimeWidth = 25;
 
-py::array passArray(const SearchResult &result) {
-  const std::vector<PassRecord> &passes = result.passes;
+py::array passArray(const std::vector<kova::PassRecord> &passes, bool localTimes) {
   std::size_t localWidth = 0;
-  if (result.localTimes) {
+  if (localTimes) {
     localWidth = kLocalTimeWidth;
-    for (const PassRecord &record : passes) {
+    for (const kova::PassRecord &record : passes) {
       localWidth = std::max(localWidth, record.localTime.size());
     }
   }
@@ -160,7 +165,7 @@ py::array passArray(const SearchResult &result) {
   const std::size_t itemSize = static_cast<std::size_t>(dtype.itemsize());
   char *base = static_cast<char *>(array.mutable_data());
   for (std::size_t i = 0; i < passes.size(); ++i) {
-    const PassRecord &record = passes[i];
+    const kova::PassRecord &record = passes[i];
     const kova::Pass &pass = record.pass;
     char *item = base + i * itemSize;
     std::memcpy(item + orbitAt, &pass.orbit, sizeof pass.orbit);
@@ -178,77 +183,54 @@ py::array passArray(const SearchResult &result) {
   return array;
 }
 
-// The query of the values as typed, read as the command line reads them, and the zone of
-// --tz (null without one); ValueError with the command line's message for a refused value.
-const date::time_zone *readQuery(const std::string &start, const std::string &stop,
-                                 const std::string &lat, const std::string &lon,
-                                 const std::string &radius, bool band,
-                                 const std::optional<std::string> &timeZone,
-                                 PlannerOptions *options) {
+// The query of the values as typed, read as the command line reads them (the planning
+// library's option reader and validator, the zone of --tz looked up among its checks);
+// ValueError with the command line's message for a refused value.
+void readQuery(const std::string &start, const std::string &stop, const std::string &lat,
+               const std::string &lon, const std::string &radius, bool band,
+               const std::optional<std::string> &timeZone, kova::PlanRequest *request) {
+  std::vector<kova::PlanOption> given = {
+      {"start", start}, {"stop", stop}, {"lat", lat}, {"lon", lon}, {"radius", radius}};
+  if (band) given.push_back({"band", std::nullopt});
+  if (timeZone) given.push_back({"tz", *timeZone});
   std::string error;
-  if (!parseSearchQuery(start, stop, lat, lon, radius, band, timeZone ? &*timeZone : nullptr,
-                        options, &error)) {
-    throw py::value_error(error);
+  {
+    py::gil_scoped_release release;  // the first lookup of a zone reads the zone database
+    error = kova::readPlanOptions(given, request);
   }
-  const date::time_zone *zone = nullptr;
-  if (timeZone) {
-    {
-      py::gil_scoped_release release;  // the first lookup reads the zone database
-      zone = findTimeZone(options->timeZone, &error);
-    }
-    if (zone == nullptr) {
-      throw py::value_error(error);
-    }
-  }
-  return zone;
+  if (!error.empty()) throw py::value_error(error);
 }
 
 py::tuple findPasses(const std::string &start, const std::string &stop, const std::string &lat,
                      const std::string &lon, const std::string &radius, bool band,
                      const std::optional<std::string> &timeZone, const std::string &dataDir,
                      const std::string &leapFile) {
-  PlannerOptions options;
-  const date::time_zone *zone = readQuery(start, stop, lat, lon, radius, band, timeZone, &options);
-  SearchResult result;
-  std::string failure;
-  std::string refusal;
-  std::vector<std::string> rangeWarnings;
-  int status = 0;
+  kova::PlanRequest request;
+  readQuery(start, stop, lat, lon, radius, band, timeZone, &request);
+  kova::PlanResult result;
   {
     py::gil_scoped_release release;
     const auto search = kovapy::cachedSearch(dataDir, leapFile);
-    refusal = swathReachRefusal(search->model(), options);
-    if (refusal.empty()) {
-      status = runOverflightSearch(*search, options, &result, &failure);
-      if (status != 0 && !result.search.ok && search->leapSeconds().status() != TIME_OK) {
-        // As overflights says it: with the dates checked before, an unusable table is what
-        // ended the search.
-        failure = "the dates cannot be converted to TAI: no usable leap-second table " + leapFile;
-      }
-      if (status == 0) {
-        rangeWarnings = rangeCoverageWarnings(*search, options, result);
-        if (zone != nullptr) {
-          result.localTimes = true;
-          for (PassRecord &pass : result.passes) {
-            pass.localTime = localTimeText(*zone, pass.crossingUtc);
-          }
-        }
-      }
-    }
+    result = kova::runPlan(*search, request, kova::RunControl{});
   }
-  if (!refusal.empty()) {
-    throw py::value_error(refusal);
+  if (result.failure == kova::Failure::kBeyondReach) {
+    throw py::value_error(result.failureText);
   }
+  const std::vector<kova::Message> &said =
+      result.ok() ? result.points.front().messages : result.failedSearch;
   py::list messages;
-  for (const kova::Message &message : result.search.messages) {
+  for (const kova::Message &message : said) {
     messages.append(py::make_tuple(severityName(message.severity), message.text));
   }
-  for (const std::string &warning : rangeWarnings) {
-    messages.append(py::make_tuple("range", warning));
+  for (const std::string &warning : result.warnings) {
+    messages.append(py::make_tuple("range", warning + "\n"));
   }
-  const bool ok = status == 0;
-  return py::make_tuple(ok, ok ? py::object(passArray(result)) : py::object(py::none()), messages,
-                        failure);
+  const bool ok = result.ok();
+  return py::make_tuple(
+      ok,
+      ok ? py::object(passArray(result.points.front().passes, request.timeZone.has_value()))
+         : py::object(py::none()),
+      messages, result.failureText);
 }
 
 // Options given from Python: [(name, value or None)].
@@ -260,78 +242,72 @@ using OptionPairs = std::vector<std::pair<std::string, std::optional<std::string
 // messages). ValueError with the command line's message ("--sites NAME: line L, column C
 // (name): ..." for a fault in the sites).
 void readManyPoints(const OptionPairs &pairs, const std::optional<std::string> &table,
-                    PlannerOptions *options, std::vector<Site> *sites) {
-  std::vector<OptionValue> given;
+                    kova::PlanRequest *request) {
+  std::vector<kova::PlanOption> given;
+  std::string sitesFile;
   for (const auto &pair : pairs) {
-    given.push_back({pair.first, pair.second.has_value(), pair.second.value_or("")});
+    given.push_back({pair.first, pair.second});
+    if (pair.first == "sites" && pair.second) sitesFile = *pair.second;
   }
-  std::string error;
-  bool ok = parseOptionList(given, options, &error);
-  if (ok && !options->sitesFile.empty()) {
+  std::string error = kova::readPlanOptions(given, request);
+  bool ok = error.empty();
+  if (ok && request->sites) {
     py::gil_scoped_release release;
     std::string bytes;
     if (table) {
       bytes = *table;
     } else {
-      ok = readSitesFile(options->sitesFile, &bytes, &error);
+      ok = kova_io::readSitesFile(sitesFile, &bytes, &error);
     }
+    std::vector<kova::Site> sites;
+    if (ok) ok = kova::parseSitesCsv(bytes, request->radius, &sites, &error);
     if (ok) {
-      ok = parseSitesCsv(bytes, options->radiusGiven, options->radius, sites, &error);
-    }
-    if (!ok) {
-      error = "--sites " + options->sitesFile + ": " + error;
+      request->sites = std::move(sites);
+    } else {
+      error = "--sites " + sitesFile + ": " + error;
     }
   }
-  if (!ok) {
-    throw py::value_error(error);
-  }
+  if (!ok) throw py::value_error(error);
 }
 
-// A C stream whose bytes are kept in memory (open_memstream) and handed over as a string.
-class MemoryStream {
- public:
-  MemoryStream() : file_(open_memstream(&data_, &size_)) {
-    if (file_ == nullptr) throw std::bad_alloc();
-  }
-  ~MemoryStream() {
-    if (file_ != nullptr) std::fclose(file_);
-    std::free(data_);
-  }
-  MemoryStream(const MemoryStream &) = delete;
-  MemoryStream &operator=(const MemoryStream &) = delete;
-  std::FILE *file() { return file_; }
-  std::string text() {
-    std::fclose(file_);
-    file_ = nullptr;
-    return std::string(data_, size_);
-  }
-
- private:
-  char *data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE *file_;
-};
-
 // The run of overflights --sites or --region on the options (--format csv among them):
-// (status, standard output, standard error) as the program writes them.
+// (status, standard output, standard error) as the program writes them: the run is
+// kova::runPlan's, written by the command line's writers (PlanWriter), its messages worded
+// as the command line words them.
 py::tuple manyPoints(const OptionPairs &pairs, const std::optional<py::bytes> &tableBytes,
                      const std::string &dataDir, const std::string &leapFile) {
-  PlannerOptions options;
-  std::vector<Site> sites;
+  kova::PlanRequest request;
   std::optional<std::string> table;
   if (tableBytes) table = std::string(*tableBytes);
-  readManyPoints(pairs, table, &options, &sites);
+  readManyPoints(pairs, table, &request);
   int status = 0;
   std::string out;
   std::string err;
   {
     py::gil_scoped_release release;
     const auto search = kovapy::cachedSearch(dataDir, leapFile);
-    MemoryStream outStream;
-    MemoryStream errStream;
-    status = runManyPoints(options, sites, search, "", nullptr, outStream.file(), errStream.file());
-    out = outStream.text();
-    err = errStream.text();
+    const kova::PlanFormat format = kova::planFormat(request);
+    kova::PlanWriter writer(request, search->model(),
+                            format == kova::PlanFormat::kIcs ? calendarStamp() : std::string());
+    bool started = false;
+    const kova::PlanResult result =
+        kova::runPlan(*search, request, kova::RunControl{}, [&](const kova::PlanPoint &point) {
+          if (!started) out += writer.head();
+          started = true;
+          if (format != kova::PlanFormat::kText) {
+            for (const std::string &m : point.newMessages) err += m;
+          }
+          out += writer.point(point);
+        });
+    if (!result.ok()) {
+      status = 1;
+      for (const kova::Message &m : result.failedSearch) err += m.text;
+      if (!result.failureText.empty()) err += "overflights: " + result.failureText + "\n";
+    } else {
+      if (!started) out += writer.head();
+      out += writer.tail();
+      for (const std::string &notice : result.notices) err += "overflights: " + notice + "\n";
+    }
   }
   return py::make_tuple(status, py::bytes(out), py::bytes(err));
 }
@@ -412,8 +388,8 @@ PYBIND11_MODULE(_kova, m) {
       [](const std::string &start, const std::string &stop, const std::string &lat,
          const std::string &lon, const std::string &radius, bool band,
          const std::optional<std::string> &timeZone) {
-        PlannerOptions options;
-        readQuery(start, stop, lat, lon, radius, band, timeZone, &options);
+        kova::PlanRequest request;
+        readQuery(start, stop, lat, lon, radius, band, timeZone, &request);
       },
       py::arg("start"), py::arg("stop"), py::arg("lat"), py::arg("lon"), py::arg("radius"),
       py::arg("band"), py::arg("tz"),
@@ -421,11 +397,10 @@ PYBIND11_MODULE(_kova, m) {
   m.def(
       "check_many_points",
       [](const OptionPairs &pairs, const std::optional<py::bytes> &tableBytes) {
-        PlannerOptions options;
-        std::vector<Site> sites;
+        kova::PlanRequest request;
         std::optional<std::string> table;
         if (tableBytes) table = std::string(*tableBytes);
-        readManyPoints(pairs, table, &options, &sites);
+        readManyPoints(pairs, table, &request);
       },
       py::arg("options"), py::arg("table"),
       "Read a many-point run's options and sites file as the command line does; ValueError "

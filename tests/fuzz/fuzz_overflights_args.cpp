@@ -12,6 +12,8 @@
 //   - on kRun the options written back as a command line (dates as YYYY-MM-DD, the numbers
 //     as their shortest text) read back to exactly the same options: nothing is lost or
 //     rounded differently between what was typed and what the run receives;
+//   - on kRun the planning library's validator accepts the request as it stands (the
+//     reading and the validator agree);
 //   - the same arguments read twice give the same outcome and error.
 #include <cmath>
 #include <cstdint>
@@ -20,68 +22,39 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "planner.h"
-#include "sites.h"
+#include "overflights.h"
 
 namespace {
 
+using kova::shortestReal;
+
 constexpr std::size_t kMaxArguments = 24;
 
-ArgsOutcome parse(std::vector<std::string> args, PlannerOptions *options, std::string *error) {
+ArgsOutcome parse(std::vector<std::string> args, OverflightsArgs *parsed, std::string *error) {
   std::vector<char *> argv;
   std::string program = "overflights";
   argv.push_back(&program[0]);
   for (std::string &a : args) argv.push_back(&a[0]);
   argv.push_back(nullptr);
-  return parseOverflightsArgs(static_cast<int>(argv.size()) - 1, argv.data(), options, error);
+  return parseOverflightsArgs(static_cast<int>(argv.size()) - 1, argv.data(), parsed, error);
 }
 
-bool validDate(const CalendarDate &d) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (d.year < 1997 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1) return false;
-  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-  return d.day <= kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+bool validDate(const std::optional<date::year_month_day> &d) {
+  return d && d->ok() && static_cast<int>(d->year()) >= 1997 && static_cast<int>(d->year()) <= 9999;
 }
 
-bool notAfter(const CalendarDate &a, const CalendarDate &b) {
-  if (a.year != b.year) return a.year < b.year;
-  if (a.month != b.month) return a.month < b.month;
-  return a.day <= b.day;
+bool sameBits(const std::optional<float> &a, const std::optional<float> &b) {
+  if (!a || !b) return !a && !b;
+  return std::signbit(*a) == std::signbit(*b) && *a == *b;
 }
-
-std::string dateText(const CalendarDate &d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return text;
-}
-
-const char *formatName(OutputFormat f) {
-  switch (f) {
-    case OutputFormat::kText:
-      return "text";
-    case OutputFormat::kCsv:
-      return "csv";
-    case OutputFormat::kJson:
-      return "json";
-    case OutputFormat::kIcs:
-      return "ics";
-    case OutputFormat::kKml:
-      return "kml";
-    case OutputFormat::kGeojson:
-      return "geojson";
-  }
-  return "?";
-}
-
-bool sameBits(float a, float b) { return std::signbit(a) == std::signbit(b) && a == b; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::vector<std::string> args = kova_fuzz::argumentLines(data, size, kMaxArguments);
-  PlannerOptions options;
+  OverflightsArgs parsed;
   std::string error;
-  const ArgsOutcome outcome = parse(args, &options, &error);
+  const ArgsOutcome outcome = parse(args, &parsed, &error);
   FUZZ_CHECK(outcome == ArgsOutcome::kRun || outcome == ArgsOutcome::kHelp ||
              outcome == ArgsOutcome::kVersion || outcome == ArgsOutcome::kBadUsage);
   if (outcome == ArgsOutcome::kBadUsage) {
@@ -91,80 +64,80 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(error.empty());
   }
 
-  PlannerOptions second;
+  OverflightsArgs second;
   std::string secondError;
   FUZZ_CHECK(parse(args, &second, &secondError) == outcome);
   FUZZ_CHECK(secondError == error);
 
   if (outcome != ArgsOutcome::kRun) return 0;
-  const bool sites = !options.sitesFile.empty();
-  const bool region = options.region;
+  const kova::PlanRequest &r = parsed.request;
+  FUZZ_CHECK(kova::validatePlanRequest(r).empty());
+  const bool sites = !parsed.sitesFile.empty();
+  const bool region = r.region.has_value();
+  FUZZ_CHECK(sites == r.sites.has_value());
   FUZZ_CHECK(!(sites && region));
-  FUZZ_CHECK(validDate(options.start) && validDate(options.stop));
-  FUZZ_CHECK(notAfter(options.start, options.stop));
+  FUZZ_CHECK(validDate(r.start) && validDate(r.stop));
+  FUZZ_CHECK(date::sys_days{*r.start} <= date::sys_days{*r.stop});
   if (!sites && !region) {
-    FUZZ_CHECK(!std::isnan(options.latitude) && std::fabs(options.latitude) <= 90.0f);
-    FUZZ_CHECK(!std::isnan(options.longitude) && std::fabs(options.longitude) <= 360.0f);
-    FUZZ_CHECK(options.radiusGiven);
+    FUZZ_CHECK(r.latitude && !std::isnan(*r.latitude) && std::fabs(*r.latitude) <= 90.0f);
+    FUZZ_CHECK(r.longitude && !std::isnan(*r.longitude) && std::fabs(*r.longitude) <= 360.0f);
+    FUZZ_CHECK(r.radius.has_value());
   }
-  if (options.radiusGiven) {
-    FUZZ_CHECK(!std::isnan(options.radius) && options.radius >= 0.0f && options.radius <= 800.0f);
-  }
-  FUZZ_CHECK(options.format != OutputFormat::kGeojson || region);
-  FUZZ_CHECK(options.mapFigure == "passes" || options.mapFigure == "day_passes" ||
-             options.mapFigure == "max_gap_h" || options.mapFigure == "mean_gap_h");
-  FUZZ_CHECK(options.threads >= 0);  // 0: all cores; the upper bound is the round trip's
-  FUZZ_CHECK(options.shardIndex >= 1 && options.shardIndex <= options.shardCount);
+  if (r.radius) FUZZ_CHECK(!std::isnan(*r.radius) && *r.radius >= 0.0f && *r.radius <= 800.0f);
+  FUZZ_CHECK(kova::planFormat(r) != kova::PlanFormat::kGeojson || region);
+  FUZZ_CHECK(!r.mapFigure || region);
+  FUZZ_CHECK(r.threads >= 0);  // 0: all cores; the upper bound is the round trip's
+  const kova::Shard shard = kova::planShard(r);
+  FUZZ_CHECK(shard.index >= 1 && shard.index <= shard.count);
+  FUZZ_CHECK(r.map == !parsed.mapFile.empty());
 
   // Written back and read again: the very same options.
-  std::vector<std::string> canonical = {"--start=" + dateText(options.start),
-                                        "--stop=" + dateText(options.stop)};
-  if (!sites && !region) {
-    canonical.push_back("--lat=" + shortestReal(options.latitude));
-    canonical.push_back("--lon=" + shortestReal(options.longitude));
-  }
-  if (options.radiusGiven) canonical.push_back("--radius=" + shortestReal(options.radius));
-  if (options.formatGiven) {
-    canonical.push_back("--format=" + std::string(formatName(options.format)));
-  }
-  if (options.band) canonical.push_back("--band");
-  if (!options.dataDir.empty()) canonical.push_back("--data=" + options.dataDir);
-  if (!options.mapFile.empty()) canonical.push_back("--map=" + options.mapFile);
+  std::vector<std::string> canonical = {"--start=" + kova::isoDateText(*r.start),
+                                        "--stop=" + kova::isoDateText(*r.stop)};
+  if (r.latitude) canonical.push_back("--lat=" + shortestReal(*r.latitude));
+  if (r.longitude) canonical.push_back("--lon=" + shortestReal(*r.longitude));
+  if (r.radius) canonical.push_back("--radius=" + shortestReal(*r.radius));
+  if (r.format) canonical.push_back("--format=" + std::string(kova::formatName(*r.format)));
+  if (r.band) canonical.push_back("--band");
+  if (!parsed.dataDir.empty()) canonical.push_back("--data=" + parsed.dataDir);
+  if (!parsed.mapFile.empty()) canonical.push_back("--map=" + parsed.mapFile);
   if (region) {
-    const double *b = options.regionBounds;
-    canonical.push_back("--region=" + shortestReal(b[0]) + "," + shortestReal(b[1]) + "," +
-                        shortestReal(b[2]) + "," + shortestReal(b[3]));
-    canonical.push_back("--cell=" + shortestReal(options.cellDeg));
-    canonical.push_back("--map-figure=" + options.mapFigure);
+    const kova::RegionBounds &b = *r.region;
+    canonical.push_back("--region=" + shortestReal(b.south) + "," + shortestReal(b.west) + "," +
+                        shortestReal(b.north) + "," + shortestReal(b.east));
+    canonical.push_back("--cell=" + shortestReal(*r.cellDeg));
   }
-  if (sites) canonical.push_back("--sites=" + options.sitesFile);
-  if (options.stats) canonical.push_back("--stats");
-  if (!options.timeZone.empty()) canonical.push_back("--tz=" + options.timeZone);
-  if (options.threads != 0) canonical.push_back("--threads=" + std::to_string(options.threads));
-  if (options.shardCount != 1) {
-    canonical.push_back("--shard=" + std::to_string(options.shardIndex) + "/" +
-                        std::to_string(options.shardCount));
+  if (r.mapFigure) {
+    canonical.push_back("--map-figure=" + std::string(kova::mapFigureName(*r.mapFigure)));
   }
-  PlannerOptions back;
+  if (sites) canonical.push_back("--sites=" + parsed.sitesFile);
+  if (r.stats) canonical.push_back("--stats");
+  if (r.timeZone) canonical.push_back("--tz=" + *r.timeZone);
+  if (r.threads != 0) canonical.push_back("--threads=" + std::to_string(r.threads));
+  if (r.shard) {
+    canonical.push_back("--shard=" + std::to_string(r.shard->index) + "/" +
+                        std::to_string(r.shard->count));
+  }
+  OverflightsArgs back;
   std::string backError;
   const ArgsOutcome backOutcome = parse(canonical, &back, &backError);
   if (backOutcome != ArgsOutcome::kRun) std::fprintf(stderr, "%s\n", backError.c_str());
   FUZZ_CHECK(backOutcome == ArgsOutcome::kRun);
-  FUZZ_CHECK(back.start.year == options.start.year && back.start.month == options.start.month &&
-             back.start.day == options.start.day);
-  FUZZ_CHECK(back.stop.year == options.stop.year && back.stop.month == options.stop.month &&
-             back.stop.day == options.stop.day);
-  FUZZ_CHECK(sameBits(back.latitude, options.latitude));
-  FUZZ_CHECK(sameBits(back.longitude, options.longitude));
-  FUZZ_CHECK(sameBits(back.radius, options.radius));
-  FUZZ_CHECK(back.band == options.band && back.format == options.format);
-  FUZZ_CHECK(back.formatGiven == options.formatGiven && back.radiusGiven == options.radiusGiven);
-  FUZZ_CHECK(back.dataDir == options.dataDir && back.mapFile == options.mapFile);
-  FUZZ_CHECK(back.mapFigure == options.mapFigure && back.timeZone == options.timeZone);
-  FUZZ_CHECK(back.sitesFile == options.sitesFile && back.stats == options.stats);
-  FUZZ_CHECK(back.region == options.region && back.cellDeg == options.cellDeg);
-  for (int k = 0; k < 4; ++k) FUZZ_CHECK(back.regionBounds[k] == options.regionBounds[k]);
-  FUZZ_CHECK(back.threads == options.threads);
-  FUZZ_CHECK(back.shardIndex == options.shardIndex && back.shardCount == options.shardCount);
+  const kova::PlanRequest &b = back.request;
+  FUZZ_CHECK(*b.start == *r.start && *b.stop == *r.stop);
+  FUZZ_CHECK(sameBits(b.latitude, r.latitude));
+  FUZZ_CHECK(sameBits(b.longitude, r.longitude));
+  FUZZ_CHECK(sameBits(b.radius, r.radius));
+  FUZZ_CHECK(b.band == r.band && b.format == r.format);
+  FUZZ_CHECK(back.dataDir == parsed.dataDir && back.mapFile == parsed.mapFile);
+  FUZZ_CHECK(b.mapFigure == r.mapFigure && b.timeZone == r.timeZone);
+  FUZZ_CHECK(back.sitesFile == parsed.sitesFile && b.stats == r.stats);
+  FUZZ_CHECK(b.region.has_value() == region && b.cellDeg == r.cellDeg);
+  if (region) {
+    FUZZ_CHECK(b.region->south == r.region->south && b.region->west == r.region->west &&
+               b.region->north == r.region->north && b.region->east == r.region->east);
+  }
+  FUZZ_CHECK(b.threads == r.threads);
+  FUZZ_CHECK(kova::planShard(b).index == shard.index && kova::planShard(b).count == shard.count);
   return 0;
 }

@@ -6,7 +6,7 @@
 //     very same names and values in the same order;
 //   - readApiOptions, with the parameters of GET /api/passes and of GET /api/map.svg (the
 //     routes of answerQuery), either refuses the query with status 400 or 422 and a
-//     one-line message, or gives options the search can take: real calendar days from
+//     one-line message, or gives a request the search can take: real calendar days from
 //     1997 on, the start not after the stop and at most the days limit apart, latitude
 //     -90 .. 90, longitude -360 .. 360, radius 0 .. 800 km, none NaN;
 //   - resolveStaticFile, for the target's path, names nothing or a regular file whose real
@@ -48,11 +48,8 @@ std::string percentEncoded(const std::string &text) {
   return out;
 }
 
-bool validDate(const CalendarDate &d) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (d.year < 1997 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1) return false;
-  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-  return d.day <= kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+bool validDate(const std::optional<date::year_month_day> &d) {
+  return d && d->ok() && static_cast<int>(d->year()) >= 1997 && static_cast<int>(d->year()) <= 9999;
 }
 
 // The page's directory: index.html, sub/page.js, and a link out of it.
@@ -72,10 +69,10 @@ const std::string &wwwRoot() {
 }
 
 void checkOptions(const QueryParams &params, const RouteParams &route) {
-  PlannerOptions options;
+  kova::PlanRequest request;
   int status = 0;
   std::string error;
-  if (!readApiOptions(params, route, {}, kMaxDays, &options, &status, &error)) {
+  if (!readApiOptions(params, route, {}, kMaxDays, &request, &status, &error)) {
     FUZZ_CHECK(status == 400 || status == 422);
     if (error.find_first_of("\r\n") != std::string::npos) {
       std::fprintf(stderr, "message: %s\n", error.c_str());
@@ -83,12 +80,15 @@ void checkOptions(const QueryParams &params, const RouteParams &route) {
     FUZZ_CHECK(!error.empty() && error.find_first_of("\r\n") == std::string::npos);
     return;
   }
-  FUZZ_CHECK(validDate(options.start) && validDate(options.stop));
-  const long days = daySpan(options.start, options.stop);
+  FUZZ_CHECK(validDate(request.start) && validDate(request.stop));
+  const long days = daySpan(*request.start, *request.stop);
   FUZZ_CHECK(days >= 1 && days <= kMaxDays);
-  FUZZ_CHECK(!std::isnan(options.latitude) && std::fabs(options.latitude) <= 90.0f);
-  FUZZ_CHECK(!std::isnan(options.longitude) && std::fabs(options.longitude) <= 360.0f);
-  FUZZ_CHECK(!std::isnan(options.radius) && options.radius >= 0.0f && options.radius <= 800.0f);
+  FUZZ_CHECK(request.latitude && !std::isnan(*request.latitude) &&
+             std::fabs(*request.latitude) <= 90.0f);
+  FUZZ_CHECK(request.longitude && !std::isnan(*request.longitude) &&
+             std::fabs(*request.longitude) <= 360.0f);
+  FUZZ_CHECK(request.radius && !std::isnan(*request.radius) && *request.radius >= 0.0f &&
+             *request.radius <= 800.0f);
 }
 
 }  // namespace

@@ -21,11 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "formats.h"
 #include "fuzz_support.h"
-#include "planner.h"
-#include "sites.h"
+#include "mission.h"
 
 namespace {
+
+using kova::csvQuoted;
+using kova::shortestReal;
+using kova::Site;
 
 #define CHECK(cond)                                          \
   do {                                                       \
@@ -73,7 +77,7 @@ void checkWriteBack(const std::vector<Site> &sites) {
   std::size_t longest = 0;
   for (const Site &s : sites) longest = s.name.size() > longest ? s.name.size() : longest;
   // A name whose quoted form could pass the line limit is left out of this check.
-  if (longest > kMaxSitesLineBytes / 2 - 64) return;
+  if (longest > kova::mission::kMaxSitesLineBytes / 2 - 64) return;
   std::string file = "name,lat,lon,radius_km\r\n";
   for (const Site &s : sites) {
     file += csvQuoted(s.name) + "," + shortestReal(s.latitude) + "," + shortestReal(s.longitude) +
@@ -81,7 +85,7 @@ void checkWriteBack(const std::vector<Site> &sites) {
   }
   std::vector<Site> back;
   std::string error;
-  const bool ok = parseSitesCsv(file, false, 0.0f, &back, &error);
+  const bool ok = kova::parseSitesCsv(file, std::nullopt, &back, &error);
   if (!ok) std::fprintf(stderr, "read back: %s\n", error.c_str());
   CHECK(ok && back.size() == sites.size());
   for (std::size_t i = 0; i < sites.size(); ++i) {
@@ -99,14 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::vector<Site> withRadius = {Site{}};
   withRadius[0].name = "untouched";
   std::string error;
-  const bool ok = parseSitesCsv(bytes, true, 300.0f, &withRadius, &error);
+  const bool ok = kova::parseSitesCsv(bytes, 300.0f, &withRadius, &error);
   checkRead(ok, withRadius, error);
   if (ok) checkWriteBack(withRadius);
 
   std::vector<Site> without = {Site{}};
   without[0].name = "untouched";
   std::string error2;
-  const bool ok2 = parseSitesCsv(bytes, false, 0.0f, &without, &error2);
+  const bool ok2 = kova::parseSitesCsv(bytes, std::nullopt, &without, &error2);
   checkRead(ok2, without, error2);
   if (ok2) {
     CHECK(ok && without.size() == withRadius.size());

@@ -39,7 +39,7 @@ case "$said" in
 esac
 echo "$said"
 [ ! -e "$build/www/index.html" ] || fail "a page was left in $build/www"
-[ -x "$build/planner/overflights" ] || fail "overflights was not built"
+[ -x "$build/apps/overflights/overflights" ] || fail "overflights was not built"
 
 # The page's tests: the unit tests run (Node.js only), the browser test says why it is skipped.
 (cd "$build" && ctest -R '^Web\.' -V >"$work/ctest.out" 2>&1) ||

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bnd_swath.h"
-#include "maps.h"
+#include "overflights.h"
 #include "planner_test_support.h"
 
 namespace {
@@ -161,14 +161,14 @@ const Samples &samples() {
   static const Samples s = [] {
     Samples out{scratch("samples")};
     std::string notice;
-    static const MapLand land = loadMapLand({KOVA_DATA_BUILD_DIR}, &notice);
-    HeatMapInput in;
+    static const kova::MapLand land = kova::loadMapLand({KOVA_DATA_BUILD_DIR}, &notice);
+    kova::HeatMapInput in;
     in.south = 24;
     in.west = -88;
     in.north = 32;
     in.east = -76;
     in.cellDeg = 1;
-    in.figure = "mean_gap_h";
+    in.figure = kova::MapFigure::kMeanGapH;
     in.title = "KOVA revisits 2011-11-15 to 2011-11-30";
     in.land = &land;
     std::string cells = "figure mean_gap_h\n";
@@ -181,19 +181,19 @@ const Samples &samples() {
                  (std::isnan(value) ? std::string("nan") : std::to_string(value)) + "\n";
       }
     }
-    writeFile(out.dir / "heat.svg", svgHeatMap(in));
+    writeFile(out.dir / "heat.svg", kova::svgHeatMap(in));
     writeFile(out.dir / "cells.txt", cells);
 
-    SwathModel model{};
+    kova::SwathModel model{};
     BNDgetModParams(KOVA_DATA_BUILD_DIR "/spa_model_params.dat", &model.inclination,
                     &model.kmPerDeg, &model.flattening, &model.period, &model.precession,
                     &model.earthRate);
-    KmlSite site;
+    kova::KmlSite site;
     site.name = "Cape <test> & site";
     site.lat = 30.5;
     site.lon = -80.5;
     site.radiusKm = 300;
-    MapPass pass;
+    kova::MapPass pass;
     pass.orbit = 79741;
     pass.rangeKm = 20;
     pass.ascending = true;
@@ -202,9 +202,10 @@ const Samples &samples() {
     pass.lmst = "20:40:14";
     pass.lonMaxLat = -49.0666f;
     site.passes = {pass};
-    std::string kml = kmlDocumentStart("samples") + kmlSiteFolder(site, model);
-    for (const HeatCell &c : in.cells) kml += kmlCellPlacemark(c, in.cellDeg, in.figure, 10, 19.5);
-    writeFile(out.dir / "parts.kml", kml + kmlDocumentEnd());
+    std::string kml = kova::kmlDocumentStart("samples") + kova::kmlSiteFolder(site, model);
+    for (const kova::HeatCell &c : in.cells)
+      kml += kmlCellPlacemark(c, in.cellDeg, in.figure, 10, 19.5);
+    writeFile(out.dir / "parts.kml", kml + kova::kmlDocumentEnd());
     return out;
   }();
   return s;

@@ -10,8 +10,10 @@
 #include <sstream>
 
 #include "map_text.h"
-#include "maps.h"
-#include "region_maps.h"
+#include "overflights.h"
+
+// The libraries' names, as the tests use them.
+using namespace kova;  // NOLINT(build/namespaces)
 
 #ifndef KOVA_DATA_BUILD_DIR
 #error "KOVA_DATA_BUILD_DIR names the build's data directory"
@@ -250,7 +252,7 @@ TEST(HeatMap, CellsLegendAndTheRegionsThatAreNone) {
   in.north = 30;
   in.east = -70;
   in.cellDeg = 5;
-  in.figure = "max_gap_h";
+  in.figure = MapFigure::kMaxGapH;
   in.cells = {{22.5, -87.5, 3.0}, {22.5, -82.5, NAN}, {27.5, -77.5, 11.0}};
   const std::string svg = svgHeatMap(in);
   EXPECT_NE(svg.find("data-figure=\"max_gap_h\" data-min=\"3\" data-max=\"11\""),
@@ -262,8 +264,9 @@ TEST(HeatMap, CellsLegendAndTheRegionsThatAreNone) {
             std::string::npos);
   EXPECT_NE(svg.find("longest gap between passes (h)"), std::string::npos);
   EXPECT_EQ(svg.find("id=\"land\""), std::string::npos);  // no land given
-  for (const HeatMapInput &bad : {HeatMapInput{30, 0, 20, 10, 1, {}, "passes", "", nullptr},
-                                  HeatMapInput{0, 0, 10, 10, 0, {}, "passes", "", nullptr}}) {
+  for (const HeatMapInput &bad :
+       {HeatMapInput{30, 0, 20, 10, 1, {}, MapFigure::kPasses, "", nullptr},
+        HeatMapInput{0, 0, 10, 10, 0, {}, MapFigure::kPasses, "", nullptr}}) {
     const std::string none = svgHeatMap(bad);
     EXPECT_NE(none.find("Not a region"), std::string::npos);
     EXPECT_EQ(none.find("data-lat"), std::string::npos);
@@ -312,7 +315,7 @@ TEST(XmlText, EscapesMarkupAndBlanksWhatXmlForbids) {
   in.north = 30;
   in.east = -70;
   in.cellDeg = 5;
-  in.figure = "passes";
+  in.figure = MapFigure::kPasses;
   in.title = hostile;
   in.cells = {{22.5, -87.5, 3.0}};
   const std::string svg = svgHeatMap(in);
@@ -321,13 +324,14 @@ TEST(XmlText, EscapesMarkupAndBlanksWhatXmlForbids) {
 }
 
 TEST(Kml, CellColourFollowsTheScaleAndNoValueIsGrey) {
-  const std::string low = kmlCellPlacemark({10.5, 20.5, 2.0}, 1.0, "passes", 2.0, 8.0);
+  const std::string low = kmlCellPlacemark({10.5, 20.5, 2.0}, 1.0, MapFigure::kPasses, 2.0, 8.0);
   EXPECT_NE(low.find("<color>b3540144</color>"), std::string::npos) << low;
   EXPECT_NE(low.find("20.000000,10.000000,0 21.000000,10.000000,0 21.000000,11.000000,0"),
             std::string::npos);
-  const std::string high = kmlCellPlacemark({10.5, 20.5, 8.0}, 1.0, "passes", 2.0, 8.0);
+  const std::string high = kmlCellPlacemark({10.5, 20.5, 8.0}, 1.0, MapFigure::kPasses, 2.0, 8.0);
   EXPECT_NE(high.find("<color>b325e7fd</color>"), std::string::npos) << high;
-  const std::string none = kmlCellPlacemark({10.5, 20.5, NAN}, 1.0, "day_passes", 2.0, 8.0);
+  const std::string none =
+      kmlCellPlacemark({10.5, 20.5, NAN}, 1.0, MapFigure::kDayPasses, 2.0, 8.0);
   EXPECT_NE(none.find("<color>b3c8c8c8</color>"), std::string::npos);
   EXPECT_NE(none.find("passes in daylight no value"), std::string::npos);
 }
@@ -341,18 +345,17 @@ TEST(RegionMaps, FigureValuesAndClippedCellsAsTheGridHasThem) {
   two.meanGapH = 30.25;
   RevisitFigures none;  // a cell never seen: 0 passes, no gaps
   const struct {
-    const char *figure;
+    MapFigure figure;
     double withTwo;
     double withNone;  // NaN: no value
-  } rows[] = {{"passes", 2, 0},
-              {"day_passes", 1, 0},
-              {"max_gap_h", 30.25, NAN},
-              {"mean_gap_h", 30.25, NAN},
-              {"median_gap_h", NAN, NAN}};
+  } rows[] = {{MapFigure::kPasses, 2, 0},
+              {MapFigure::kDayPasses, 1, 0},
+              {MapFigure::kMaxGapH, 30.25, NAN},
+              {MapFigure::kMeanGapH, 30.25, NAN}};
   for (const auto &row : rows) {
-    SCOPED_TRACE(row.figure);
-    const double a = heatFigureValue(two, row.figure);
-    const double b = heatFigureValue(none, row.figure);
+    SCOPED_TRACE(kova::mapFigureName(row.figure));
+    const double a = kova::heatFigureValue(two, row.figure);
+    const double b = kova::heatFigureValue(none, row.figure);
     EXPECT_TRUE(std::isnan(row.withTwo) ? std::isnan(a) : a == row.withTwo) << a;
     EXPECT_TRUE(std::isnan(row.withNone) ? std::isnan(b) : b == row.withNone) << b;
   }
@@ -360,7 +363,7 @@ TEST(RegionMaps, FigureValuesAndClippedCellsAsTheGridHasThem) {
   // 10 x 2.5 degrees in 1-degree cells across 180: the last row is half a cell.
   RegionGrid grid;
   std::string error;
-  ASSERT_TRUE(makeRegionGrid(10, 178, 12.5, 180.5 + 0.5, 1, &grid, &error)) << error;
+  ASSERT_TRUE(kova::makeRegionGrid({10, 178, 12.5, 180.5 + 0.5}, 1, &grid, &error)) << error;
   ASSERT_EQ(grid.rows, 3);
   ASSERT_EQ(grid.columns, 3);
   const std::vector<HeatCell> cells = regionHeatCells(grid, 0, std::vector<double>(9, 1.0));
@@ -394,7 +397,7 @@ TEST(RegionMaps, FigureValuesAndClippedCellsAsTheGridHasThem) {
   ASSERT_EQ(tops.size(), 9u);
   EXPECT_NEAR(heights[8], heights[0] / 2 + 0.025, 0.02);
   EXPECT_NEAR(tops[8] + heights[8] - 0.05, tops[5], 0.02);
-  const std::string kml = kmlRegionDocument("r", cells, 1, "passes");
+  const std::string kml = kmlRegionDocument("r", cells, 1, MapFigure::kPasses);
   EXPECT_NE(kml.find("<coordinates>180.000000,12.000000,0 -179.000000,12.000000,0 "
                      "-179.000000,12.500000,0 180.000000,12.500000,0"),
             std::string::npos)

@@ -6,7 +6,10 @@
 #include <set>
 #include <string>
 
-#include "planner.h"
+#include "overflights.h"
+
+// The libraries' names, as the tests use them.
+using namespace kova;  // NOLINT(build/namespaces)
 
 namespace {
 
@@ -44,9 +47,9 @@ TEST(PlannerLocalTime, UtcTextBecomesTheZonesCivilTimeWithItsOffset) {
   for (const Row &row : rows) {
     SCOPED_TRACE(std::string(row.zone) + " " + row.utc);
     std::string error;
-    const date::time_zone *zone = findTimeZone(row.zone, &error);
+    const date::time_zone *zone = kova::findTimeZone(row.zone, &error);
     ASSERT_NE(zone, nullptr) << error;
-    EXPECT_EQ(localTimeText(*zone, row.utc), row.local);
+    EXPECT_EQ(kova::localTimeText(*zone, row.utc), row.local);
   }
 }
 
@@ -69,7 +72,7 @@ TEST(PlannerLocalTime, OnlyTheDatabasesZoneNamesAreZones) {
   for (const Row &row : rows) {
     SCOPED_TRACE(row.name);
     std::string error;
-    const date::time_zone *zone = findTimeZone(row.name, &error);
+    const date::time_zone *zone = kova::findTimeZone(row.name, &error);
     EXPECT_EQ(zone != nullptr, row.found) << error;
     if (!row.found) {
       if (row.name[0] != '\0') {

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "planner.h"
+#include "overflights.h"
 #include "qtk_time.h"
+
+// The libraries' names, as the tests use them.
+using namespace kova;  // NOLINT(build/namespaces)
 
 namespace {
 
@@ -21,38 +24,37 @@ TEST(PlannerParsing, DatesAreReadOnlyAsCalendarDaysInTheExtendedForm) {
   struct Row {
     const char *text;
     bool ok;
-    CalendarDate date;
+    int year;
+    unsigned month, day;
   };
   const Row rows[] = {
-      {"2011-11-15", true, {2011, 11, 15}},
-      {"1997-12-07", true, {1997, 12, 7}},
-      {"2012-02-29", true, {2012, 2, 29}},
-      {"2000-02-29", true, {2000, 2, 29}},
-      {"2011-12-31", true, {2011, 12, 31}},
-      {"2011-02-29", false, {}},
-      {"2100-02-29", false, {}},
-      {"2011-04-31", false, {}},
-      {"2011-00-10", false, {}},
-      {"2011-13-10", false, {}},
-      {"2011-11-00", false, {}},
-      {"2011-11-15x", false, {}},
-      {"2011-11-5", false, {}},
-      {"2011/11/15", false, {}},
-      {" 2011-11-15", false, {}},
-      {"20111115", false, {}},
-      {"", false, {}},
-      {"+011-11-15", false, {}},
+      {"2011-11-15", true, 2011, 11, 15},
+      {"1997-12-07", true, 1997, 12, 7},
+      {"2012-02-29", true, 2012, 2, 29},
+      {"2000-02-29", true, 2000, 2, 29},
+      {"2011-12-31", true, 2011, 12, 31},
+      {"2011-02-29", false, 0, 0, 0},
+      {"2100-02-29", false, 0, 0, 0},
+      {"2011-04-31", false, 0, 0, 0},
+      {"2011-00-10", false, 0, 0, 0},
+      {"2011-13-10", false, 0, 0, 0},
+      {"2011-11-00", false, 0, 0, 0},
+      {"2011-11-15x", false, 0, 0, 0},
+      {"2011-11-5", false, 0, 0, 0},
+      {"2011/11/15", false, 0, 0, 0},
+      {" 2011-11-15", false, 0, 0, 0},
+      {"20111115", false, 0, 0, 0},
+      {"", false, 0, 0, 0},
+      {"+011-11-15", false, 0, 0, 0},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.text);
-    CalendarDate date{-1, -1, -1};
-    EXPECT_EQ(parseIsoDate(row.text, &date), row.ok);
-    if (row.ok) {
-      EXPECT_EQ(date.year, row.date.year);
-      EXPECT_EQ(date.month, row.date.month);
-      EXPECT_EQ(date.day, row.date.day);
-    } else {
-      EXPECT_EQ(date.year, -1);  // left as it was
+    const std::optional<date::year_month_day> day = kova::parseIsoDate(row.text);
+    EXPECT_EQ(day.has_value(), row.ok);
+    if (day) {
+      EXPECT_EQ(static_cast<int>(day->year()), row.year);
+      EXPECT_EQ(static_cast<unsigned>(day->month()), row.month);
+      EXPECT_EQ(static_cast<unsigned>(day->day()), row.day);
     }
   }
 }
@@ -74,7 +76,7 @@ TEST(PlannerParsing, NumbersAreWholeDecimalsWithoutTrailingCharacters) {
   for (const Row &row : rows) {
     SCOPED_TRACE(row.text);
     double value = 12345.0;
-    EXPECT_EQ(parseStrictReal(row.text, &value), row.ok);
+    EXPECT_EQ(kova::parseStrictReal(row.text, &value), row.ok);
     EXPECT_EQ(value, row.ok ? row.value : 12345.0);
   }
 }
@@ -111,7 +113,7 @@ TEST(PlannerOutput, RealsAreTheShortestTextOfTheirOwnPrecision) {
   }
 }
 
-ArgsOutcome parse(std::vector<std::string> args, PlannerOptions *options, std::string *error) {
+ArgsOutcome parse(std::vector<std::string> args, OverflightsArgs *options, std::string *error) {
   args.insert(args.begin(), "overflights");
   std::vector<char *> argv;
   for (std::string &a : args) argv.push_back(a.data());
@@ -120,43 +122,47 @@ ArgsOutcome parse(std::vector<std::string> args, PlannerOptions *options, std::s
 }
 
 TEST(PlannerParsing, OptionsSetTheSearchAsTheFinderHoldsIt) {
-  PlannerOptions options;
+  OverflightsArgs args;
+  const kova::PlanRequest &options = args.request;
   std::string error;
   ASSERT_EQ(parse({"--start", "1997-12-07", "--stop=2011-11-30", "--lat", "30.1", "--lon", "-360",
                    "--radius", "790", "--band", "--data", "d", "--format", "json", "--map=m.svg"},
-                  &options, &error),
+                  &args, &error),
             ArgsOutcome::kRun)
       << error;
-  EXPECT_EQ(options.start.year, 1997);
-  EXPECT_EQ(options.start.month, 12);
-  EXPECT_EQ(options.start.day, 7);
-  EXPECT_EQ(options.stop.day, 30);
-  EXPECT_EQ(options.latitude, static_cast<float>(30.1));  // single precision, as the finder
-  EXPECT_EQ(options.longitude, -360.0f);
-  EXPECT_EQ(options.radius, 790.0f);
+  EXPECT_EQ(*options.start, date::year_month_day(date::year(1997), date::month(12), date::day(7)));
+  EXPECT_EQ(static_cast<unsigned>(options.stop->day()), 30u);
+  EXPECT_EQ(*options.latitude, static_cast<float>(30.1));  // single precision, as the finder
+  EXPECT_EQ(*options.longitude, -360.0f);
+  EXPECT_EQ(*options.radius, 790.0f);
   EXPECT_TRUE(options.band);
-  EXPECT_EQ(options.dataDir, "d");
-  EXPECT_EQ(options.format, OutputFormat::kJson);
-  EXPECT_EQ(options.mapFile, "m.svg");
+  EXPECT_EQ(args.dataDir, "d");
+  EXPECT_EQ(kova::planFormat(options), PlanFormat::kJson);
+  EXPECT_EQ(args.mapFile, "m.svg");
+  EXPECT_TRUE(options.map);
 
-  PlannerOptions defaults;
+  OverflightsArgs defaults;
   EXPECT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-15", "--lat", "-90", "--lon", "360",
                    "--radius", "0"},
                   &defaults, &error),
             ArgsOutcome::kRun);
-  EXPECT_EQ(defaults.format, OutputFormat::kText);
-  EXPECT_FALSE(defaults.band);
+  EXPECT_EQ(kova::planFormat(defaults.request), PlanFormat::kText);
+  EXPECT_FALSE(defaults.request.band);
   EXPECT_TRUE(defaults.mapFile.empty());
+  EXPECT_FALSE(defaults.request.map);
 
   // A value just beyond a limit that single precision rounds onto it passes, as in the
   // finder, which checks the single-precision value.
+  OverflightsArgs rounded;
   EXPECT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-15", "--lat", "90.000000001",
                    "--lon", "0", "--radius", "0"},
-                  &defaults, &error),
+                  &rounded, &error),
             ArgsOutcome::kRun);
-  EXPECT_EQ(parse({"--version", "--bogus"}, &defaults, &error), ArgsOutcome::kVersion);
-  EXPECT_EQ(parse({"--bogus", "--help"}, &defaults, &error), ArgsOutcome::kBadUsage);
-  EXPECT_EQ(parse({"--lat", "1", "-h"}, &defaults, &error), ArgsOutcome::kHelp);
+  OverflightsArgs other;
+  EXPECT_EQ(parse({"--version", "--bogus"}, &other, &error), ArgsOutcome::kVersion);
+  EXPECT_EQ(parse({"--bogus", "--help"}, &other, &error), ArgsOutcome::kBadUsage);
+  OverflightsArgs help;
+  EXPECT_EQ(parse({"--lat", "1", "-h"}, &help, &error), ArgsOutcome::kHelp);
 }
 
 // The leap-second table of the source tree, for the time conversions.
@@ -190,12 +196,12 @@ TEST_F(PlannerTime, IsoTextRoundsToTheNearestSecondAcrossALeapSecond) {
   for (const Row &row : rows) {
     SCOPED_TRACE(row.utc);
     std::string iso;
-    EXPECT_EQ(isoUtcFromTai(*table, taiOf(row.utc), &iso), TIME_OK);
+    EXPECT_EQ(kova::isoUtcFromTai(*table, taiOf(row.utc), &iso), TIME_OK);
     EXPECT_EQ(iso, row.iso);
   }
   const auto missing = kova::LeapSecondTable::load("/nonexistent/leapsec.dat");
   std::string untouched = "x";
-  EXPECT_NE(isoUtcFromTai(*missing, 600000000.0, &untouched), TIME_OK);
+  EXPECT_NE(kova::isoUtcFromTai(*missing, 600000000.0, &untouched), TIME_OK);
   EXPECT_EQ(untouched, "x");
 }
 
@@ -205,14 +211,18 @@ TEST_F(PlannerTime, IsoTextRoundsToTheNearestSecondAcrossALeapSecond) {
 TEST(PlannerGroundTrack, EveryReportedPointLiesWithinItsRangeStepOfTheModelTrack) {
   struct Row {
     const char *what;
-    CalendarDate start, stop;
+    date::year_month_day start, stop;
     float lat, lon, radius;
   };
   const Row rows[] = {
-      {"usage example", {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780.0f},
-      {"southern point beyond the table", {2011, 12, 15}, {2012, 1, 10}, -20.0f, 100.0f, 200.0f},
-      {"equator near the antimeridian", {2011, 11, 15}, {2011, 11, 20}, 0.0f, 179.5f, 800.0f},
-      {"far south, fixed directions", {2011, 11, 15}, {2011, 11, 25}, -35.2f, 10.0f, 400.0f},
+      {"usage example", date::year(2011) / 11 / 15, date::year(2011) / 11 / 30, 30.5f, -80.5f,
+       780.0f},
+      {"southern point beyond the table", date::year(2011) / 12 / 15, date::year(2012) / 1 / 10,
+       -20.0f, 100.0f, 200.0f},
+      {"equator near the antimeridian", date::year(2011) / 11 / 15, date::year(2011) / 11 / 20,
+       0.0f, 179.5f, 800.0f},
+      {"far south, fixed directions", date::year(2011) / 11 / 15, date::year(2011) / 11 / 25,
+       -35.2f, 10.0f, 400.0f},
   };
   const auto search = kova::Search::open({KOVA_DATA_BUILD_DIR, ""});
   ASSERT_TRUE(search->loadProblems().empty());
@@ -220,17 +230,16 @@ TEST(PlannerGroundTrack, EveryReportedPointLiesWithinItsRangeStepOfTheModelTrack
   constexpr double kSlackKm = 0.5;  // the search's limits are single precision, +-0.0001 deg
   for (const Row &row : rows) {
     SCOPED_TRACE(row.what);
-    PlannerOptions options;
-    options.start = row.start;
-    options.stop = row.stop;
-    options.latitude = row.lat;
-    options.longitude = row.lon;
-    options.radius = row.radius;
-    SearchResult result;
-    std::string error;
-    ASSERT_EQ(runOverflightSearch(*search, options, &result, &error), 0) << error;
-    ASSERT_GT(result.passes.size(), 3u);
-    for (const PassRecord &pass : result.passes) {
+    kova::PlanRequest request;
+    request.start = row.start;
+    request.stop = row.stop;
+    request.latitude = row.lat;
+    request.longitude = row.lon;
+    request.radius = row.radius;
+    const kova::PlanResult result = kova::runPlan(*search, request, kova::RunControl{});
+    ASSERT_TRUE(result.ok()) << result.failureText;
+    ASSERT_GT(result.points.front().passes.size(), 3u);
+    for (const PassRecord &pass : result.points.front().passes) {
       const kova::Pass &r = pass.pass;
       SCOPED_TRACE("orbit " + std::to_string(r.orbit));
       const TrackOffset offset =

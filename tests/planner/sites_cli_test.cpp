@@ -671,3 +671,39 @@ TEST(OverflightsManyPoints, BadInputExitsTwoWithAMessageAndNoOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a usable leap-second table a many-point run fails as the single point does: the
+// search's message for the start date, then the hint naming the table's file (exit 1, no
+// output). A region run the same.
+TEST(OverflightsManyPoints, NoUsableLeapSecondTableIsNamedAsForTheSinglePoint) {
+  const fs::path data = scratch("no-leapsec");
+  for (const char *f : {"long.dat", "pred_fit.dat", "spa_model_params.dat"}) {
+    fs::copy_file(dataSet("shipped") / f, data / f);
+  }
+  const fs::path dir = scratch("no-leapsec-run");
+  writeFile(dir / "sites.csv", "lat,lon\n30.5,-80.5\n");
+  const std::string hint =
+      "overflights: the dates cannot be converted to TAI: no usable "
+      "leap-second table " +
+      (data / "leapsec.dat").string() + "\n";
+  const std::vector<std::vector<std::string>> runs = {
+      manyArgs(data, {"--sites", "sites.csv", "--radius", "100", "--format", "csv"}),
+      manyArgs(data, {"--region", "30,-81,31,-80", "--cell", "1", "--radius", "100"})};
+  for (const std::vector<std::string> &args : runs) {
+    const ProgramRun r = run(dir, kOverflights, args);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.out, "");
+    ASSERT_GE(r.err.size(), hint.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - hint.size()), hint) << r.err;
+    EXPECT_NE(r.err.find("Start date UTCA to TAI conversion failed"), std::string::npos);
+  }
+  const ProgramRun point = run(
+      dir, kOverflights,
+      manyArgs(data, {"--lat", "30.5", "--lon", "-80.5", "--radius", "100", "--format", "csv"}));
+  EXPECT_EQ(point.exitStatus, 1);
+  EXPECT_EQ(point.err.substr(point.err.size() - hint.size()), hint) << point.err;
+}
+
+}  // namespace

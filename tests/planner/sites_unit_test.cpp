@@ -16,8 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "planner.h"
-#include "sites.h"
+#include "mission.h"
+#include "overflights.h"
+#include "read_sites_file.h"
+#include "run_ordered.h"
+
+// The libraries' names, as the tests use them.
+using namespace kova;  // NOLINT(build/namespaces)
 
 namespace {
 
@@ -67,7 +72,7 @@ TEST(SitesFile, AcceptsTheFormsOfRfc4180AndTheUsualHeaders) {
     SCOPED_TRACE(row.what);
     std::vector<Site> sites;
     std::string error;
-    ASSERT_TRUE(parseSitesCsv(row.bytes, true, 300.0f, &sites, &error)) << error;
+    ASSERT_TRUE(kova::parseSitesCsv(row.bytes, 300.0f, &sites, &error)) << error;
     ASSERT_EQ(sites.size(), row.sites.size());
     for (std::size_t i = 0; i < sites.size(); ++i) {
       EXPECT_EQ(sites[i].name, row.sites[i].name);
@@ -86,7 +91,8 @@ TEST(SitesFile, RefusesEachFaultNamingItsLineAndColumn) {
     bool haveRadius;
     std::string message;
   };
-  const std::string longLine = "lat,lon\n1,2," + std::string(kMaxSitesLineBytes, 'x') + "\n";
+  const std::string longLine =
+      "lat,lon\n1,2," + std::string(kova::mission::kMaxSitesLineBytes, 'x') + "\n";
   const Row rows[] = {
       {"empty file", "", true,
        "the file is empty; a header row naming lat and lon, then one row per site, was "
@@ -173,17 +179,18 @@ TEST(SitesFile, RefusesEachFaultNamingItsLineAndColumn) {
     SCOPED_TRACE(row.what);
     std::vector<Site> sites = {Site{}};
     std::string error;
-    EXPECT_FALSE(parseSitesCsv(row.bytes, row.haveRadius, 300.0f, &sites, &error));
+    EXPECT_FALSE(kova::parseSitesCsv(
+        row.bytes, row.haveRadius ? std::optional<float>(300.0f) : std::nullopt, &sites, &error));
     EXPECT_EQ(error, row.message);
     EXPECT_EQ(sites.size(), 1u);  // untouched
   }
 }
 
 TEST(SitesFile, LineOfExactlyTheLimitIsRead) {
-  const std::string name(kMaxSitesLineBytes - 4, 'n');
+  const std::string name(kova::mission::kMaxSitesLineBytes - 4, 'n');
   std::vector<Site> sites;
   std::string error;
-  ASSERT_TRUE(parseSitesCsv("name,lat,lon\n" + name + ",1,2\n", true, 0.0f, &sites, &error))
+  ASSERT_TRUE(kova::parseSitesCsv("name,lat,lon\n" + name + ",1,2\n", 0.0f, &sites, &error))
       << error;
   EXPECT_EQ(sites.at(0).name, name);
 }
@@ -203,17 +210,17 @@ TEST_F(SitesFileReading, ReadsOnlyABoundedRegularFileAndNeverWaits) {
   std::ofstream(regular) << "lat,lon\n1,2\n";
   std::string bytes;
   std::string error;
-  ASSERT_TRUE(readSitesFile(regular.string(), &bytes, &error)) << error;
+  ASSERT_TRUE(kova_io::readSitesFile(regular.string(), &bytes, &error)) << error;
   EXPECT_EQ(bytes, "lat,lon\n1,2\n");
 
   const fs::path fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const fs::path big = dir_ / "big.csv";
   std::ofstream(big).close();
-  fs::resize_file(big, kMaxSitesFileBytes + 1);  // sparse
+  fs::resize_file(big, kova::mission::kMaxSitesFileBytes + 1);  // sparse
   const fs::path atLimit = dir_ / "limit.csv";
   std::ofstream(atLimit).close();
-  fs::resize_file(atLimit, kMaxSitesFileBytes);
+  fs::resize_file(atLimit, kova::mission::kMaxSitesFileBytes);
 
   struct Row {
     fs::path path;
@@ -228,15 +235,15 @@ TEST_F(SitesFileReading, ReadsOnlyABoundedRegularFileAndNeverWaits) {
   for (const Row &row : rows) {
     SCOPED_TRACE(row.path.string());
     std::string untouched = "x";
-    EXPECT_FALSE(readSitesFile(row.path.string(), &untouched, &error));
+    EXPECT_FALSE(kova_io::readSitesFile(row.path.string(), &untouched, &error));
     EXPECT_EQ(error, row.message);
     EXPECT_EQ(untouched, "x");
   }
-  ASSERT_TRUE(readSitesFile(atLimit.string(), &bytes, &error)) << error;
-  EXPECT_EQ(bytes.size(), kMaxSitesFileBytes);
+  ASSERT_TRUE(kova_io::readSitesFile(atLimit.string(), &bytes, &error)) << error;
+  EXPECT_EQ(bytes.size(), kova::mission::kMaxSitesFileBytes);
   // A file of NUL bytes is read whole and then refused by the reader of its contents.
   std::vector<Site> sites;
-  EXPECT_FALSE(parseSitesCsv(bytes, true, 0.0f, &sites, &error));
+  EXPECT_FALSE(kova::parseSitesCsv(bytes, 0.0f, &sites, &error));
   EXPECT_EQ(error, "line 1, column 1: a NUL byte (the file must be UTF-8 text)");
 }
 
@@ -270,13 +277,14 @@ TEST(RegionGrid, CellsCoverTheRegionRowByRowFromTheSouthWestCorner) {
     SCOPED_TRACE(row.what);
     RegionGrid grid;
     std::string error;
-    ASSERT_TRUE(makeRegionGrid(row.s, row.w, row.n, row.e, row.cell, &grid, &error)) << error;
+    ASSERT_TRUE(kova::makeRegionGrid({row.s, row.w, row.n, row.e}, row.cell, &grid, &error))
+        << error;
     EXPECT_EQ(grid.rows, row.rows);
     EXPECT_EQ(grid.columns, row.columns);
-    const GridCell first = gridCell(grid, 0);
+    const GridCell first = kova::gridCell(grid, 0);
     EXPECT_EQ(first.south, row.s);
     EXPECT_EQ(first.west, row.w);
-    const GridCell last = gridCell(grid, grid.cells() - 1);
+    const GridCell last = kova::gridCell(grid, grid.cells() - 1);
     EXPECT_DOUBLE_EQ(last.south, row.lastS);
     EXPECT_DOUBLE_EQ(last.west, row.lastW);
     EXPECT_EQ(last.north, row.lastN);
@@ -285,10 +293,10 @@ TEST(RegionGrid, CellsCoverTheRegionRowByRowFromTheSouthWestCorner) {
     EXPECT_FLOAT_EQ(last.lon, row.lastLon);
     if (grid.columns > 1 && grid.rows > 1) {
       // West to east within a row, then the next row north; neighbours share edges.
-      const GridCell second = gridCell(grid, 1);
+      const GridCell second = kova::gridCell(grid, 1);
       EXPECT_EQ(second.south, first.south);
       EXPECT_EQ(second.west, first.east);
-      const GridCell above = gridCell(grid, grid.columns);
+      const GridCell above = kova::gridCell(grid, grid.columns);
       EXPECT_EQ(above.west, first.west);
       EXPECT_EQ(above.south, first.north);
     }
@@ -327,16 +335,16 @@ TEST(RegionGrid, RefusesUnusableRegionsCellsAndGridsOverTheLimit) {
     RegionGrid grid;
     grid.rows = -7;
     std::string error;
-    EXPECT_FALSE(makeRegionGrid(row.s, row.w, row.n, row.e, row.cell, &grid, &error));
+    EXPECT_FALSE(kova::makeRegionGrid({row.s, row.w, row.n, row.e}, row.cell, &grid, &error));
     EXPECT_EQ(error, row.message);
     EXPECT_EQ(grid.rows, -7);
   }
   RegionGrid grid;
   std::string error;
-  EXPECT_TRUE(makeRegionGrid(-90, -180, 90, 180, 0.1, &grid, &error)) << error;
+  EXPECT_TRUE(kova::makeRegionGrid({-90, -180, 90, 180}, 0.1, &grid, &error)) << error;
   EXPECT_EQ(grid.cells(), 6480000);
-  EXPECT_TRUE(makeRegionGrid(0, 0, 10, 100, 0.01, &grid, &error)) << error;
-  EXPECT_EQ(grid.cells(), kMaxGridCells);  // exactly at the limit
+  EXPECT_TRUE(kova::makeRegionGrid({0, 0, 10, 100}, 0.01, &grid, &error)) << error;
+  EXPECT_EQ(grid.cells(), kova::mission::kMaxGridCells);  // exactly at the limit
 }
 
 // ---- Shards --------------------------------------------------------------------------------
@@ -349,7 +357,7 @@ TEST(Shards, PartsAreConsecutiveCoverEverythingOnceAndDifferByAtMostOne) {
       std::int64_t smallest = total, largest = 0;
       for (int k = 1; k <= n; ++k) {
         std::int64_t begin = -1, end = -1;
-        shardRange(total, k, n, &begin, &end);
+        kova::shardRange(total, k, n, &begin, &end);
         EXPECT_EQ(begin, expectedBegin);
         EXPECT_LE(begin, end);
         expectedBegin = end;
@@ -421,7 +429,7 @@ TEST(RevisitFigures, CountsSegmentsDaylightAndTheGapsBetweenCrossings) {
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.what);
-    const RevisitFigures f = revisitFigures(row.passes);
+    const RevisitFigures f = kova::revisitFigures(row.passes);
     EXPECT_EQ(f.passes, row.expected.passes);
     EXPECT_EQ(f.ascending, row.expected.ascending);
     EXPECT_EQ(f.descending, row.expected.descending);
@@ -476,14 +484,14 @@ TEST(CrossingFigures, AreThoseOfThePassesWithTheirTexts) {
       std::vector<PassRecord> records;
       for (const kova::Pass &p : full.passes) {
         PassRecord r;
-        ASSERT_TRUE(sitePassRecord(leaps, lon, p, &r));
+        ASSERT_TRUE(kova::passRecord(leaps, lon, p, &r));
         records.push_back(r);
       }
       std::vector<kova::Crossing> crossings;
       ASSERT_TRUE(searcher.findCrossings(q, &crossings).ok);
       RevisitFigures fast;
-      ASSERT_TRUE(crossingFigures(leaps, lon, crossings, &fast));
-      expectSameFigures(fast, revisitFigures(records));
+      ASSERT_TRUE(kova::crossingFigures(leaps, lon, crossings, &fast));
+      expectSameFigures(fast, kova::revisitFigures(records));
     }
   }
 
@@ -509,10 +517,10 @@ TEST(CrossingFigures, AreThoseOfThePassesWithTheirTexts) {
       // The crossing whose local time plus half a second is the instant.
       p.crossingTai = tai - 0.5 - kova::localMeanSolarTai(lon, 0.0);
       PassRecord r;
-      ASSERT_TRUE(sitePassRecord(leaps, lon, p, &r));
+      ASSERT_TRUE(kova::passRecord(leaps, lon, p, &r));
       RevisitFigures fast;
-      ASSERT_TRUE(crossingFigures(leaps, lon, {{1, p.segment, p.crossingTai}}, &fast));
-      expectSameFigures(fast, revisitFigures({r}));
+      ASSERT_TRUE(kova::crossingFigures(leaps, lon, {{1, p.segment, p.crossingTai}}, &fast));
+      expectSameFigures(fast, kova::revisitFigures({r}));
     }
   }
 }
@@ -542,7 +550,7 @@ TEST(GapFigures, MedianOfManyGapsIsTheSortedMiddle) {
     const double median = n % 2 ? gaps[n / 2] : (gaps[n / 2 - 1] + gaps[n / 2]) / 2.0;
     RevisitFigures f;
     std::reverse(crossings.begin(), crossings.end());  // out of order: sorted first
-    gapFigures(&crossings, &f);
+    kova::gapFigures(&crossings, &f);
     EXPECT_TRUE(f.hasGaps);
     EXPECT_EQ(f.medianGapH, median);
     EXPECT_EQ(f.maxGapH, gaps.back());
@@ -565,7 +573,7 @@ TEST(RunOrdered, OutputIsInInputOrderForEveryNumberOfThreads) {
     std::atomic<int> mostAtOnce{0};
     std::string out;
     std::int64_t expected = 10;
-    runOrdered(
+    kova::runOrdered<std::string>(
         10, 10 + count, threads,
         [&](std::int64_t i, int worker) {
           EXPECT_TRUE(worker >= 0 && worker < threads);
@@ -588,7 +596,7 @@ TEST(RunOrdered, OutputIsInInputOrderForEveryNumberOfThreads) {
     EXPECT_EQ(out, reference);
   }
   int calls = 0;
-  runOrdered(
+  kova::runOrdered<std::string>(
       5, 5, 4, [&](std::int64_t, int) { return std::string("x"); },
       [&](std::int64_t, std::string &) { ++calls; });
   EXPECT_EQ(calls, 0);
@@ -598,7 +606,7 @@ TEST(RunOrdered, AnExceptionStopsTheRunAndReachesTheCaller) {
   for (int threads : {1, 8}) {
     SCOPED_TRACE(threads);
     std::atomic<int> produced{0};
-    EXPECT_THROW(runOrdered(
+    EXPECT_THROW(kova::runOrdered<std::string>(
                      0, 100000, threads,
                      [&](std::int64_t i, int) {
                        ++produced;
@@ -610,7 +618,7 @@ TEST(RunOrdered, AnExceptionStopsTheRunAndReachesTheCaller) {
     EXPECT_LT(produced.load(), 100000);  // the run stopped (the window bounds the rest)
 
     std::int64_t consumed = 0;
-    EXPECT_THROW(runOrdered(
+    EXPECT_THROW(kova::runOrdered<std::string>(
                      0, 100000, threads, [](std::int64_t, int) { return std::string(); },
                      [&](std::int64_t i, std::string &) {
                        consumed = i;
@@ -623,14 +631,15 @@ TEST(RunOrdered, AnExceptionStopsTheRunAndReachesTheCaller) {
 
 // ---- Writers -------------------------------------------------------------------------------
 
-PointOutcome noPasses() {
-  PointOutcome o;
+PlanPoint noPasses() {
+  PlanPoint o;
   o.radiusUsed = 300.0f;
+  o.hasFigures = true;
   return o;
 }
 
-PointOutcome twoPasses() {
-  PointOutcome o;
+PlanPoint twoPasses() {
+  PlanPoint o;
   o.radiusUsed = 300.0f;
   PassRecord a = makePass(79741, kova::Segment::kAscending, 595476140.5570618,
                           "2011-11-15T02:02:14Z", "20:40:14");
@@ -645,6 +654,8 @@ PointOutcome twoPasses() {
   b.direction = "SW";
   b.pass.lonMaxLat = -119.855f;
   o.passes = {a, b};
+  o.hasFigures = true;
+  o.figures = kova::revisitFigures(o.passes);
   return o;
 }
 
@@ -658,21 +669,21 @@ Site namedSite(const std::string &name) {
 }
 
 std::string wholeSitesRun(const SitesRun &run, const std::vector<Site> &sites,
-                          const std::vector<PointOutcome> &outcomes) {
+                          const std::vector<PlanPoint> &outcomes, const std::string &report = "") {
   std::string out = sitesOutputHead(run);
   for (std::size_t i = 0; i < sites.size(); ++i) {
-    out += siteOutputChunk(run, sites[i], outcomes[i], i == 0);
+    out += siteOutputChunk(run, sites[i], outcomes[i], report, i == 0);
   }
   return out + sitesOutputTail(run);
 }
 
 TEST(SitesWriters, CsvAndStatsCsvHaveTheAgreedColumnsAndQuoteNames) {
   SitesRun run;
-  run.start = {2011, 11, 15};
-  run.stop = {2011, 11, 17};
-  run.format = OutputFormat::kCsv;
+  run.start = date::year(2011) / 11 / 15;
+  run.stop = date::year(2011) / 11 / 17;
+  run.format = PlanFormat::kCsv;
   const std::vector<Site> sites = {namedSite("Cape, \"C\""), namedSite("empty")};
-  const std::vector<PointOutcome> outcomes = {twoPasses(), noPasses()};
+  const std::vector<PlanPoint> outcomes = {twoPasses(), noPasses()};
   EXPECT_EQ(wholeSitesRun(run, sites, outcomes),
             "site,orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat\r\n"
             "\"Cape, \"\"C\"\"\",79741,20,ascending,,2011-11-15T02:02:14Z,595476140.5570618,"
@@ -692,13 +703,13 @@ TEST(SitesWriters, CsvAndStatsCsvHaveTheAgreedColumnsAndQuoteNames) {
 
 TEST(SitesWriters, JsonHoldsEverySiteWithItsPassesAndFigures) {
   SitesRun run;
-  run.start = {2011, 11, 15};
-  run.stop = {2011, 11, 17};
-  run.format = OutputFormat::kJson;
+  run.start = date::year(2011) / 11 / 15;
+  run.stop = date::year(2011) / 11 / 17;
+  run.format = PlanFormat::kJson;
   run.haveDefaultRadius = true;
   run.defaultRadius = 300.0f;
   const std::vector<Site> sites = {namedSite("A\"1"), namedSite("B")};
-  const std::vector<PointOutcome> outcomes = {twoPasses(), noPasses()};
+  const std::vector<PlanPoint> outcomes = {twoPasses(), noPasses()};
   EXPECT_EQ(
       wholeSitesRun(run, sites, outcomes),
       "{\n  \"search\": \"sites\",\n  \"start\": \"2011-11-15\",\n  \"stop\": \"2011-11-17\",\n"
@@ -735,7 +746,7 @@ TEST(SitesWriters, JsonHoldsEverySiteWithItsPassesAndFigures) {
 
 TEST(SitesWriters, CalendarNamesTheSiteInSummaryAndUidAndFoldsWithinCharacters) {
   SitesRun run;
-  run.format = OutputFormat::kIcs;
+  run.format = PlanFormat::kIcs;
   run.dtstamp = "20231114T221320Z";
   const std::string name = "Zürich – Sternwarte; Kuppel, Süd";
   const std::string out = wholeSitesRun(run, {namedSite(name)}, {twoPasses()});
@@ -777,37 +788,36 @@ TEST(SitesWriters, CalendarNamesTheSiteInSummaryAndUidAndFoldsWithinCharacters) 
 
 TEST(SitesWriters, TextGivesAHeadingLineThenTheReport) {
   SitesRun run;
-  run.format = OutputFormat::kText;
-  PointOutcome o;
-  o.report = "\n\n OVERFLIGHTS ...\n\n";
-  EXPECT_EQ(wholeSitesRun(run, {namedSite("two\nlines")}, {o}),
+  run.format = PlanFormat::kText;
+  const PlanPoint o;
+  EXPECT_EQ(wholeSitesRun(run, {namedSite("two\nlines")}, {o}, "\n\n OVERFLIGHTS ...\n\n"),
             "Site two lines: latitude 30.5, longitude -80.5\n\n\n OVERFLIGHTS ...\n\n");
 }
 
 TEST(RegionWriters, CsvJsonAndGeojsonHoldEachCellInGridOrder) {
   RegionRun run;
-  run.start = {2011, 11, 15};
-  run.stop = {2011, 11, 17};
+  run.start = date::year(2011) / 11 / 15;
+  run.stop = date::year(2011) / 11 / 17;
   run.radius = 300.0f;
   std::string error;
-  ASSERT_TRUE(makeRegionGrid(0, 10, 1, 10.5, 0.3, &run.grid, &error));
-  RevisitFigures some = revisitFigures(twoPasses().passes);
+  ASSERT_TRUE(kova::makeRegionGrid({0, 10, 1, 10.5}, 0.3, &run.grid, &error));
+  RevisitFigures some = kova::revisitFigures(twoPasses().passes);
   const RevisitFigures none;
-  const auto whole = [&](OutputFormat format) {
+  const auto whole = [&](PlanFormat format) {
     run.format = format;
     std::string out = regionOutputHead(run);
     for (std::int64_t i = 0; i < 2; ++i) {
-      out += cellOutputChunk(run, gridCell(run.grid, i + 6), i == 0 ? some : none, i == 0);
+      out += cellOutputChunk(run, kova::gridCell(run.grid, i + 6), i == 0 ? some : none, i == 0);
     }
     return out + regionOutputTail(run);
   };
-  EXPECT_EQ(whole(OutputFormat::kCsv),
+  EXPECT_EQ(whole(PlanFormat::kCsv),
             "lat,lon,passes,ascending,descending,day_passes,first_utc,last_utc,max_gap_h,"
             "mean_gap_h,median_gap_h\r\n"
             "0.95,10.15,2,1,1,0,2011-11-15T02:02:14Z,2011-11-15T06:55:38Z,4.890046416388618,"
             "4.890046416388618,4.890046416388618\r\n"
             "0.95,10.4,0,0,0,0,,,,,\r\n");
-  EXPECT_EQ(whole(OutputFormat::kJson),
+  EXPECT_EQ(whole(PlanFormat::kJson),
             "{\n  \"search\": \"region\",\n  \"start\": \"2011-11-15\",\n  \"stop\": "
             "\"2011-11-17\",\n  \"radius_km\": 300,\n  \"region\": [0, 10, 1, 10.5],\n"
             "  \"cell_deg\": 0.3,\n  \"cells\": [\n"
@@ -818,7 +828,7 @@ TEST(RegionWriters, CsvJsonAndGeojsonHoldEachCellInGridOrder) {
             "    {\"lat\": 0.95, \"lon\": 10.4, \"passes\": 0, \"ascending\": 0, \"descending\": "
             "0, \"day_passes\": 0, \"first_utc\": null, \"last_utc\": null, \"max_gap_h\": "
             "null, \"mean_gap_h\": null, \"median_gap_h\": null}\n  ]\n}\n");
-  const std::string geojson = whole(OutputFormat::kGeojson);
+  const std::string geojson = whole(PlanFormat::kGeojson);
   EXPECT_EQ(geojson.rfind("{\n  \"type\": \"FeatureCollection\",\n  \"features\": [\n    "
                           "{\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\", "
                           "\"coordinates\": [[[10, 0.8999999999999999], [10.3, "
@@ -832,12 +842,12 @@ TEST(RegionWriters, CsvJsonAndGeojsonHoldEachCellInGridOrder) {
                          "0.95, \"lon\": 10.4, \"passes\": 0, "),
             std::string::npos);
   run.header = false;
-  EXPECT_EQ(whole(OutputFormat::kCsv).rfind("0.95,10.15,2,", 0), 0u);
+  EXPECT_EQ(whole(PlanFormat::kCsv).rfind("0.95,10.15,2,", 0), 0u);
 }
 
 // ---- Options -------------------------------------------------------------------------------
 
-ArgsOutcome parse(std::vector<std::string> args, PlannerOptions *options, std::string *error) {
+ArgsOutcome parse(std::vector<std::string> args, OverflightsArgs *options, std::string *error) {
   args.insert(args.begin(), "overflights");
   std::vector<char *> argv;
   for (std::string &a : args) argv.push_back(a.data());
@@ -846,39 +856,42 @@ ArgsOutcome parse(std::vector<std::string> args, PlannerOptions *options, std::s
 }
 
 TEST(ManyPointOptions, SitesAndRegionRunsAreReadWithTheirDefaults) {
-  PlannerOptions o;
+  OverflightsArgs args;
+  const kova::PlanRequest &o = args.request;
   std::string error;
   ASSERT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--sites", "s.csv", "--threads",
                    "8", "--shard=2/3", "--stats"},
-                  &o, &error),
+                  &args, &error),
             ArgsOutcome::kRun)
       << error;
-  EXPECT_EQ(o.sitesFile, "s.csv");
-  EXPECT_FALSE(o.radiusGiven);
+  EXPECT_EQ(args.sitesFile, "s.csv");
+  EXPECT_TRUE(o.sites.has_value());  // given; the caller reads the file
+  EXPECT_FALSE(o.radius.has_value());
   EXPECT_EQ(o.threads, 8);
-  EXPECT_EQ(o.shardIndex, 2);
-  EXPECT_EQ(o.shardCount, 3);
+  EXPECT_EQ(kova::planShard(o).index, 2);
+  EXPECT_EQ(kova::planShard(o).count, 3);
   EXPECT_TRUE(o.stats);
-  EXPECT_EQ(o.format, OutputFormat::kCsv);  // --stats writes csv unless told otherwise
+  EXPECT_EQ(kova::planFormat(o), PlanFormat::kCsv);  // --stats writes csv unless told otherwise
 
-  PlannerOptions r;
+  OverflightsArgs regionArgs;
+  const kova::PlanRequest &r = regionArgs.request;
   ASSERT_EQ(parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--radius", "800", "--region",
                    "-90,-180,90,180", "--cell", "1", "--format", "geojson"},
-                  &r, &error),
+                  &regionArgs, &error),
             ArgsOutcome::kRun)
       << error;
-  EXPECT_TRUE(r.region);
-  EXPECT_EQ(r.regionBounds[0], -90.0);
-  EXPECT_EQ(r.regionBounds[3], 180.0);
-  EXPECT_EQ(r.cellDeg, 1.0);
-  EXPECT_EQ(r.format, OutputFormat::kGeojson);
+  ASSERT_TRUE(r.region.has_value());
+  EXPECT_EQ(r.region->south, -90.0);
+  EXPECT_EQ(r.region->east, 180.0);
+  EXPECT_EQ(*r.cellDeg, 1.0);
+  EXPECT_EQ(kova::planFormat(r), PlanFormat::kGeojson);
   EXPECT_EQ(r.threads, 0);  // all cores
 
-  PlannerOptions s;
+  OverflightsArgs s;
   ASSERT_EQ(
       parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--sites", "s.csv"}, &s, &error),
       ArgsOutcome::kRun);
-  EXPECT_EQ(s.format, OutputFormat::kText);
+  EXPECT_EQ(kova::planFormat(s.request), PlanFormat::kText);
 }
 
 TEST(ManyPointOptions, UsageErrorsNameTheOptionsInConflict) {
@@ -967,7 +980,7 @@ TEST(ManyPointOptions, UsageErrorsNameTheOptionsInConflict) {
     SCOPED_TRACE(row.message);
     std::vector<std::string> args = dates;
     args.insert(args.end(), row.args.begin(), row.args.end());
-    PlannerOptions o;
+    OverflightsArgs o;
     std::string error;
     EXPECT_EQ(parse(args, &o, &error), ArgsOutcome::kBadUsage);
     EXPECT_EQ(error, row.message);

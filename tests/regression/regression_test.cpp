@@ -140,7 +140,9 @@ TEST(Regression, EveryRunGivesItsRecordedOutput) {
     } else if (c.program == "band") {
       exe = programs.empty() ? KOVA_BAND_EXE : programs + "/band/locateBandPasses";
     } else {
-      exe = programs.empty() ? KOVA_OVERFLIGHTS_EXE : programs + "/planner/overflights";
+      // The program's place in a build tree: apps/overflights, or planner/ in older trees.
+      exe = programs.empty() ? KOVA_OVERFLIGHTS_EXE : programs + "/apps/overflights/overflights";
+      if (!programs.empty() && !fs::exists(exe)) exe = programs + "/planner/overflights";
       cwd = work;
       env["SOURCE_DATE_EPOCH"] = "1700000000";
     }

@@ -6,6 +6,8 @@
 // as a value while the test process goes on asking.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -46,6 +48,7 @@ struct Row {
   const char *set;
   Query query;
   bool ok;
+  kova::Failure failure = kova::Failure::kNone;  // the code beside the messages
 };
 
 // The query's answer against the program run on the same data.
@@ -54,6 +57,9 @@ void expectTheProgramsOutput(const Row &row) {
   const kova::Result result = searchOn(row.set).find(row.query);
   const kovatest::ProgramRun program = runProgram(row.query, dataSet(row.set));
   EXPECT_EQ(result.ok, row.ok);
+  EXPECT_EQ(result.failure, row.failure) << kova::failureName(result.failure);
+  // The reach is given with its failure only: the narrowest step's, to 0.1 degree.
+  EXPECT_EQ(result.reachDeg, row.failure == kova::Failure::kBeyondReach ? 35.3 : 0.0);
   EXPECT_EQ(program.exitStatus, row.ok ? 0 : 1);
   EXPECT_EQ(kovatest::maskLineNumbers(printed(row.query, result)),
             kovatest::maskLineNumbers(program.out));
@@ -151,6 +157,51 @@ TEST(SearchInterface, FullPrecisionFieldsAgreeWithTheReportedTexts) {
   EXPECT_FLOAT_EQ(search.model().inclination, 34.968f);
 }
 
+// A stop token ends a query as soon as the orbit loop asks it, with its own code and no
+// error message (the notices before the loop stay): a deadline already past, or a flag set, on Search::find and on a PointSearcher
+// (both of its walks: a short range orbit by orbit, a long one through the index). A token
+// that never asks changes nothing.
+TEST(SearchInterface, AStopTokenEndsTheQueryWithTheStoppedCode) {
+  const auto search = kova::Search::open({dataSet("shipped").string(), ""});
+  const Query shortRange =
+      dates(SearchKind::kPoint, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780);
+  const Query wholeMission =
+      dates(SearchKind::kPoint, {1997, 12, 7}, {2015, 12, 31}, 30.5f, -80.5f, 780);
+  std::atomic<bool> flag{true};
+  const kova::StopToken tokens[] = {
+      kova::StopToken(kova::StopToken::Clock::now() - std::chrono::seconds(1)),
+      kova::StopToken(&flag),
+  };
+  kova::PointSearcher searcher(search);
+  for (const Query &base : {shortRange, wholeMission}) {
+    for (const kova::StopToken &token : tokens) {
+      Query q = base;
+      q.stopToken = token;
+      std::vector<kova::Crossing> crossings;
+      const kova::Result results[] = {search->find(q), searcher.find(q),
+                                      searcher.findCrossings(q, &crossings)};
+      for (const kova::Result &r : results) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.failure, kova::Failure::kStopped);
+        EXPECT_TRUE(r.passes.empty());
+        for (const kova::Message &m : r.messages) {
+          EXPECT_NE(m.severity, kova::Severity::kError) << m.text;  // only the notices
+        }
+      }
+      EXPECT_TRUE(crossings.empty());
+    }
+    Query q = base;
+    std::atomic<bool> unset{false};
+    q.stopToken = kova::StopToken(&unset, kova::StopToken::Clock::now() + std::chrono::hours(1));
+    const kova::Result asked = search->find(q);
+    const kova::Result plain = search->find(base);
+    ASSERT_TRUE(asked.ok);
+    EXPECT_EQ(asked.failure, kova::Failure::kNone);
+    EXPECT_EQ(asked.passes.size(), plain.passes.size());
+    EXPECT_EQ(searcher.find(q).passes.size(), plain.passes.size());
+  }
+}
+
 TEST(SearchInterface, FailuresComeBackAsValuesWithTheProgramsMessages) {
   const SearchKind P = SearchKind::kPoint;
   const SearchKind B = SearchKind::kBand;
@@ -158,26 +209,38 @@ TEST(SearchInterface, FailuresComeBackAsValuesWithTheProgramsMessages) {
   const kova::Date d1{2011, 11, 16};
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Row rows[] = {
-      {"long.dat missing", "no_long", dates(P, d0, d1, 30.5f, -80.5f, 100), false},
-      {"long.dat missing, band", "no_long", dates(B, d0, d1, 30.5f, -80.5f, 100), false},
-      {"pred_fit.dat missing", "no_pred_fit", dates(P, d0, d1, 30.5f, -80.5f, 100), false},
-      {"long.dat broken in row 2", "broken_long", dates(P, d0, d1, 30.5f, -80.5f, 100), false},
-      {"pred_fit.dat short", "broken_pred_fit", dates(P, d0, d1, 30.5f, -80.5f, 100), false},
-      {"no leap-second table", "no_leapsec", dates(P, d0, d1, 30.5f, -80.5f, 100), false},
+      {"long.dat missing", "no_long", dates(P, d0, d1, 30.5f, -80.5f, 100), false,
+       kova::Failure::kTables},
+      {"long.dat missing, band", "no_long", dates(B, d0, d1, 30.5f, -80.5f, 100), false,
+       kova::Failure::kTables},
+      {"pred_fit.dat missing", "no_pred_fit", dates(P, d0, d1, 30.5f, -80.5f, 100), false,
+       kova::Failure::kTables},
+      {"long.dat broken in row 2", "broken_long", dates(P, d0, d1, 30.5f, -80.5f, 100), false,
+       kova::Failure::kTables},
+      {"pred_fit.dat short", "broken_pred_fit", dates(P, d0, d1, 30.5f, -80.5f, 100), false,
+       kova::Failure::kTables},
+      {"no leap-second table", "no_leapsec", dates(P, d0, d1, 30.5f, -80.5f, 100), false,
+       kova::Failure::kDates},
       {"parameter file missing: warnings per step", "no_params",
        dates(P, d0, d1, 30.5f, -80.5f, 60), true},
       {"parameter file out of tolerance, band", "faulty_params",
        dates(B, d0, d1, 30.5f, -80.5f, 60), true},
-      {"beyond the swath's reach", "shipped", dates(P, d0, d1, 80.0f, 0, 100), false},
+      {"beyond the swath's reach", "shipped", dates(P, d0, d1, 80.0f, 0, 100), false,
+       kova::Failure::kBeyondReach},
       {"beyond the reach after default warnings", "no_params", dates(P, d0, d1, 80.0f, 0, 60),
-       false},
-      {"year before the mission", "shipped", dates(P, {1996, 12, 1}, d1, 0, 0, 100), false},
-      {"month 13", "shipped", dates(P, {2011, 13, 1}, d1, 0, 0, 100), false},
-      {"day 32", "shipped", dates(P, d0, {2011, 11, 32}, 0, 0, 100), false},
-      {"start after stop", "shipped", dates(P, d1, d0, 0, 0, 100), false},
-      {"latitude not a number", "shipped", dates(P, d0, d1, nan, 0, 100), false},
-      {"longitude beyond 360", "shipped", dates(P, d0, d1, 0, 361.0f, 100), false},
-      {"radius beyond 800", "shipped", dates(B, d0, d1, 0, 0, 800.5f), false},
+       false, kova::Failure::kBeyondReach},
+      {"year before the mission", "shipped", dates(P, {1996, 12, 1}, d1, 0, 0, 100), false,
+       kova::Failure::kValues},
+      {"month 13", "shipped", dates(P, {2011, 13, 1}, d1, 0, 0, 100), false,
+       kova::Failure::kValues},
+      {"day 32", "shipped", dates(P, d0, {2011, 11, 32}, 0, 0, 100), false, kova::Failure::kValues},
+      {"start after stop", "shipped", dates(P, d1, d0, 0, 0, 100), false, kova::Failure::kDates},
+      {"latitude not a number", "shipped", dates(P, d0, d1, nan, 0, 100), false,
+       kova::Failure::kValues},
+      {"longitude beyond 360", "shipped", dates(P, d0, d1, 0, 361.0f, 100), false,
+       kova::Failure::kValues},
+      {"radius beyond 800", "shipped", dates(B, d0, d1, 0, 0, 800.5f), false,
+       kova::Failure::kValues},
   };
   for (const Row &row : rows) expectTheProgramsOutput(row);
 

@@ -1074,7 +1074,7 @@ TEST_F(ServeHttp, HealthGivesTheRangesTheCommandLineTakes) {
         param.second = value;
       }
     }
-    PlannerOptions options;
+    kova::PlanRequest options;
     int status = 0;
     std::string error;
     return readApiOptions(params, route, {}, 400, &options, &status, &error);

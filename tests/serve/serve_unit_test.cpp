@@ -51,38 +51,52 @@ TEST(ServeQuery, QueryStringKeepsTheOrderAndDecodes) {
   }
 }
 
+// The options as (name, value) pairs; a flag set has no value ("band").
+std::vector<std::string> shown(const std::vector<kova::PlanOption> &options) {
+  std::vector<std::string> texts;
+  for (const kova::PlanOption &o : options)
+    texts.push_back(o.value ? o.name + "=" + *o.value : o.name);
+  return texts;
+}
+
 TEST(ServeQuery, ParametersBecomeTheCommandLinesOptions) {
   const struct {
     QueryParams params;
     std::vector<std::string> expected;
   } rows[] = {
-      {{}, {"overflights"}},
-      {{{"lat", "30.5"}, {"lon", "-80.5"}}, {"overflights", "--lat=30.5", "--lon=-80.5"}},
+      {{}, {}},
+      {{{"lat", "30.5"}, {"lon", "-80.5"}}, {"lat=30.5", "lon=-80.5"}},
       // a value that looks like an option stays the value of its own option
-      {{{"lat", "--band"}}, {"overflights", "--lat=--band"}},
-      {{{"lat", ""}}, {"overflights", "--lat="}},
-      {{{"lat", "1"}, {"lat", "2"}}, {"overflights", "--lat=1", "--lat=2"}},
-      {{{"band", ""}}, {"overflights", "--band"}},
-      {{{"band", "1"}}, {"overflights", "--band"}},
-      {{{"band", "true"}}, {"overflights", "--band"}},
-      {{{"band", "on"}}, {"overflights", "--band"}},
-      {{{"band", "0"}}, {"overflights"}},
-      {{{"band", "false"}}, {"overflights"}},
-      {{{"band", "off"}}, {"overflights"}},
+      {{{"lat", "--band"}}, {"lat=--band"}},
+      {{{"lat", ""}}, {"lat="}},
+      {{{"lat", "1"}, {"lat", "2"}}, {"lat=1", "lat=2"}},
+      {{{"band", ""}}, {"band"}},
+      {{{"band", "1"}}, {"band"}},
+      {{{"band", "true"}}, {"band"}},
+      {{{"band", "on"}}, {"band"}},
+      {{{"band", "0"}}, {}},
+      {{{"band", "false"}}, {}},
+      {{{"band", "off"}}, {}},
   };
   for (const auto &row : rows) {
-    std::vector<std::string> args;
+    std::vector<kova::PlanOption> options;
     std::string error;
-    EXPECT_TRUE(apiArguments(row.params, kPasses, &args, &error)) << error;
-    EXPECT_EQ(args, row.expected);
+    EXPECT_TRUE(apiOptions(row.params, kPasses, &options, &error)) << error;
+    EXPECT_EQ(shown(options), row.expected);
   }
   // A parameter the route renames becomes the option of the other name.
-  std::vector<std::string> args;
+  std::vector<kova::PlanOption> options;
   std::string error;
   EXPECT_TRUE(
-      apiArguments({{"figure", "max_gap_h"}, {"region", "1,2,3,4"}}, kRenaming, &args, &error));
-  EXPECT_EQ(args, (std::vector<std::string>{"overflights", "--map-figure=max_gap_h",
-                                            "--region=1,2,3,4"}));
+      apiOptions({{"figure", "max_gap_h"}, {"region", "1,2,3,4"}}, kRenaming, &options, &error));
+  EXPECT_EQ(shown(options), (std::vector<std::string>{"map-figure=max_gap_h", "region=1,2,3,4"}));
+  // A parameter given twice is the option given twice, refused with the command line's words.
+  kova::PlanRequest request;
+  int status = 0;
+  EXPECT_FALSE(
+      readApiOptions({{"lat", "1"}, {"lat", "2"}}, kPasses, {}, 366, &request, &status, &error));
+  EXPECT_EQ(error, "option '--lat' given more than once");
+  EXPECT_EQ(status, 400);
 }
 
 TEST(ServeQuery, ParametersTheRouteDoesNotTakeAreRefused) {
@@ -103,9 +117,9 @@ TEST(ServeQuery, ParametersTheRouteDoesNotTakeAreRefused) {
       {{{"lat", std::string("30.5\0x", 6)}}, "parameter 'lat': the value holds a NUL byte"},
   };
   for (const auto &row : rows) {
-    std::vector<std::string> args;
+    std::vector<kova::PlanOption> options;
     std::string error;
-    EXPECT_FALSE(apiArguments(row.params, kPasses, &args, &error));
+    EXPECT_FALSE(apiOptions(row.params, kPasses, &options, &error));
     EXPECT_EQ(error, row.error);
   }
 }
@@ -121,10 +135,10 @@ TEST(ServeQuery, MessagesQuotingControlCharactersStayOnOneLine) {
       {{{"lat", "1\t\x01"}}, "--lat: '1\\t\\x01' is not a number"},
   };
   for (const auto &row : rows) {
-    PlannerOptions options;
+    kova::PlanRequest request;
     int status = 0;
     std::string error;
-    EXPECT_FALSE(readApiOptions(row.params, kPasses, {}, 366, &options, &status, &error));
+    EXPECT_FALSE(readApiOptions(row.params, kPasses, {}, 366, &request, &status, &error));
     EXPECT_EQ(status, 400);
     EXPECT_EQ(error, row.error);
   }
@@ -132,22 +146,21 @@ TEST(ServeQuery, MessagesQuotingControlCharactersStayOnOneLine) {
 
 TEST(ServeQuery, DaySpanCountsBothDates) {
   const struct {
-    CalendarDate start, stop;
+    date::year_month_day start, stop;
     long days;
   } rows[] = {
-      {{2011, 11, 15}, {2011, 11, 15}, 1},
-      {{2011, 11, 15}, {2011, 11, 17}, 3},
-      {{2011, 12, 31}, {2012, 1, 1}, 2},
-      {{2012, 2, 28}, {2012, 3, 1}, 3},  // leap year
-      {{2011, 2, 28}, {2011, 3, 1}, 2},
-      {{2000, 1, 1}, {2000, 12, 31}, 366},  // divisible by 400
-      {{2100, 1, 1}, {2100, 12, 31}, 365},  // divisible by 100 only
-      {{1997, 12, 7}, {2015, 12, 31}, 6599},
-      {{2011, 11, 17}, {2011, 11, 15}, -1},
+      {date::year(2011) / 11 / 15, date::year(2011) / 11 / 15, 1},
+      {date::year(2011) / 11 / 15, date::year(2011) / 11 / 17, 3},
+      {date::year(2011) / 12 / 31, date::year(2012) / 1 / 1, 2},
+      {date::year(2012) / 2 / 28, date::year(2012) / 3 / 1, 3},  // leap year
+      {date::year(2011) / 2 / 28, date::year(2011) / 3 / 1, 2},
+      {date::year(2000) / 1 / 1, date::year(2000) / 12 / 31, 366},  // divisible by 400
+      {date::year(2100) / 1 / 1, date::year(2100) / 12 / 31, 365},  // divisible by 100 only
+      {date::year(1997) / 12 / 7, date::year(2015) / 12 / 31, 6599},
+      {date::year(2011) / 11 / 17, date::year(2011) / 11 / 15, -1},
   };
   for (const auto &row : rows) {
-    EXPECT_EQ(daySpan(row.start, row.stop), row.days)
-        << row.start.year << "-" << row.start.month << "-" << row.start.day;
+    EXPECT_EQ(daySpan(row.start, row.stop), row.days) << kova::isoDateText(row.start);
   }
 }
 

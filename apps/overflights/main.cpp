@@ -1,0 +1,293 @@
+// main (overflights): the planner's front end to the overflight search.
+//
+// Given:    the options of printOverflightsHelp (--start, --stop, --lat, --lon, --radius,
+//           --band, --data, --format, --map, --map-figure, --tz, --sites, --stats, --region,
+//           --cell, --threads, --shard, --help, --version); the environment variable
+//           NDCFILES (optional); or "serve" and its options, handed to runServe
+// Returned: on standard output the run in the chosen format; with --map, the SVG map in
+//           the named file (a link followed; a FIFO or a device written directly; "-"
+//           standard output, the map before the run's output).
+// Statuses: exit 0 on success (no pass found included); 1 when the run fails (data
+//           directory, data files, leap-second table, map or output not written); 2 on bad
+//           usage, after a message on standard error: an unknown --tz zone, a latitude
+//           the narrowest step's swath (40 km) does not reach, and a sites file that cannot
+//           be read or has a fault (named by line and column) are bad usage too.
+// Notes:    Data: the directory of --data, else the installed data directory (beside the
+//           program, ../share/kova, then the configured install location) when it holds
+//           long.dat and pred_fit.dat, else the working directory. The search library opens
+//           the files there by path (one read of each table); the working directory never
+//           changes. The leap-second table is NDCFILES/leapsec.dat when NDCFILES is set and
+//           not empty (a relative NDCFILES is relative to the working directory), otherwise
+//           the data directory's leapsec.dat.
+//           Streams: with --format text the run prints exactly what the finder (or the band
+//           program) prints, on standard output: the search's messages (its notices, the
+//           parameter file's warnings, an error that ends the run) and the report. With csv,
+//           json and ics the messages go to standard error, so that standard output carries
+//           only the data.
+//           Checks before the search: the --tz zone in the system's database; for the point
+//           search, the latitude within the reach of the narrowest step's swath as the
+//           bounds routine gives it with the parameters read (the band search's box is
+//           24 .. 37 degrees whatever --lat, so it is not refused). After it, a range that
+//           reaches past the prediction table's last orbit or the mission's last is warned
+//           about on standard error (rangeCoverageWarnings); the exit status is unchanged.
+//           The program's own messages always go to standard error. The map is written
+//           before standard output, so that a map that cannot be written leaves the output
+//           empty and the exit status 1. A map that is one of the run's input files (the
+//           data files, the leap-second table, the land outlines, the sites file; also
+//           through a link) is refused before anything is read: exit 1, every file left as
+//           it was.
+//           Many points (--sites, --region): the sites file is read and checked first, then
+//           the search opened as for one point, and writeManyPoints writes the run.
+// Calls:    runServe, parseOverflightsArgs, kova_io::readSitesFile, kova::parseSitesCsv,
+//           inputAtOutput, kova_io::findShippedData, kova_io::shippedDataDirs, kova::Search::open, writeManyPoints, kova::runPlan, loadMapLand,
+//           svgMap, writeFileAtomically, pointOutput, calendarTimestamp.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "atomic_file.h"
+#include "data_dirs.h"
+#include "overflights.h"
+#include "read_sites_file.h"
+#include "serve.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const kProgram = "overflights";
+
+[[noreturn]] void badUsage(const std::string &message) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, message.c_str(),
+               kProgram);
+  std::exit(2);
+}
+
+[[noreturn]] void failRun(const std::string &message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  std::exit(1);
+}
+
+// The installed data directory when it holds the prediction files, else the working one.
+fs::path defaultDataDir() {
+  const std::string installed = kova_io::findShippedData({"long.dat", "pred_fit.dat"}, false);
+  return installed.empty() ? fs::path(".") : fs::path(installed);
+}
+
+// The land outlines for the map: from the data directory, else the shipped data's
+// directories; what is missing is said once on standard error.
+std::vector<std::string> mapLandDirs(const fs::path &dataDir) {
+  std::vector<std::string> dirs = {dataDir.string()};
+  for (const std::string &dir : kova_io::shippedDataDirs(false)) dirs.push_back(dir);
+  return dirs;
+}
+
+kova::MapLand readMapLand(const fs::path &dataDir) {
+  const std::vector<std::string> dirs = mapLandDirs(dataDir);
+  std::string notice;
+  kova::MapLand land = kova::loadMapLand(dirs, &notice);
+  if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
+  return land;
+}
+
+// A progress bar on standard error while the map is drawn, only on a terminal.
+void showMapProgress(std::size_t done, std::size_t total) {
+  static int shown = -1;
+  const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+  if (percent == shown) return;
+  shown = percent;
+  std::fprintf(stderr, "\r%s", progressBarText(done, total, 40).c_str());
+  if (done >= total) std::fprintf(stderr, "\r%*s\r", 60, "");
+  std::fflush(stderr);
+}
+
+// 0 once standard output is flushed; else its one-line message and 1 (a full disk, a
+// closed output, a pipe whose reader is gone).
+int finishStandardOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram, std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+fs::path absoluteFrom(const fs::path &base, const fs::path &p) {
+  return p.is_absolute() ? p : base / p;
+}
+
+// The arguments read, or the help, the version or the refusal answered (the process ends).
+OverflightsArgs readArguments(int argc, char **argv) {
+  OverflightsArgs args;
+  std::string error;
+  switch (parseOverflightsArgs(argc, argv, &args, &error)) {
+    case ArgsOutcome::kHelp:
+      printOverflightsHelp(stdout);
+      std::exit(finishStandardOutput());
+    case ArgsOutcome::kVersion:
+      std::printf("%s (KOVA) %s\n", kProgram, KOVA_VERSION);
+      std::exit(finishStandardOutput());
+    case ArgsOutcome::kBadUsage:
+      badUsage(error);
+    case ArgsOutcome::kRun:
+      break;
+  }
+  return args;
+}
+
+// The sites of --sites into the request; a file that cannot be read or has a fault is bad
+// input (exit 2).
+void readSites(const OverflightsArgs &args, kova::PlanRequest *request) {
+  if (args.sitesFile.empty()) return;
+  std::string bytes;
+  std::string error;
+  std::vector<kova::Site> sites;
+  if (!kova_io::readSitesFile(args.sitesFile, &bytes, &error) ||
+      !kova::parseSitesCsv(bytes, request->radius, &sites, &error)) {
+    std::fprintf(stderr, "%s: --sites %s: %s\n", kProgram, args.sitesFile.c_str(), error.c_str());
+    std::exit(2);
+  }
+  request->sites = std::move(sites);
+}
+
+// Where the run reads and writes, absolute.
+struct RunPaths {
+  fs::path dataDir;
+  fs::path mapPath;  // empty: no map
+  kova::DataPaths search;
+};
+
+RunPaths runPaths(const OverflightsArgs &args) {
+  std::error_code cwdError;
+  const fs::path startDir = fs::current_path(cwdError);
+  if (cwdError) failRun("cannot determine the working directory: " + cwdError.message());
+  RunPaths paths;
+  paths.dataDir =
+      absoluteFrom(startDir, args.dataDir.empty() ? defaultDataDir() : fs::path(args.dataDir));
+  // "-" is standard output (writeFileAtomically), never a file of the working directory.
+  if (!args.mapFile.empty()) {
+    paths.mapPath =
+        args.mapFile == "-" ? fs::path(args.mapFile) : absoluteFrom(startDir, args.mapFile);
+  }
+  const char *ndc = std::getenv("NDCFILES");
+  const fs::path leapDir =
+      (ndc == nullptr || *ndc == '\0') ? paths.dataDir : absoluteFrom(startDir, ndc);
+  paths.search.dataDir = paths.dataDir.string();
+  paths.search.leapSecondFile = leapDir.string() + "/leapsec.dat";
+  return paths;
+}
+
+// The data directory must be one the program could enter (a directory it may search), so
+// that a wrong --data is named before any search.
+void checkDataDir(const fs::path &dataDir) {
+  struct stat dirStatus;
+  int dirError = 0;
+  if (stat(dataDir.c_str(), &dirStatus) != 0) {
+    dirError = errno;
+  } else if (!S_ISDIR(dirStatus.st_mode)) {
+    dirError = ENOTDIR;
+  } else if (access(dataDir.c_str(), X_OK) != 0) {
+    dirError = errno;
+  }
+  if (dirError != 0) {
+    failRun("cannot use the data directory '" + dataDir.string() + "': " + std::strerror(dirError));
+  }
+}
+
+// A map may not be one of the run's inputs (a link to one or a hard link included): refused
+// before anything is read or written.
+void checkMapTarget(const OverflightsArgs &args, const RunPaths &paths) {
+  if (paths.mapPath.empty()) return;
+  std::vector<std::string> inputs = {
+      (paths.dataDir / "long.dat").string(), (paths.dataDir / "pred_fit.dat").string(),
+      (paths.dataDir / "spa_model_params.dat").string(), paths.search.leapSecondFile};
+  if (!args.sitesFile.empty()) inputs.push_back(args.sitesFile);
+  for (const std::string &dir : mapLandDirs(paths.dataDir)) {
+    for (const char *name : {"land-110m.rings", "land-50m.rings"}) {
+      inputs.push_back(dir + "/" + name);
+    }
+  }
+  const std::string clash = inputAtOutput(paths.mapPath.string(), inputs);
+  if (!clash.empty()) {
+    failRun("cannot write the map '" + paths.mapPath.string() + "': it is the input file '" +
+            clash + "'; name another file");
+  }
+}
+
+// Standard output flushed: 0, or 1 after a message when it could not be written.
+int flushedOutput(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram, std::strerror(errno));
+    return 1;
+  }
+  return status;
+}
+
+// The single point's (or the band's) run: its messages (standard output for text, else
+// standard error), the range warnings, the map, then the output.
+int writePointRun(const kova::PlanRequest &request, const kova::Search &search,
+                  const RunPaths &paths) {
+  const kova::PlanResult result = kova::runPlan(search, request, kova::RunControl{});
+  // A point the narrowest swath cannot reach ends the search with the bounds routine's
+  // error: say what the reach is instead, as bad usage, without the search's messages.
+  if (result.failure == kova::Failure::kBeyondReach) badUsage(result.failureText);
+  const bool text = kova::planFormat(request) == kova::PlanFormat::kText;
+  std::FILE *const messages = text ? stdout : stderr;
+  const std::vector<kova::Message> &said =
+      result.ok() ? result.points.front().messages : result.failedSearch;
+  for (const kova::Message &message : said) std::fputs(message.text.c_str(), messages);
+  if (!result.ok()) {
+    if (!result.failureText.empty()) failRun(result.failureText);
+    std::fflush(stdout);
+    return 1;
+  }
+  const kova::PlanPoint &point = result.points.front();
+  for (const std::string &warning : result.warnings) {
+    std::fprintf(stderr, "%s: warning: %s\n", kProgram, warning.c_str());
+  }
+  if (!paths.mapPath.empty()) {
+    const kova::MapLand land = readMapLand(paths.dataDir);
+    kova::MapSettings settings;
+    settings.land = &land;
+    if (isatty(2)) settings.progress = showMapProgress;
+    const std::string map = kova::svgMap(request, point, search.model(), &settings);
+    std::string writeError;
+    if (!writeFileAtomically(paths.mapPath.string(), map, &writeError)) {
+      failRun("cannot write the map '" + paths.mapPath.string() + "': " + writeError);
+    }
+  }
+  const bool ics = kova::planFormat(request) == kova::PlanFormat::kIcs;
+  const std::string output =
+      kova::pointOutput(search.model(), request, point, ics ? calendarTimestamp() : std::string());
+  std::fwrite(output.data(), 1, output.size(), stdout);
+  return flushedOutput(0);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc > 1 && std::strcmp(argv[1], "serve") == 0) {
+    return runServe(argc - 1, argv + 1, defaultDataDir().string());
+  }
+  OverflightsArgs args = readArguments(argc, argv);
+  kova::PlanRequest &request = args.request;
+  // A sites file is read before anything else: a fault in it is bad input.
+  readSites(args, &request);
+  const RunPaths paths = runPaths(args);
+  checkDataDir(paths.dataDir);
+  checkMapTarget(args, paths);
+  const std::shared_ptr<const kova::Search> search = kova::Search::open(paths.search);
+  if (!request.sites && !request.region) return writePointRun(request, *search, paths);
+
+  kova::MapLand land;
+  if (request.region && !paths.mapPath.empty()) land = readMapLand(paths.dataDir);
+  const int status =
+      writeManyPoints(request, *search, paths.mapPath.string(), &land, stdout, stderr);
+  return flushedOutput(status);
+}

@@ -1,0 +1,96 @@
+// parseOverflightsArgs: the command line of overflights, read strictly.
+//
+// Given:    argc, argv  the program's arguments
+// Returned: *args       the request and the files named (filled as far as the reading got)
+//           *error      on kBadUsage, one line saying which option or value is wrong and why
+//           (function)  kRun, kHelp (--help or -h seen), kVersion (--version seen), or
+//                       kBadUsage
+// Notes:    Long options only (and -h), each as "--name value" or "--name=value"; a value is
+//           always the next argument, so "--lon -80.5" reads as meant. Options are read in
+//           order and the first fault ends the reading: an unknown option, a missing or
+//           unwanted value, an option given twice, an argument that is not an option, a
+//           date or number that does not read strictly, or a value out of range. Then the
+//           five search options must all be present and the start may not follow the stop.
+//           The ranges are the finder's: years from 1997 (the mission began on 7 December
+//           1997; earlier dates of 1997 start the search at orbit 158, as in the finder),
+//           latitude -90 .. 90, longitude -360 .. 360, radius 0 .. 800 km. They are tested
+//           on the single-precision values the search receives, as the finder tests them.
+//           --tz takes the zone's name as given; the program looks it up in the system's
+//           database (findTimeZone), so an unknown zone is refused there.
+//           Many points: --sites FILE (each site searched as a point; --radius is then the
+//           radius of the sites without their own, and may be left out when every site has
+//           one), or --region S,W,N,E with --cell DEG (makeRegionGrid checks them and the
+//           grid's size); --lat, --lon and --band belong to the single-point search and
+//           are refused with either, as are --sites with --region, --stats, --shard and
+//           --format geojson without them, and --cell without --region. --stats and
+//           --region write csv (the default there) or json, --region also geojson and kml.
+//           Maps: --map draws one point's passes or, with --region, the heat map of the
+//           cells; with --sites it is refused (the sites' passes go to --format kml).
+//           --map-figure needs --region. A region's heat map or KML colours every cell
+//           against the whole grid's range, so neither is drawn for a shard, nor for more
+//           than kMaxMapCells cells.
+//           --threads N: 1 .. kMaxThreads; --shard K/N: 1 <= K <= N <= kMaxShards.
+//           The reading of each option and its value and the checks of the whole request
+//           are the planning library's (kova::PlanOptionReader, kova::validatePlanRequest),
+//           the same for every front end; here are only the argument vector's own rules
+//           (-h, an argument that is not an option, a value in the next argument) and the
+//           files' names, which the request does not hold.
+// Calls:    kova::PlanOptionReader, kova::validatePlanRequest.
+#include "overflights.h"
+
+namespace {
+
+// The option's name and value of one argument ("--name", "--name=value", or "--name" with
+// the value in the next argument); *next is the index of the next argument to read.
+struct Argument {
+  std::string name;
+  bool hasValue = false;
+  std::string value;
+};
+
+Argument splitArgument(int argc, char **argv, int *next) {
+  const std::string arg = argv[*next];
+  ++*next;
+  Argument split;
+  const std::size_t equals = arg.find('=');
+  split.name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+  if (equals != std::string::npos) {
+    split.hasValue = true;
+    split.value = arg.substr(equals + 1);
+  } else if (kova::PlanOptionReader::kindOf(split.name) == kova::PlanOptionKind::kValue &&
+             *next < argc) {
+    split.hasValue = true;
+    split.value = argv[(*next)++];
+  }
+  return split;
+}
+
+// The files' names, which the request does not keep.
+void keepFileName(const Argument &arg, OverflightsArgs *args) {
+  if (arg.name == "data") args->dataDir = arg.value;
+  if (arg.name == "map") args->mapFile = arg.value;
+  if (arg.name == "sites") args->sitesFile = arg.value;
+}
+
+}  // namespace
+
+ArgsOutcome parseOverflightsArgs(int argc, char **argv, OverflightsArgs *args, std::string *error) {
+  kova::PlanOptionReader reader(&args->request);
+  for (int i = 1; i < argc;) {
+    const std::string arg = argv[i];
+    if (arg == "-h") return ArgsOutcome::kHelp;
+    if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+      *error = "unexpected argument '" + arg + "' (every setting is an option, see --help)";
+      return ArgsOutcome::kBadUsage;
+    }
+    const Argument split = splitArgument(argc, argv, &i);
+    if (!split.hasValue && split.name == "help") return ArgsOutcome::kHelp;
+    if (!split.hasValue && split.name == "version") return ArgsOutcome::kVersion;
+    if (!reader.read(split.name, split.hasValue ? &split.value : nullptr, error)) {
+      return ArgsOutcome::kBadUsage;
+    }
+    keepFileName(split, args);
+  }
+  *error = kova::validatePlanRequest(args->request);
+  return error->empty() ? ArgsOutcome::kRun : ArgsOutcome::kBadUsage;
+}

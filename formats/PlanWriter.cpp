@@ -1,0 +1,132 @@
+// PlanWriter: a run's output in the format its request asks for, written in pieces as the
+// run's points come (the chunked form of every format).
+//
+// Given:    PlanWriter(request, model, dtstamp)  the run's request (its kind, format, dates,
+//                     figures, shard), the swath model the search read (KML draws the
+//                     tracks with it), and the calendar's DTSTAMP (icsTimestamp)
+//           point(p)  each point of the run, in order (kova::runPlan)
+// Returned: head: what comes before the first point; point: the point's piece; tail: what
+//           comes after the last (a region's KML: the whole document, coloured against
+//           every cell's value); heatCells: the region's cells written so far, with the map
+//           figure's values, for the heat map
+// Notes:    A point run (point or band) has no head or tail: its piece is the whole
+//           output (pointOutput; text: the finder's report without the search's messages,
+//           which the caller writes first). A sites run's pieces are siteOutputChunk's or,
+//           with --stats, siteFiguresChunk's (text: each site's heading, its messages and its
+//           report); KML a Folder per site (kmlSiteFolder) between the document's start and
+//           end. A region's pieces are cellOutputChunk's; its KML is written whole at the
+//           end (kmlRegionDocument). CSV shards after the first have no header row.
+// Calls:    pointOutput, sitesOutputHead, siteOutputChunk, siteFiguresChunk, sitesOutputTail,
+//           regionOutputHead, cellOutputChunk, regionOutputTail, kmlDocumentStart,
+//           kmlSiteFolder, kmlRegionDocument, regionHeatCells, heatFigureValue,
+//           kova::finderReport.
+#include "formats.h"
+
+namespace kova {
+
+PlanWriter::PlanWriter(const kova::PlanRequest &request, const SwathModel &model,
+                       const std::string &dtstamp)
+    : request_(request),
+      model_(model),
+      dtstamp_(dtstamp),
+      kind_(kova::planKind(request)),
+      format_(kova::planFormat(request)) {
+  const bool header = kova::planShard(request).index == 1;
+  const float defaultRadius = request.radius ? kova::searchedRadius(*request.radius) : 0.0f;
+  if (kind_ == kova::PlanKind::kSites) {
+    sites_.start = *request.start;
+    sites_.stop = *request.stop;
+    sites_.format = format_;
+    sites_.stats = request.stats;
+    sites_.haveDefaultRadius = request.radius.has_value();
+    sites_.defaultRadius = defaultRadius;
+    sites_.header = header;
+    sites_.dtstamp = dtstamp;
+    sites_.localTimes = request.timeZone.has_value();
+  }
+  if (kind_ == kova::PlanKind::kRegion) {
+    region_.start = *request.start;
+    region_.stop = *request.stop;
+    region_.format = format_;
+    region_.radius = defaultRadius;
+    std::string ignored;
+    kova::makeRegionGrid(*request.region, request.cellDeg.value_or(0.0), &region_.grid, &ignored);
+    region_.header = header;
+  }
+}
+
+std::string PlanWriter::kmlName() const {
+  const std::string dates =
+      kova::isoDateText(*request_.start) + " to " + kova::isoDateText(*request_.stop);
+  return kind_ == kova::PlanKind::kRegion
+             ? "KOVA " + kova::heatFigureLabel(kova::planMapFigure(request_)) + " per cell, " +
+                   dates
+             : "KOVA passes over sites, " + dates;
+}
+
+std::string PlanWriter::head() const {
+  const bool kml = format_ == PlanFormat::kKml;
+  switch (kind_) {
+    case kova::PlanKind::kSites:
+      return kml ? kmlDocumentStart(kmlName()) : sitesOutputHead(sites_);
+    case kova::PlanKind::kRegion:
+      return kml ? std::string() : regionOutputHead(region_);
+    default:
+      return std::string();
+  }
+}
+
+std::string PlanWriter::point(const kova::PlanPoint &point) {
+  const bool first = !started_;
+  if (first) {
+    started_ = true;
+    begin_ = point.index;
+  }
+  const bool kml = format_ == PlanFormat::kKml;
+  if (kind_ == kova::PlanKind::kRegion) {
+    // The values are kept only for what colours every cell against the whole run: the
+    // region's KML and its heat map.
+    if (kml || request_.map) {
+      values_.push_back(kova::heatFigureValue(point.figures, kova::planMapFigure(request_)));
+    }
+    return kml ? std::string() : cellOutputChunk(region_, point.cell, point.figures, first);
+  }
+  if (kind_ != kova::PlanKind::kSites) return pointOutput(model_, request_, point, dtstamp_);
+  const Site &site = (*request_.sites)[static_cast<std::size_t>(point.index)];
+  if (request_.stats) return siteFiguresChunk(sites_, site, point.radiusUsed, point.figures, first);
+  if (kml) {
+    KmlSite folder;
+    folder.name = site.name;
+    folder.lat = site.latitude;
+    folder.lon = site.longitude;
+    folder.radiusKm = point.radiusUsed;
+    for (const PassRecord &p : point.passes) folder.passes.push_back(mapPassFrom(p));
+    return kmlSiteFolder(folder, model_);
+  }
+  std::string report;
+  if (format_ == PlanFormat::kText) {
+    for (const kova::Message &m : point.messages) report += m.text;
+    report += textReport(request_, point);
+  }
+  return siteOutputChunk(sites_, site, point, report, first);
+}
+
+std::string PlanWriter::tail() const {
+  const bool kml = format_ == PlanFormat::kKml;
+  switch (kind_) {
+    case kova::PlanKind::kSites:
+      return kml ? kmlDocumentEnd() : sitesOutputTail(sites_);
+    case kova::PlanKind::kRegion:
+      return kml ? kmlRegionDocument(kmlName(), heatCells(), region_.grid.cellDeg,
+                                     kova::planMapFigure(request_))
+                 : regionOutputTail(region_);
+    default:
+      return std::string();
+  }
+}
+
+std::vector<HeatCell> PlanWriter::heatCells() const {
+  return regionHeatCells(region_.grid, begin_, values_);
+}
+
+}  // namespace kova

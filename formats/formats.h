@@ -1,0 +1,203 @@
+// formats.h: the renderers of the planner's runs, from values (plan/plan.h) to bytes: the
+// finder's text report, CSV (RFC 4180), JSON, iCalendar (RFC 5545), KML 2.2 and GeoJSON,
+// each with its one quoting or escaping routine.
+//
+// A run is rendered in pieces as its points come (PlanWriter: head, each point, tail), so
+// that a front end can write a run too large to hold as it is computed; renderPlan renders
+// a whole result held in memory. Nothing here prints, reads a file or the environment but
+// icsTimestamp, which reads SOURCE_DATE_EPOCH.
+#ifndef KOVA_FORMATS_H
+#define KOVA_FORMATS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "maps.h"
+#include "plan.h"
+
+namespace kova {
+
+// ---- Quoting, one routine per syntax --------------------------------------------------------
+
+// A field as RFC 4180 writes it: quoted, with quotes doubled, when it holds a comma, a quote
+// or a line break.
+std::string csvQuoted(const std::string &value);
+// A JSON string literal.
+std::string jsonQuoted(const std::string &value);
+// An iCalendar TEXT value, escaped.
+std::string icsEscaped(const std::string &value);
+// One iCalendar content line, folded at 75 octets, with CRLF line ends.
+std::string icsContentLine(const std::string &line);
+// (XML text: maptext::xmlText of the map library, which the SVG maps and KML share.)
+
+// ---- One pass, one point's figures ----------------------------------------------------------
+
+// The CSV columns of one pass (orbit, range_km, segment, direction, crossing_utc,
+// crossing_tai, lmst, lon_max_lat, and with localTime local_time last), comma-separated,
+// without a line end: the same columns for a point and for a site.
+std::string passCsvFields(const PassRecord &pass, bool localTime = false);
+// The JSON object of one pass (the CSV columns' members, direction null within 20 km, and
+// with localTime "local_time" last).
+std::string passJsonObject(const PassRecord &pass, bool localTime = false);
+// The figures as CSV fields (comma-separated, the --stats columns' order), or as JSON
+// members ("\"passes\": 3, ..."), without braces.
+std::string figuresCsvFields(const RevisitFigures &figures);
+std::string figuresJsonMembers(const RevisitFigures &figures);
+
+// ---- iCalendar -------------------------------------------------------------------------------
+
+// The UID of a pass's event: orbit, search kind, point (and site name), radius searched:
+// "79741-point-30.5_-80.5-780km@kova".
+std::string icsEventUid(int orbit, bool band, float latitude, float longitude,
+                        const std::string &siteName, float radiusKm);
+
+// The instant for DTSTAMP, "YYYYMMDDTHHMMSSZ": SOURCE_DATE_EPOCH when it is set to whole
+// seconds from 1970 to 9999, else the clock; *warning (not null) is set, one line without the
+// program's name, when SOURCE_DATE_EPOCH is set but not usable, else cleared.
+std::string icsTimestamp(std::string *warning);
+
+// The start of a calendar named `name`: VCALENDAR, VERSION, PRODID, CALSCALE and the
+// calendar's name; close with icsContentLine("END:VCALENDAR").
+std::string icsCalendarStart(const std::string &name);
+
+// Where an event's pass was searched: the point (or the band round its longitude), and for
+// a site its name (empty for a point).
+struct IcsPlace {
+  bool band = false;
+  float latitude = 0.0f;
+  float longitude = 0.0f;
+  std::string siteName;
+  float radiusKm = 0.0f;  // the radius searched
+};
+// One pass as a VEVENT (the same event for a point, the band and a site).
+std::string icsPassEvent(const IcsPlace &place, const PassRecord &pass, const std::string &dtstamp);
+
+// ---- KML -------------------------------------------------------------------------------------
+
+// The opening of a KML 2.2 document named `name`: the XML declaration, <kml><Document>, and
+// the shared styles (#ascending, #descending, #point, #circle); close with kmlDocumentEnd().
+std::string kmlDocumentStart(const std::string &name);
+inline std::string kmlDocumentEnd() { return "</Document>\n</kml>\n"; }
+
+// One pass as a Placemark: its ground-track segment near (refLat, refLon) as a LineString
+// and its swath at the reported range as a Polygon, named with orbit and time, the record as
+// its description, styled #ascending or #descending.
+std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, double refLat,
+                             double refLon);
+
+// A site and its passes.
+struct KmlSite {
+  std::string name;
+  double lat = 0.0, lon = 0.0;  // degrees
+  double radiusKm = 0.0;        // the radius searched
+  std::vector<MapPass> passes;
+};
+
+// A Folder for one site: its point, its search circle and a Placemark per pass.
+std::string kmlSiteFolder(const KmlSite &site, const SwathModel &model);
+
+// A Placemark for one cell of a region: the cell as a Polygon filled with the viridis
+// colour of its value between minValue and maxValue (grey for no value), named with the cell
+// and the figure's value.
+std::string kmlCellPlacemark(const HeatCell &cell, double cellDeg, MapFigure figure,
+                             double minValue, double maxValue);
+
+// A region's cells as a KML 2.2 document named `name`: one Placemark per cell
+// (kmlCellPlacemark), coloured between the smallest and the largest value of the cells.
+std::string kmlRegionDocument(const std::string &name, const std::vector<HeatCell> &cells,
+                              double cellDeg, MapFigure figure);
+
+// ---- A point run (the single point, or the band's) -----------------------------------------
+
+// The finder's report of a point (point search) or the band program's lines
+// (kova::finderReport), without the search's messages.
+std::string textReport(const PlanRequest &request, const PlanPoint &point);
+// CSV: a header row, then one row per pass, CRLF line ends.
+std::string pointCsv(const PlanRequest &request, const PlanPoint &point);
+// JSON: one object with the query and the array "passes".
+std::string pointJson(const PlanRequest &request, const PlanPoint &point);
+// iCalendar: one event per pass. dtstamp: "YYYYMMDDTHHMMSSZ".
+std::string pointIcs(const PlanRequest &request, const PlanPoint &point,
+                     const std::string &dtstamp);
+// KML: the point (or the band's box), the search circle, and one Placemark per pass.
+std::string pointKml(const PlanRequest &request, const PlanPoint &point, const SwathModel &model);
+// The point run's output in its request's format (text: textReport, without the search's
+// messages, which the caller writes first).
+std::string pointOutput(const SwathModel &model, const PlanRequest &request, const PlanPoint &point,
+                        const std::string &dtstamp);
+
+// ---- Sites and regions, in pieces ------------------------------------------------------------
+
+// What the writers of a sites run need besides the sites.
+struct SitesRun {
+  date::year_month_day start;
+  date::year_month_day stop;
+  PlanFormat format = PlanFormat::kText;
+  bool stats = false;
+  bool haveDefaultRadius = false;
+  float defaultRadius = 0.0f;  // --radius as searched (20 * n km)
+  bool header = true;          // false: a csv shard after the first
+  std::string dtstamp;         // ics: the file's creation instant, YYYYMMDDTHHMMSSZ
+  bool localTimes = false;     // --tz: csv and json passes gain local_time
+};
+std::string sitesOutputHead(const SitesRun &run);
+// One site: its chunk of the format; report: the text format's (the site's messages and
+// the finder's report).
+std::string siteOutputChunk(const SitesRun &run, const Site &site, const PlanPoint &point,
+                            const std::string &report, bool first);
+std::string sitesOutputTail(const SitesRun &run);
+// With --stats (csv, json): one site's row or member from its figures.
+std::string siteFiguresChunk(const SitesRun &run, const Site &site, float radiusUsed,
+                             const RevisitFigures &figures, bool first);
+
+// What the writers of a region run need besides the cells.
+struct RegionRun {
+  date::year_month_day start;
+  date::year_month_day stop;
+  PlanFormat format = PlanFormat::kCsv;
+  float radius = 0.0f;  // as searched (20 * n km)
+  RegionGrid grid;
+  bool header = true;  // false: a csv shard after the first
+};
+std::string regionOutputHead(const RegionRun &run);
+std::string cellOutputChunk(const RegionRun &run, const GridCell &cell,
+                            const RevisitFigures &figures, bool first);
+std::string regionOutputTail(const RegionRun &run);
+
+// ---- Any run ---------------------------------------------------------------------------------
+
+// A run's output in its request's format, in pieces (PlanWriter.cpp): head() before the
+// first point, point(p) for each point in order, tail() after the last. A region's KML is
+// written whole by tail(), coloured against every cell; heatCells() gives the cells written
+// so far with the map figure's values, for the heat map (kept only for those two).
+class PlanWriter {
+ public:
+  PlanWriter(const PlanRequest &request, const SwathModel &model, const std::string &dtstamp);
+  std::string head() const;
+  std::string point(const PlanPoint &point);
+  std::string tail() const;
+  std::vector<HeatCell> heatCells() const;
+
+ private:
+  std::string kmlName() const;
+  const PlanRequest &request_;
+  SwathModel model_;
+  std::string dtstamp_;
+  PlanKind kind_;
+  PlanFormat format_;
+  SitesRun sites_;
+  RegionRun region_;
+  bool started_ = false;
+  std::int64_t begin_ = 0;
+  std::vector<double> values_;
+};
+
+// The whole output of a run held in memory (runPlan without a consumer): PlanWriter's head,
+// every point and tail; a point run's text without its messages.
+std::string renderPlan(const PlanRequest &request, const PlanResult &result,
+                       const SwathModel &model, const std::string &dtstamp);
+
+}  // namespace kova
+
+#endif  // KOVA_FORMATS_H

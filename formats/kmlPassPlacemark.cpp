@@ -1,0 +1,100 @@
+// kmlPassPlacemark: one pass as a KML Placemark.
+//
+// Given:    pass            the pass
+//           model           the swath model parameters (BNDgetModParams)
+//           refLat, refLon  the point searched (for the band, the band's centre at the given
+//                           longitude), degrees
+// Returned: <Placemark> with <name> "Orbit N YYYY-MM-DDThh:mm:ssZ", the record as its
+//           <description> (segment, range, direction, crossing UTC and TAI, local mean solar
+//           time, maximum-latitude longitude), <TimeStamp> at the crossing, <styleUrl>
+//           #ascending or #descending, <ExtendedData> with the record's fields by their CSV
+//           names, and a <MultiGeometry> of the ground-track segment (LineString) and its
+//           swath at the reported range (Polygon, outer ring: the north edge, then the south
+//           edge backwards, closed).
+// Notes:    The segment drawn is the reported half of the orbit within 20 degrees of arc
+//           (about 2200 km) either way of the track's nearest approach to the reference
+//           point (trackOffset), sampled every half degree; the whole half when the model
+//           finds no nearest approach on it. Longitudes are folded into -180 .. 180, as KML
+//           wants them; viewers join consecutive points the short way, so a track across the
+//           antimeridian stays whole. Coordinates to 1e-5 degree (about 1 m).
+//           Calls: groundTrack, trackOffset.
+#include <algorithm>
+#include <cmath>
+#include "formats.h"
+#include "map_text.h"
+
+namespace kova {
+
+using maptext::format;
+using maptext::xmlText;
+
+namespace {
+
+constexpr double kHalfSpan = 20.0;  // degrees of arc either side of the nearest approach
+constexpr double kStep = 0.5;       // degrees of arc
+
+std::string coordinates(const std::vector<GeoPoint> &points) {
+  std::string text;
+  for (const GeoPoint &p : points) {
+    if (!text.empty()) text += ' ';
+    text += format("%.5f,%.5f,0", maptext::foldLongitude(p.lon), p.lat);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, double refLat,
+                             double refLon) {
+  const double uLo = pass.ascending ? -180.0 : 0.0;
+  const double uHi = pass.ascending ? 0.0 : 180.0;
+  const TrackOffset near = trackOffset(model, pass.lonMaxLat, pass.ascending, refLat, refLon);
+  const double uFrom = near.found ? std::max(uLo, near.u - kHalfSpan) : uLo;
+  const double uTo = near.found ? std::min(uHi, near.u + kHalfSpan) : uHi;
+  const std::vector<TrackSample> samples =
+      groundTrack(model, pass.lonMaxLat, static_cast<double>(pass.rangeKm), uFrom, uTo, kStep);
+  std::vector<GeoPoint> centre, ring;
+  for (const TrackSample &s : samples) {
+    centre.push_back(s.centre);
+    ring.push_back(s.north);
+  }
+  for (auto s = samples.rbegin(); s != samples.rend(); ++s) ring.push_back(s->south);
+  ring.push_back(ring.front());
+
+  const char *segment = pass.ascending ? "ascending" : "descending";
+  const std::string description = format(
+      "Orbit %d, %s pass: the point lies within %d km of the ground track%s%s. Crossing: %s "
+      "(TAI %.3f s since 1993-01-01), local mean solar time %s; maximum-latitude longitude "
+      "%s.",
+      pass.orbit, segment, pass.rangeKm, pass.direction.empty() ? "" : ", the track to the ",
+      pass.direction.c_str(), pass.crossingUtc.c_str(), pass.crossingTai, pass.lmst.c_str(),
+      shortestReal(pass.lonMaxLat).c_str());
+  std::string kml = "<Placemark>\n";
+  kml += format("<name>Orbit %d %s</name>\n", pass.orbit, xmlText(pass.crossingUtc).c_str());
+  kml += "<description>" + xmlText(description) + "</description>\n";
+  kml += "<TimeStamp><when>" + xmlText(pass.crossingUtc) + "</when></TimeStamp>\n";
+  kml += format("<styleUrl>#%s</styleUrl>\n", segment);
+  kml += "<ExtendedData>";
+  const std::pair<const char *, std::string> fields[] = {
+      {"orbit", std::to_string(pass.orbit)},
+      {"range_km", std::to_string(pass.rangeKm)},
+      {"segment", segment},
+      {"direction", pass.direction},
+      {"crossing_utc", pass.crossingUtc},
+      {"crossing_tai", shortestReal(pass.crossingTai)},
+      {"lmst", pass.lmst},
+      {"lon_max_lat", shortestReal(pass.lonMaxLat)}};
+  for (const auto &field : fields) {
+    kml += format("<Data name=\"%s\"><value>%s</value></Data>", field.first,
+                  xmlText(field.second).c_str());
+  }
+  kml += "</ExtendedData>\n<MultiGeometry>\n";
+  kml += "<LineString><tessellate>1</tessellate><coordinates>" + coordinates(centre) +
+         "</coordinates></LineString>\n";
+  kml += "<Polygon><tessellate>1</tessellate><outerBoundaryIs><LinearRing><coordinates>" +
+         coordinates(ring) + "</coordinates></LinearRing></outerBoundaryIs></Polygon>\n";
+  kml += "</MultiGeometry>\n</Placemark>\n";
+  return kml;
+}
+
+}  // namespace kova

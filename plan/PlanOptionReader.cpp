@@ -1,0 +1,284 @@
+// kova::PlanOptionReader: a run's options read one by one into a request, strictly.
+//
+// Given:    kindOf(name)        an option's name without the dashes
+//           read(name, value)   one option as given: its name, and its value text (null
+//                               for a flag); in the order the user gave them
+//           given(name)         an option's name
+// Returned: kindOf: kValue for start, stop, lat, lon, radius, data, format, map, map-figure,
+//           tz, sites, region, cell, threads, shard; kFlag for band, stats, help, version;
+//           kUnknown for any other name.
+//           read: true with the value in the request; false with *error (one line, no
+//           newline, without the program's name) on the first fault; given: whether an
+//           option of that name was read.
+// Notes:    The faults and their words are the command line's: "unknown option '--NAME'",
+//           "option '--NAME' needs a value", "option '--NAME' takes no value", "option
+//           '--NAME' given more than once"; a date that is not YYYY-MM-DD or lies before
+//           1997; a number that does not read strictly (parseStrictReal: no blanks, no
+//           trailing character) or lies outside its range, judged on the single-precision
+//           value the search receives, as the finder judges it (latitude -90 .. 90,
+//           longitude -360 .. 360, radius 0 .. 800 km, from mission.h); a format or map
+//           figure that is not one of the list; an empty file or zone name; --region that
+//           is not four numbers S,W,N,E; --cell that is not a number; --threads outside
+//           1 .. kMaxThreads; --shard that is not K/N with 1 <= K <= N <= kMaxShards.
+//           The files' options keep no name in the request (no paths in the library): data
+//           is only checked, map sets request.map, sites makes request.sites given (empty;
+//           the caller fills it from the file). help and version are not part of a run:
+//           "--help and --version are not a search" (the command line answers them before
+//           they are read here). Combinations and missing options are validatePlanRequest's.
+// Calls:    parseIsoDate, parseStrictReal, shortestReal.
+#include <algorithm>
+#include <cmath>
+
+#include "mission.h"
+#include "plan.h"
+#include "plan_texts.h"
+
+namespace kova {
+
+namespace {
+
+struct OptionSpec {
+  const char *name;
+  bool takesValue;
+};
+
+const OptionSpec kOptions[] = {
+    {"start", true},  {"stop", true},  {"lat", true},      {"lon", true},   {"radius", true},
+    {"band", false},  {"data", true},  {"format", true},   {"map", true},   {"map-figure", true},
+    {"tz", true},     {"help", false}, {"version", false}, {"sites", true}, {"stats", false},
+    {"region", true}, {"cell", true},  {"threads", true},  {"shard", true},
+};
+
+bool readDate(const std::string &name, const std::string &value,
+              std::optional<date::year_month_day> *out, std::string *error) {
+  const std::optional<date::year_month_day> day = parseIsoDate(value);
+  if (!day) {
+    *error = plantext::notADate(name, value);
+    return false;
+  }
+  if (static_cast<int>(day->year()) < mission::kFirstYear) {
+    *error = plantext::beforeMission(name, value);
+    return false;
+  }
+  *out = day;
+  return true;
+}
+
+// A number, rounded to single precision as the finder holds it, within lo .. hi.
+bool readReal(const std::string &name, const std::string &value, float lo, float hi,
+              std::optional<float> *out, std::string *error) {
+  double parsed = 0.0;
+  if (!parseStrictReal(value.c_str(), &parsed)) {
+    *error = "--" + name + ": '" + value + "' is not a number";
+    return false;
+  }
+  const float v = static_cast<float>(parsed);
+  if (!plantext::within(v, lo, hi)) {
+    *error = plantext::outside(name, value, lo, hi);
+    return false;
+  }
+  *out = v;
+  return true;
+}
+
+// A whole number lo .. hi in decimal digits only; false on anything else.
+bool readCount(const std::string &text, long lo, long hi, int *out) {
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const long v = std::stol(text);
+  if (v < lo || v > hi) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+// --region S,W,N,E: four strict numbers.
+bool readRegion(const std::string &text, RegionBounds *region, std::string *error) {
+  double bounds[4] = {0.0, 0.0, 0.0, 0.0};
+  std::size_t start = 0;
+  for (int k = 0; k < 4; ++k) {
+    const std::size_t comma = text.find(',', start);
+    if ((k < 3) == (comma == std::string::npos)) break;
+    const std::string part = text.substr(start, k < 3 ? comma - start : std::string::npos);
+    if (!parseStrictReal(part.c_str(), &bounds[k])) break;
+    if (k == 3) {
+      *region = RegionBounds{bounds[0], bounds[1], bounds[2], bounds[3]};
+      return true;
+    }
+    start = comma + 1;
+  }
+  *error = "--region: '" + text +
+           "' is not SOUTH,WEST,NORTH,EAST (four numbers of degrees, such as 20,-90,40,-70)";
+  return false;
+}
+
+bool readFormat(const std::string &text, PlanFormat *format) {
+  for (PlanFormat f : {PlanFormat::kText, PlanFormat::kCsv, PlanFormat::kJson, PlanFormat::kIcs,
+                       PlanFormat::kKml, PlanFormat::kGeojson}) {
+    if (text == formatName(f)) {
+      *format = f;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool readFigure(const std::string &text, MapFigure *figure) {
+  for (MapFigure f :
+       {MapFigure::kPasses, MapFigure::kDayPasses, MapFigure::kMaxGapH, MapFigure::kMeanGapH}) {
+    if (text == mapFigureName(f)) {
+      *figure = f;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+PlanOptionKind PlanOptionReader::kindOf(const std::string &name) {
+  for (const OptionSpec &option : kOptions) {
+    if (name == option.name)
+      return option.takesValue ? PlanOptionKind::kValue : PlanOptionKind::kFlag;
+  }
+  return PlanOptionKind::kUnknown;
+}
+
+bool PlanOptionReader::given(const std::string &name) const {
+  return std::find(seen_.begin(), seen_.end(), name) != seen_.end();
+}
+
+bool PlanOptionReader::read(const std::string &name, const std::string *value, std::string *error) {
+  const PlanOptionKind kind = kindOf(name);
+  if (kind == PlanOptionKind::kUnknown) {
+    *error = "unknown option '--" + name + "'";
+    return false;
+  }
+  if (kind == PlanOptionKind::kValue && value == nullptr) {
+    *error = "option '--" + name + "' needs a value";
+    return false;
+  }
+  if (kind == PlanOptionKind::kFlag && value != nullptr) {
+    *error = "option '--" + name + "' takes no value";
+    return false;
+  }
+  if (given(name)) {
+    *error = "option '--" + name + "' given more than once";
+    return false;
+  }
+  seen_.push_back(name);
+
+  PlanRequest &r = *request_;
+  const std::string text = value != nullptr ? *value : std::string();
+  if (name == "help" || name == "version") {
+    *error = "--help and --version are not a search";
+    return false;
+  }
+  if (name == "start") return readDate(name, text, &r.start, error);
+  if (name == "stop") return readDate(name, text, &r.stop, error);
+  if (name == "lat") {
+    return readReal(name, text, mission::kMinLatitude, mission::kMaxLatitude, &r.latitude, error);
+  }
+  if (name == "lon") {
+    return readReal(name, text, mission::kMinLongitude, mission::kMaxLongitude, &r.longitude,
+                    error);
+  }
+  if (name == "radius") {
+    return readReal(name, text, mission::kMinRadiusKm, mission::kMaxRadiusKm, &r.radius, error);
+  }
+  if (name == "band") {
+    r.band = true;
+    return true;
+  }
+  if (name == "stats") {
+    r.stats = true;
+    return true;
+  }
+  if (name == "data") {
+    if (text.empty()) {
+      *error = "--data: the directory name is empty";
+      return false;
+    }
+    return true;
+  }
+  if (name == "map") {
+    if (text.empty()) {
+      *error = "--map: the file name is empty";
+      return false;
+    }
+    r.map = true;
+    return true;
+  }
+  if (name == "map-figure") {
+    MapFigure figure = MapFigure::kPasses;
+    if (!readFigure(text, &figure)) {
+      *error =
+          "--map-figure: '" + text + "' is not one of passes, day_passes, max_gap_h, mean_gap_h";
+      return false;
+    }
+    r.mapFigure = figure;
+    return true;
+  }
+  if (name == "tz") {
+    if (text.empty()) {
+      *error = "--tz: the zone name is empty (an IANA name such as America/New_York)";
+      return false;
+    }
+    r.timeZone = text;
+    return true;
+  }
+  if (name == "format") {
+    PlanFormat format = PlanFormat::kText;
+    if (!readFormat(text, &format)) {
+      *error = "--format: '" + text + "' is not one of text, csv, json, ics, kml, geojson";
+      return false;
+    }
+    r.format = format;
+    return true;
+  }
+  if (name == "sites") {
+    if (text.empty()) {
+      *error = "--sites: the file name is empty";
+      return false;
+    }
+    if (!r.sites) r.sites.emplace();
+    return true;
+  }
+  if (name == "region") {
+    RegionBounds region;
+    if (!readRegion(text, &region, error)) return false;
+    r.region = region;
+    return true;
+  }
+  if (name == "cell") {
+    double cell = 0.0;
+    if (!parseStrictReal(text.c_str(), &cell)) {
+      *error = "--cell: '" + text + "' is not a number of degrees";
+      return false;
+    }
+    r.cellDeg = cell;
+    return true;
+  }
+  if (name == "threads") {
+    if (!readCount(text, 1, mission::kMaxThreads, &r.threads)) {
+      *error = plantext::badThreads(text);
+      return false;
+    }
+    return true;
+  }
+  // shard
+  const std::size_t slash = text.find('/');
+  Shard shard;
+  if (slash == std::string::npos ||
+      !readCount(text.substr(0, slash), 1, mission::kMaxShards, &shard.index) ||
+      !readCount(text.substr(slash + 1), 1, mission::kMaxShards, &shard.count) ||
+      shard.index > shard.count) {
+    *error = plantext::badShard(text);
+    return false;
+  }
+  r.shard = shard;
+  return true;
+}
+
+}  // namespace kova

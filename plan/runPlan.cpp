@@ -1,0 +1,283 @@
+// kova::runPlan: the one engine of the planner: a request's points searched, as values.
+//
+// Given:    search   the Search, opened once (any number of runs may share it)
+//           request  the run (validated here)
+//           control  a progress callback and a stop token
+//           onPoint  the chunked form: called with each point, in order, on the calling
+//                    thread, as soon as it and every point before it are searched
+// Returned: (value)  the PlanResult: kind, format, the shard's range and the grid, the
+//                    warnings and notices, a failure as a code and a text, and (without
+//                    onPoint) every point
+// Statuses: Failure::kValues with the validator's text for a refused request; for the
+//           single point (and the band's) the search's failure as it stands, kBeyondReach
+//           with the refusal naming the reach (swathReachRefusal); for a many-point run the
+//           first point's failure that is not the swath's reach; kDates with the hint
+//           "the dates cannot be converted to TAI: no usable leap-second table FILE" when the
+//           Search's table is unusable; kConversion "cannot convert the crossing of orbit N
+//           to UTC" (a listed pass) or "cannot convert a crossing to UTC" (the figures);
+//           kStopped "the run was stopped before its end" when the stop token asks.
+// Notes:    The single point is a one-point run of the same engine: every point, whatever
+//           the kind of run, is searched by one routine (searchPoint) with a PointSearcher
+//           of the worker's own (which answers any query exactly as Search::find does).
+//           Many points: the points of the shard (shardRange) are searched on the request's
+//           threads (default: every core this process may use, never more threads than
+//           points) and taken in their order (runOrdered), so that the result is the same
+//           for every number of threads and the shards concatenate to the whole run. With
+//           the figures only (a region, --stats) the search gives the crossings alone
+//           (findCrossings, crossingFigures); otherwise every pass with its texts (find,
+//           passRecord), and a site also gets its figures (revisitFigures). A site or cell
+//           the swath never reaches (Failure::kBeyondReach) has no passes, zero figures and
+//           no bounds error among its messages; the run counts such points and says how
+//           many in a notice ("N of the M sites lie north or south of the swath's reach and
+//           have no passes"). The texts first met at each point are handed with it
+//           (PlanPoint::newMessages), for a front end that writes each message once.
+//           The stop token goes into every query (the orbit loop asks it) and is asked
+//           before each point; a run asked to stop ends within one point's search.
+//           The single point's range is checked against the data (rangeCoverageWarnings).
+// Calls:    validatePlanRequest, planKind, planFormat, planShard, makeRegionGrid,
+//           shardRange, gridCell, runOrdered, kova::PointSearcher, passRecord,
+//           crossingFigures, revisitFigures, localTimeText, findTimeZone,
+//           rangeCoverageWarnings, swathReachRefusal, kova::searchedRadius.
+#include <sched.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "plan.h"
+#include "run_ordered.h"
+
+namespace kova {
+
+namespace {
+
+int availableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return CPU_COUNT(&set);
+  }
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? static_cast<int>(n) : 1;
+}
+
+// What ends a run at a point: its code, its text, and the messages of its search.
+struct PointFailure : std::runtime_error {
+  PointFailure(kova::Failure code, const std::string &text, std::vector<kova::Message> messages)
+      : std::runtime_error(text), code(code), messages(std::move(messages)) {}
+  kova::Failure code;
+  std::vector<kova::Message> messages;
+  double reachDeg = 0.0;
+};
+
+// One worker's searcher and buffers, reused from point to point.
+struct Worker {
+  explicit Worker(const std::shared_ptr<const kova::Search> &search) : searcher(search) {}
+  kova::PointSearcher searcher;
+  std::vector<kova::Crossing> crossings;
+  std::vector<double> instants;
+};
+
+// How the points of this run are searched.
+struct RunShape {
+  bool many = false;         // sites or cells: a point beyond the reach is not a failure
+  bool figuresOnly = false;  // only the figures are written (a region, --stats)
+  bool siteFigures = false;  // a sites run listing passes: the figures too
+  const date::time_zone *zone = nullptr;
+};
+
+// The search of one point, with its records or figures. Throws PointFailure.
+PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
+                      const kova::Query &query, const kova::StopToken &stop, Worker *worker) {
+  if (stop.stopRequested()) {
+    throw PointFailure(kova::Failure::kStopped, "the run was stopped before its end", {});
+  }
+  kova::Result result = shape.figuresOnly
+                            ? worker->searcher.findCrossings(query, &worker->crossings)
+                            : worker->searcher.find(query);
+  PlanPoint point;
+  point.latitude = query.latitude;
+  point.longitude = query.longitude;
+  point.radius = query.radius;
+  point.radiusUsed = result.radiusUsed;
+  point.orbitStatus = result.orbitStatus;
+  point.firstOrbit = result.firstOrbit;
+  point.lastOrbit = result.lastOrbit;
+  if (shape.many && result.failure == kova::Failure::kBeyondReach) {
+    point.beyondReach = true;
+    result.messages.pop_back();  // the bounds' error that said so
+    result.passes.clear();
+    worker->crossings.clear();
+  } else if (result.failure == kova::Failure::kStopped) {
+    throw PointFailure(kova::Failure::kStopped, "the run was stopped before its end",
+                       std::move(result.messages));
+  } else if (!result.ok) {
+    PointFailure failure(result.failure, "", std::move(result.messages));
+    failure.reachDeg = result.reachDeg;
+    throw failure;
+  }
+  point.messages = std::move(result.messages);
+
+  if (shape.figuresOnly) {
+    point.hasFigures = true;
+    if (!crossingFigures(leaps, query.longitude, worker->crossings, &point.figures,
+                         &worker->instants)) {
+      throw PointFailure(kova::Failure::kConversion, "cannot convert a crossing to UTC", {});
+    }
+    return point;
+  }
+  point.passes.reserve(result.passes.size());
+  for (const kova::Pass &pass : result.passes) {
+    PassRecord record;
+    if (!passRecord(leaps, query.longitude, pass, &record)) {
+      throw PointFailure(
+          kova::Failure::kConversion,
+          "cannot convert the crossing of orbit " + std::to_string(pass.orbit) + " to UTC",
+          shape.many ? std::vector<kova::Message>() : point.messages);
+    }
+    if (shape.zone != nullptr) record.localTime = localTimeText(*shape.zone, record.crossingUtc);
+    point.passes.push_back(std::move(record));
+  }
+  if (shape.siteFigures) {
+    point.hasFigures = true;
+    point.figures = revisitFigures(point.passes);
+  }
+  return point;
+}
+
+// The failure's code and texts in the result.
+void fail(const kova::Search &search, const PointFailure &failure, PlanResult *result) {
+  result->failure = failure.code;
+  result->failureText = failure.what();
+  result->failedSearch = failure.messages;
+  result->reachDeg = failure.reachDeg;
+  if (failure.code == kova::Failure::kDates && search.leapSeconds().status() != TIME_OK) {
+    result->failureText = "the dates cannot be converted to TAI: no usable leap-second table " +
+                          search.leapSecondFile();
+  }
+}
+
+}  // namespace
+
+PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
+                   const RunControl &control, const PointConsumer &onPoint) {
+  PlanResult result;
+  result.kind = planKind(request);
+  result.format = planFormat(request);
+  const std::string refused = validatePlanRequest(request);
+  if (!refused.empty()) {
+    result.failure = kova::Failure::kValues;
+    result.failureText = refused;
+    return result;
+  }
+
+  RunShape shape;
+  const bool sites = result.kind == PlanKind::kSites;
+  const bool region = result.kind == PlanKind::kRegion;
+  shape.many = sites || region;
+  shape.figuresOnly = region || request.stats;
+  shape.siteFigures = sites && !request.stats;
+  if (request.timeZone) {
+    std::string ignored;
+    shape.zone = findTimeZone(*request.timeZone, &ignored);  // validated: found
+  }
+  if (region) makeRegionGrid(*request.region, *request.cellDeg, &result.grid, &result.failureText);
+  result.total = region  ? result.grid.cells()
+                 : sites ? static_cast<std::int64_t>(request.sites->size())
+                         : 1;
+  const Shard shard = planShard(request);
+  shardRange(result.total, shard.index, shard.count, &result.begin, &result.end);
+  if (request.radius) result.radiusUsed = kova::searchedRadius(*request.radius);
+
+  kova::Query base;
+  base.kind = request.band ? kova::SearchKind::kBand : kova::SearchKind::kPoint;
+  base.start = searchDate(*request.start);
+  base.stop = searchDate(*request.stop);
+  base.stopToken = control.stop;
+  const auto queryOf = [&](std::int64_t i) {
+    kova::Query query = base;
+    if (region) {
+      const GridCell cell = gridCell(result.grid, i);
+      query.latitude = cell.lat;
+      query.longitude = cell.lon;
+      query.radius = *request.radius;
+    } else if (sites) {
+      const Site &site = (*request.sites)[static_cast<std::size_t>(i)];
+      query.latitude = site.latitude;
+      query.longitude = site.longitude;
+      query.radius = site.radius;
+    } else {
+      query.latitude = *request.latitude;
+      query.longitude = *request.longitude;
+      query.radius = *request.radius;
+    }
+    return query;
+  };
+
+  // No more threads than points (each thread holds a searcher and its buffers).
+  const std::int64_t count = result.end - result.begin;
+  const int asked = request.threads > 0 ? request.threads : availableCores();
+  const int threads =
+      shape.many ? static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(asked, count)))
+                 : 1;
+  const std::shared_ptr<const kova::Search> shared = search.shared_from_this();
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (int t = 0; t < threads; ++t) workers.push_back(std::make_unique<Worker>(shared));
+  const kova::LeapSecondTable &leaps = search.leapSeconds();
+
+  std::set<std::string> seen;
+  int lastOrbit = 0;  // the single point's
+  const std::function<PlanPoint(std::int64_t, int)> produce = [&](std::int64_t i, int worker) {
+    PlanPoint point = searchPoint(leaps, shape, queryOf(i), control.stop,
+                                  workers[static_cast<std::size_t>(worker)].get());
+    point.index = i;
+    if (region) point.cell = gridCell(result.grid, i);
+    return point;
+  };
+  const std::function<void(std::int64_t, PlanPoint &)> consume = [&](std::int64_t i,
+                                                                     PlanPoint &point) {
+    std::set<std::string> fresh;
+    for (const kova::Message &m : point.messages) {
+      if (seen.count(m.text) == 0) fresh.insert(m.text);
+    }
+    seen.insert(fresh.begin(), fresh.end());
+    point.newMessages.assign(fresh.begin(), fresh.end());
+    if (point.beyondReach) ++result.beyondReach;
+    lastOrbit = point.lastOrbit;
+    if (onPoint) onPoint(point);
+    if (control.progress) control.progress(i + 1 - result.begin, count);
+  };
+  try {
+    runOrdered<PlanPoint>(result.begin, result.end, threads, produce, consume);
+  } catch (const PointFailure &failure) {
+    fail(search, failure, &result);
+    if (failure.code == kova::Failure::kBeyondReach) {
+      result.failureText = swathReachRefusal(*request.latitude, failure.reachDeg);
+    }
+    return result;
+  }
+
+  if (!shape.many) {
+    result.warnings = rangeCoverageWarnings(search, *request.stop, lastOrbit);
+    return result;
+  }
+  if (result.beyondReach > 0) {
+    result.notices.push_back(std::to_string(result.beyondReach) + " of the " +
+                             std::to_string(count) + (region ? " cells" : " sites") +
+                             " lie north or south of the swath's reach and have no passes");
+  }
+  return result;
+}
+
+PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
+                   const RunControl &control) {
+  std::vector<PlanPoint> points;
+  PlanResult result = runPlan(search, request, control,
+                              [&points](const PlanPoint &point) { points.push_back(point); });
+  result.points = std::move(points);
+  return result;
+}
+
+}  // namespace kova
