@@ -225,21 +225,24 @@ TEST(RegionWriters, CsvJsonAndGeojsonHoldEachCellInGridOrder) {
   };
   EXPECT_EQ(whole(PlanFormat::kCsv),
             "lat,lon,passes,ascending,descending,day_passes,first_utc,last_utc,max_gap_h,"
-            "mean_gap_h,median_gap_h\r\n"
+            "mean_gap_h,median_gap_h,sunlit_passes,days_with_pass,response_mean_h,"
+            "response_max_h\r\n"
             "0.95,10.15,2,1,1,0,2011-11-15T02:02:14Z,2011-11-15T06:55:38Z,4.890046416388618,"
-            "4.890046416388618,4.890046416388618\r\n"
-            "0.95,10.4,0,0,0,0,,,,,\r\n");
+            "4.890046416388618,4.890046416388618,0,0,0,0\r\n"
+            "0.95,10.4,0,0,0,0,,,,,,0,0,0,0\r\n");
   EXPECT_EQ(whole(PlanFormat::kJson),
             "{\n  \"search\": \"region\",\n  \"start\": \"2011-11-15\",\n  \"stop\": "
             "\"2011-11-17\",\n  \"radius_km\": 300,\n  \"region\": [0, 10, 1, 10.5],\n"
-            "  \"cell_deg\": 0.3,\n  \"cells\": [\n"
+            "  \"cell_deg\": 0.3,\n  \"conditions\": {},\n  \"cells\": [\n"
             "    {\"lat\": 0.95, \"lon\": 10.15, \"passes\": 2, \"ascending\": 1, \"descending\": "
             "1, \"day_passes\": 0, \"first_utc\": \"2011-11-15T02:02:14Z\", \"last_utc\": "
             "\"2011-11-15T06:55:38Z\", \"max_gap_h\": 4.890046416388618, \"mean_gap_h\": "
-            "4.890046416388618, \"median_gap_h\": 4.890046416388618},\n"
+            "4.890046416388618, \"median_gap_h\": 4.890046416388618, \"sunlit_passes\": 0, "
+            "\"days_with_pass\": 0, \"response_mean_h\": 0, \"response_max_h\": 0},\n"
             "    {\"lat\": 0.95, \"lon\": 10.4, \"passes\": 0, \"ascending\": 0, \"descending\": "
             "0, \"day_passes\": 0, \"first_utc\": null, \"last_utc\": null, \"max_gap_h\": "
-            "null, \"mean_gap_h\": null, \"median_gap_h\": null}\n  ]\n}\n");
+            "null, \"mean_gap_h\": null, \"median_gap_h\": null, \"sunlit_passes\": 0, "
+            "\"days_with_pass\": 0, \"response_mean_h\": 0, \"response_max_h\": 0}\n  ]\n}\n");
   const std::string geojson = whole(PlanFormat::kGeojson);
   EXPECT_EQ(geojson.rfind("{\n  \"type\": \"FeatureCollection\",\n  \"features\": [\n    "
                           "{\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\", "
