@@ -21,17 +21,15 @@
 //           The run is kova::runPlan on the shared Search with one thread (the server's
 //           parallelism is its requests), stopped at the server's time limit; its failure
 //           code decides an error's status (failedAnswer). The answer is written in memory by
-//           the command line's writers (PlanWriter), and the heat map drawn from the run's
+//           the command line's writers (kova::PlanWriter), and the heat map drawn from the run's
 //           cells (regionHeatMap), so that both are the command line's byte for byte. The
 //           run's messages (the notices, the count of points beyond the swath's reach) are
 //           the command line's standard error and are not part of the answer.
 // Calls:    readApiOptions, kova::parseSitesCsv, kova::makeRegionGrid, kova::runPlan,
-//           PlanWriter, regionHeatMap, failedAnswer, labelAnswer.
+//           kova::PlanWriter, regionHeatMap, failedAnswer, labelAnswer.
 #include <chrono>
 
-#include "planner.h"
 #include "serve.h"
-#include "sites.h"
 
 namespace {
 
@@ -87,7 +85,7 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   request.threads = 1;
 
   if (route == QueryRoute::kSites) {
-    std::vector<Site> sites;
+    std::vector<kova::Site> sites;
     if (!kova::parseSitesCsv(body, request.radius, &sites, &error)) {
       return failure(400, "--sites (the request body): " + error);
     }
@@ -98,12 +96,12 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
     }
     request.sites = std::move(sites);
   } else {
-    RegionGrid grid;
+    kova::RegionGrid grid;
     if (!kova::makeRegionGrid(*request.region, *request.cellDeg, &grid, &error)) {
       return failure(400, error);
     }
     if (grid.cells() > context.options.maxCells) {
-      return failure(422, "the region with --cell " + shortestReal(grid.cellDeg) + " makes " +
+      return failure(422, "the region with --cell " + kova::shortestReal(grid.cellDeg) + " makes " +
                               std::to_string(grid.cells()) +
                               " cells; this server answers at most " +
                               std::to_string(context.options.maxCells) + " in one query");
@@ -113,9 +111,9 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   kova::RunControl control;
   control.stop = kova::StopToken(kova::StopToken::Clock::now() +
                                  std::chrono::seconds(context.options.timeLimit));
-  const OutputFormat format = kova::planFormat(request);
-  PlanWriter writer(request, context.search->model(),
-                    format == OutputFormat::kIcs ? calendarStamp() : std::string());
+  const kova::PlanFormat format = kova::planFormat(request);
+  kova::PlanWriter writer(request, context.search->model(),
+                          format == kova::PlanFormat::kIcs ? calendarStamp() : std::string());
   QueryAnswer reply;
   bool started = false;
   const kova::PlanResult result =
@@ -131,7 +129,7 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
 
   reply.status = 200;
   if (route == QueryRoute::kMap) {
-    reply.body = regionHeatMap(request, writer.heatCells(), context.land);
+    reply.body = kova::regionHeatMap(request, writer.heatCells(), context.land);
     reply.contentType = "image/svg+xml";
     return reply;
   }

@@ -76,18 +76,19 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const Que
   QueryAnswer reply;
   reply.status = 200;
   if (route == QueryRoute::kMap) {
-    MapSettings settings;
+    kova::MapSettings settings;
     settings.land = context.land;
-    reply.body = svgMap(request, point, context.search->model(), &settings);
+    reply.body = kova::svgMap(request, point, context.search->model(), &settings);
     reply.contentType = "image/svg+xml";
     return reply;
   }
-  const OutputFormat format = kova::planFormat(request);
-  if (format == OutputFormat::kText) {
+  const kova::PlanFormat format = kova::planFormat(request);
+  if (format == kova::PlanFormat::kText) {
     for (const kova::Message &message : point.messages) reply.body += message.text;
   }
-  reply.body += pointOutput(context.search->model(), request, point,
-                            format == OutputFormat::kIcs ? calendarStamp() : std::string());
+  reply.body +=
+      kova::pointOutput(context.search->model(), request, point,
+                        format == kova::PlanFormat::kIcs ? calendarStamp() : std::string());
   const std::string stem =
       "kova-passes-" + kova::isoDateText(*request.start) + "-" + kova::isoDateText(*request.stop);
   labelAnswer(format, stem, &reply);

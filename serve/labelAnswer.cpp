@@ -10,26 +10,26 @@
 // Calls:    nothing.
 #include "serve.h"
 
-void labelAnswer(OutputFormat format, const std::string &stem, QueryAnswer *answer) {
+void labelAnswer(kova::PlanFormat format, const std::string &stem, QueryAnswer *answer) {
   switch (format) {
-    case OutputFormat::kText:
+    case kova::PlanFormat::kText:
       answer->contentType = "text/plain; charset=utf-8";
       break;
-    case OutputFormat::kCsv:
+    case kova::PlanFormat::kCsv:
       answer->contentType = "text/csv; charset=utf-8";
       answer->filename = stem + ".csv";
       break;
-    case OutputFormat::kJson:
+    case kova::PlanFormat::kJson:
       answer->contentType = "application/json";
       break;
-    case OutputFormat::kGeojson:
+    case kova::PlanFormat::kGeojson:
       answer->contentType = "application/geo+json";
       break;
-    case OutputFormat::kIcs:
+    case kova::PlanFormat::kIcs:
       answer->contentType = "text/calendar; charset=utf-8";
       answer->filename = stem + ".ics";
       break;
-    case OutputFormat::kKml:
+    case kova::PlanFormat::kKml:
       answer->contentType = "application/vnd.google-earth.kml+xml";
       answer->filename = stem + ".kml";
       break;

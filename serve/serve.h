@@ -16,9 +16,15 @@
 #include <vector>
 
 #include "QueryPool.h"
+#include "formats.h"
 #include "maps.h"
-#include "planner.h"
-#include "sites.h"
+#include "plan.h"
+
+// The library names the server's own files use as they stand (runServe.cpp).
+using kova::loadMapLand;
+using kova::MapLand;
+using kova::shortestReal;
+using kova::SwathModel;
 
 // ---- Options -------------------------------------------------------------------------------
 
@@ -128,7 +134,7 @@ struct QueryAnswer {
 
 // Gives a successful answer the content type of its format and, for the formats a browser
 // downloads (csv, ics, kml), the file name <stem>.<extension>.
-void labelAnswer(OutputFormat format, const std::string &stem, QueryAnswer *answer);
+void labelAnswer(kova::PlanFormat format, const std::string &stem, QueryAnswer *answer);
 
 // The answer to GET /api/passes or /api/map.svg with these parameters: 400 with the command
 // line's message for a bad query, 422 above the server's limits or when the search of the

@@ -67,8 +67,12 @@
 
 #include <filesystem>
 
+#include <date/date.h>
+
 #include "atomic_file.h"
+#include "data_dirs.h"
 #include "leapsecFromList_sha1.h"
+#include "read_data_file.h"
 #include "tool_options.h"
 
 namespace {
@@ -91,9 +95,6 @@ constexpr const char *kDefaultHeader =
 
 #ifndef KOVA_LEAPSEC_INSTALLED
 #define KOVA_LEAPSEC_INSTALLED ""
-#endif
-#ifndef KOVA_LEAPSEC_BUILD_TREE
-#define KOVA_LEAPSEC_BUILD_TREE ""
 #endif
 #ifndef KOVA_DATADIR_RELATIVE
 #define KOVA_DATADIR_RELATIVE "share/kova"
@@ -135,40 +136,26 @@ void message(const char *format, ...) {
   std::fputc('\n', stderr);
 }
 
-// Reads a regular file of at most kMaxInputBytes into lines (without their line ends).
-// Opened without blocking, so that a FIFO is refused rather than waited on; on failure
-// *why says what is wrong.
+// Reads a regular file of at most kMaxInputBytes into lines (without their line ends),
+// through the bounded reader (a FIFO is refused rather than waited on); on failure *why says
+// what is wrong.
 bool readLines(const char *path, std::vector<std::string> &lines, std::string *why) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *why = "not a regular file";
-    close(fd);
-    return false;
-  }
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   std::string text;
-  char buffer[65536];
-  while (text.size() <= kMaxInputBytes) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *why = std::strerror(errno);
-      close(fd);
+  int reason = 0;
+  switch (kova_io::readDataFile(path, kMaxInputBytes, &text, &reason)) {
+    case kova_io::ReadFault::kNone:
+      break;
+    case kova_io::ReadFault::kCannotOpen:
+    case kova_io::ReadFault::kReadFailed:
+      *why = std::strerror(reason);
       return false;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fd);
-  if (text.size() > kMaxInputBytes) {
-    *why = "larger than 1 MiB, far more than any leap-second table";
-    return false;
+    case kova_io::ReadFault::kDirectory:
+    case kova_io::ReadFault::kNotRegular:
+      *why = "not a regular file";
+      return false;
+    case kova_io::ReadFault::kTooLarge:
+      *why = "larger than 1 MiB, far more than any leap-second table";
+      return false;
   }
   std::string line;
   for (char c : text) {
@@ -250,19 +237,20 @@ struct CivilDate {
   int day;    // 1 .. 31
 };
 
-// The proleptic Gregorian date of a day counted from 1970-01-01, in 64-bit arithmetic (the
-// era-based conversion of days to year, month and day).
+// The proleptic Gregorian date of a day counted from 1970-01-01, for any day a 15-digit NTP
+// timestamp can name: the Gregorian calendar repeats every 400 years (146097 days), so the
+// date library dates the day's place within its 400-year cycle, and the cycles are added to
+// its year in 64-bit arithmetic (the library's own years and days are narrower).
 CivilDate civilFromDays(int64_t days) {
-  const int64_t z = days + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;                                       // 0 .. 146096
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // 0 .. 399
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // 0 .. 365
-  const int64_t mp = (5 * doy + 2) / 153;                                     // 0 .. 11
+  constexpr int64_t kDaysPer400Years = 146097;
+  const int64_t cycles =
+      (days >= 0 ? days : days - (kDaysPer400Years - 1)) / kDaysPer400Years;  // floor
+  const int within = static_cast<int>(days - cycles * kDaysPer400Years);      // 0 .. 146096
+  const date::year_month_day ymd{date::sys_days{date::days{within}}};
   CivilDate d;
-  d.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  d.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  d.year = yoe + era * 400 + (d.month <= 2 ? 1 : 0);
+  d.year = static_cast<int64_t>(static_cast<int>(ymd.year())) + 400 * cycles;
+  d.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  d.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
   return d;
 }
 
@@ -402,24 +390,10 @@ bool parseBase(const char *path, BaseTable &base) {
 
 // The shipped table, found as overflights finds its data: beside the program first (so
 // that a moved installation finds its own), then where it was configured to be installed,
-// then in the build tree.
+// then in the build tree (kova_io::findShippedData).
 std::string defaultBase() {
-  std::vector<std::string> candidates;
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    candidates.push_back(
-        (exe.parent_path().parent_path() / KOVA_DATADIR_RELATIVE / "leapsec.dat").string());
-  }
-  candidates.push_back(KOVA_LEAPSEC_INSTALLED);
-  candidates.push_back(KOVA_LEAPSEC_BUILD_TREE);
-  for (const std::string &path : candidates) {
-    struct stat st {};
-    if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      return path;
-    }
-  }
-  return std::string();
+  const std::string dir = kova_io::findShippedData({"leapsec.dat"}, true);
+  return dir.empty() ? std::string() : dir + "/leapsec.dat";
 }
 
 void usage(std::FILE *stream) {

@@ -14,9 +14,9 @@
 //           parsed by the same routine: a fault in them is "--sites NAME: line L, column C
 //           (name): ...". Runs without the interpreter's lock (it may read a file and the
 //           time-zone database).
-// Calls:    kova::readPlanOptions, readSitesFile, kova::parseSitesCsv.
+// Calls:    kova::readPlanOptions, kova_io::readSitesFile, kova::parseSitesCsv.
 #include "kova_python.h"
-#include "sites.h"
+#include "read_sites_file.h"
 
 namespace kovapy {
 
@@ -34,7 +34,7 @@ bool readRequest(const OptionPairs &options, const std::optional<std::string> &t
   std::string bytes;
   if (table) {
     bytes = *table;
-  } else if (!readSitesFile(sitesName, &bytes, error)) {
+  } else if (!kova_io::readSitesFile(sitesName, &bytes, error)) {
     *error = "--sites " + sitesName + ": " + *error;
     return false;
   }

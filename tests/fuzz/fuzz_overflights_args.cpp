@@ -22,10 +22,11 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "planner.h"
-#include "sites.h"
+#include "overflights.h"
 
 namespace {
+
+using kova::shortestReal;
 
 constexpr std::size_t kMaxArguments = 24;
 

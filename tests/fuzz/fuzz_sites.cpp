@@ -21,11 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "formats.h"
 #include "fuzz_support.h"
-#include "planner.h"
-#include "sites.h"
+#include "mission.h"
 
 namespace {
+
+using kova::csvQuoted;
+using kova::shortestReal;
+using kova::Site;
 
 #define CHECK(cond)                                          \
   do {                                                       \

@@ -65,7 +65,7 @@ fs::path dataSet(const std::string &set) {
   if (fs::exists(dir)) return dir;
   fs::create_directories(dir);
   const fs::path cli = kSource / "tests/cli/fixtures";
-  const fs::path planner = kSource / "tests/planner/fixtures";
+  const fs::path planner = kSource / "tests/apps/fixtures";
   auto shippedExcept = [&](const char *missing) {
     for (const char *f : {"long.dat", "pred_fit.dat", "spa_model_params.dat", "leapsec.dat"}) {
       if (std::string(f) != missing) copyInto(dir, kShipped, f);
@@ -137,7 +137,9 @@ TEST(Regression, EveryRunGivesItsRecordedOutput) {
     } else if (c.program == "band") {
       exe = programs.empty() ? KOVA_BAND_EXE : programs + "/band/locateBandPasses";
     } else {
-      exe = programs.empty() ? KOVA_OVERFLIGHTS_EXE : programs + "/planner/overflights";
+      // The program's place in a build tree: apps/overflights, or planner/ in older trees.
+      exe = programs.empty() ? KOVA_OVERFLIGHTS_EXE : programs + "/apps/overflights/overflights";
+      if (!programs.empty() && !fs::exists(exe)) exe = programs + "/planner/overflights";
       cwd = work;
       env["SOURCE_DATE_EPOCH"] = "1700000000";
     }

@@ -7,7 +7,7 @@
 // Calls:    kova::icsTimestamp.
 #include <cstdio>
 
-#include "planner.h"
+#include "overflights.h"
 
 std::string calendarTimestamp() {
   std::string warning;

@@ -4,7 +4,7 @@
 //           width        the bar's cells (at least 1)
 // Returned: "map [######      ]  45%": '#' for the cells done, the per cent rounded down.
 #include "map_text.h"
-#include "planner.h"
+#include "overflights.h"
 
 std::string progressBarText(std::size_t done, std::size_t total, int width) {
   if (width < 1) width = 1;
@@ -13,5 +13,5 @@ std::string progressBarText(std::size_t done, std::size_t total, int width) {
   const int cells = static_cast<int>(fraction * width);
   return "map [" + std::string(static_cast<std::size_t>(cells), '#') +
          std::string(static_cast<std::size_t>(width - cells), ' ') + "] " +
-         maptext::format("%3d%%", static_cast<int>(fraction * 100.0));
+         kova::maptext::format("%3d%%", static_cast<int>(fraction * 100.0));
 }

@@ -36,7 +36,7 @@
 //           (-h, an argument that is not an option, a value in the next argument) and the
 //           files' names, which the request does not hold.
 // Calls:    kova::PlanOptionReader, kova::validatePlanRequest.
-#include "planner.h"
+#include "overflights.h"
 
 namespace {
 

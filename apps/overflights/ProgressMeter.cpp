@@ -9,7 +9,7 @@
 //           run has lasted a second, so that a short run shows nothing; finish() erases a
 //           bar that was drawn, leaving the line as it was.
 // Notes:    Only the calling thread (the one consuming results in order) updates it.
-#include "sites.h"
+#include "overflights.h"
 
 namespace {
 constexpr auto kQuietStart = std::chrono::seconds(1);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "planner_test_support.h"
+#include "apps_test_support.h"
 
 namespace {
 
-using namespace plannertest;
+using namespace appstest;
 
 const std::string kOverflights = KOVA_OVERFLIGHTS_EXE;
 const char *const kStart = "2011-11-15";
@@ -306,9 +306,9 @@ TEST(OverflightsSites, JsonAndCalendarHoldTheSameSitesAndPasses) {
     ASSERT_EQ(c.exitStatus, 0) << c.err;
     writeFile(dir / "out.json", j.out);
     writeFile(dir / "out.csv", c.out);
-    const ProgramRun check = run(
-        dir, python,
-        {KOVA_PLANNER_TEST_DIR "/sites_read_back.py", what, "out.json", "out.csv", kStart, kStop});
+    const ProgramRun check =
+        run(dir, python,
+            {KOVA_APPS_TEST_DIR "/sites_read_back.py", what, "out.json", "out.csv", kStart, kStop});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
   }
   // The calendar: one event per pass of the csv, each naming its site.
@@ -447,9 +447,9 @@ TEST(OverflightsRegion, JsonAndGeojsonHoldTheCsvsCells) {
     ASSERT_EQ(c.exitStatus, 0) << c.err;
     writeFile(dir / "out.json", j.out);
     writeFile(dir / "out.csv", c.out);
-    const ProgramRun check = run(dir, python,
-                                 {KOVA_PLANNER_TEST_DIR "/sites_read_back.py", format, "out.json",
-                                  "out.csv", kStart, kStop});
+    const ProgramRun check = run(
+        dir, python,
+        {KOVA_APPS_TEST_DIR "/sites_read_back.py", format, "out.json", "out.csv", kStart, kStop});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
   }
 }
@@ -634,6 +634,42 @@ TEST(OverflightsManyPoints, BadInputExitsTwoWithAMessageAndNoOutput) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind(row.message, 0), 0u) << r.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Without a usable leap-second table a many-point run fails as the single point does: the
+// search's message for the start date, then the hint naming the table's file (exit 1, no
+// output). A region run the same.
+TEST(OverflightsManyPoints, NoUsableLeapSecondTableIsNamedAsForTheSinglePoint) {
+  const fs::path data = scratch("no-leapsec");
+  for (const char *f : {"long.dat", "pred_fit.dat", "spa_model_params.dat"}) {
+    fs::copy_file(dataSet("shipped") / f, data / f);
+  }
+  const fs::path dir = scratch("no-leapsec-run");
+  writeFile(dir / "sites.csv", "lat,lon\n30.5,-80.5\n");
+  const std::string hint =
+      "overflights: the dates cannot be converted to TAI: no usable "
+      "leap-second table " +
+      (data / "leapsec.dat").string() + "\n";
+  const std::vector<std::vector<std::string>> runs = {
+      manyArgs(data, {"--sites", "sites.csv", "--radius", "100", "--format", "csv"}),
+      manyArgs(data, {"--region", "30,-81,31,-80", "--cell", "1", "--radius", "100"})};
+  for (const std::vector<std::string> &args : runs) {
+    const ProgramRun r = run(dir, kOverflights, args);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.out, "");
+    ASSERT_GE(r.err.size(), hint.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - hint.size()), hint) << r.err;
+    EXPECT_NE(r.err.find("Start date UTCA to TAI conversion failed"), std::string::npos);
+  }
+  const ProgramRun point = run(
+      dir, kOverflights,
+      manyArgs(data, {"--lat", "30.5", "--lon", "-80.5", "--radius", "100", "--format", "csv"}));
+  EXPECT_EQ(point.exitStatus, 1);
+  EXPECT_EQ(point.err.substr(point.err.size() - hint.size()), hint) << point.err;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// runManyPoints: a sites run or a region run, from the points to the output.
+// writeManyPoints: a sites run or a region run, written as it is searched.
 //
 // Given:    request  the run: dates, --radius, the sites or --region/--cell, --stats,
 //                    --format, --map, --map-figure, --threads, --shard
@@ -35,15 +35,15 @@
 #include <unistd.h>
 
 #include "atomic_file.h"
-#include "planner.h"
-#include "sites.h"
+#include "overflights.h"
 
-int runManyPoints(const kova::PlanRequest &request, const kova::Search &search,
-                  const std::string &mapPath, const MapLand *land, std::FILE *out, std::FILE *err) {
-  const bool text = kova::planFormat(request) == OutputFormat::kText;
+int writeManyPoints(const kova::PlanRequest &request, const kova::Search &search,
+                    const std::string &mapPath, const kova::MapLand *land, std::FILE *out,
+                    std::FILE *err) {
+  const bool text = kova::planFormat(request) == kova::PlanFormat::kText;
   const std::string dtstamp =
-      kova::planFormat(request) == OutputFormat::kIcs ? calendarTimestamp() : std::string();
-  PlanWriter writer(request, search.model(), dtstamp);
+      kova::planFormat(request) == kova::PlanFormat::kIcs ? calendarTimestamp() : std::string();
+  kova::PlanWriter writer(request, search.model(), dtstamp);
   const auto put = [out](const std::string &bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), out);
   };
@@ -51,7 +51,7 @@ int runManyPoints(const kova::PlanRequest &request, const kova::Search &search,
   // The meter needs the shard's size before the first point comes.
   std::int64_t total = 0;
   {
-    RegionGrid grid;
+    kova::RegionGrid grid;
     std::string ignored;
     if (request.region) kova::makeRegionGrid(*request.region, *request.cellDeg, &grid, &ignored);
     const std::int64_t points =
@@ -64,7 +64,7 @@ int runManyPoints(const kova::PlanRequest &request, const kova::Search &search,
   }
   ProgressMeter progress(err, isatty(fileno(err)) == 1, total);
   std::int64_t done = 0;
-  const auto consume = [&](const PlanPoint &point) {
+  const auto consume = [&](const kova::PlanPoint &point) {
     if (done == 0) put(writer.head());
     if (!text) {
       std::string messages;
@@ -94,7 +94,7 @@ int runManyPoints(const kova::PlanRequest &request, const kova::Search &search,
   }
   if (request.region && !mapPath.empty()) {
     std::string writeError;
-    if (!writeFileAtomically(mapPath, regionHeatMap(request, writer.heatCells(), land),
+    if (!writeFileAtomically(mapPath, kova::regionHeatMap(request, writer.heatCells(), land),
                              &writeError)) {
       std::fflush(out);
       std::fprintf(err, "overflights: cannot write the map '%s': %s\n", mapPath.c_str(),

@@ -36,12 +36,10 @@
 //           through a link) is refused before anything is read: exit 1, every file left as
 //           it was.
 //           Many points (--sites, --region): the sites file is read and checked first, then
-//           the search opened as for one point, and runManyPoints writes the run.
-// Calls:    runServe, parseOverflightsArgs, findTimeZone, readSitesFile, parseSitesCsv,
-//           inputAtOutput,
-//           runManyPoints, kova::Search::open, swathReachRefusal, runOverflightSearch,
-//           rangeCoverageWarnings, localTimeText, loadMapLand, svgMap, writeFileAtomically,
-//           writeOverflights.
+//           the search opened as for one point, and writeManyPoints writes the run.
+// Calls:    runServe, parseOverflightsArgs, kova_io::readSitesFile, kova::parseSitesCsv,
+//           inputAtOutput, kova_io::findShippedData, kova_io::shippedDataDirs, kova::Search::open, writeManyPoints, kova::runPlan, loadMapLand,
+//           svgMap, writeFileAtomically, pointOutput, calendarTimestamp.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,10 +51,10 @@
 #include <vector>
 
 #include "atomic_file.h"
-#include "formats.h"
-#include "planner.h"
+#include "data_dirs.h"
+#include "overflights.h"
+#include "read_sites_file.h"
 #include "serve.h"
-#include "sites.h"
 
 namespace fs = std::filesystem;
 
@@ -76,41 +74,24 @@ const char *const kProgram = "overflights";
   std::exit(1);
 }
 
-bool holdsPredictionData(const fs::path &dir) {
-  return access((dir / "long.dat").c_str(), R_OK) == 0 &&
-         access((dir / "pred_fit.dat").c_str(), R_OK) == 0;
-}
-
-// The installed data directories: beside the program, then the configured one.
-std::vector<fs::path> installedDataDirs() {
-  std::vector<fs::path> dirs;
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) dirs.push_back(exe.parent_path().parent_path() / KOVA_DATADIR_RELATIVE);
-  dirs.push_back(KOVA_DATADIR_INSTALLED);
-  return dirs;
-}
-
 // The installed data directory when it holds the prediction files, else the working one.
 fs::path defaultDataDir() {
-  for (const fs::path &dir : installedDataDirs()) {
-    if (holdsPredictionData(dir)) return dir;
-  }
-  return ".";
+  const std::string installed = kova_io::findShippedData({"long.dat", "pred_fit.dat"}, false);
+  return installed.empty() ? fs::path(".") : fs::path(installed);
 }
 
-// The land outlines for the map: from the data directory, else the installed one; what is
-// missing is said once on standard error.
+// The land outlines for the map: from the data directory, else the shipped data's
+// directories; what is missing is said once on standard error.
 std::vector<std::string> mapLandDirs(const fs::path &dataDir) {
   std::vector<std::string> dirs = {dataDir.string()};
-  for (const fs::path &dir : installedDataDirs()) dirs.push_back(dir.string());
+  for (const std::string &dir : kova_io::shippedDataDirs(false)) dirs.push_back(dir);
   return dirs;
 }
 
-MapLand readMapLand(const fs::path &dataDir) {
+kova::MapLand readMapLand(const fs::path &dataDir) {
   const std::vector<std::string> dirs = mapLandDirs(dataDir);
   std::string notice;
-  MapLand land = loadMapLand(dirs, &notice);
+  kova::MapLand land = kova::loadMapLand(dirs, &notice);
   if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
   return land;
 }
@@ -130,51 +111,66 @@ fs::path absoluteFrom(const fs::path &base, const fs::path &p) {
   return p.is_absolute() ? p : base / p;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  if (argc > 1 && std::strcmp(argv[1], "serve") == 0) {
-    return runServe(argc - 1, argv + 1, defaultDataDir().string());
-  }
+// The arguments read, or the help, the version or the refusal answered (the process ends).
+OverflightsArgs readArguments(int argc, char **argv) {
   OverflightsArgs args;
   std::string error;
   switch (parseOverflightsArgs(argc, argv, &args, &error)) {
     case ArgsOutcome::kHelp:
       printOverflightsHelp(stdout);
-      return 0;
+      std::exit(0);
     case ArgsOutcome::kVersion:
       std::printf("%s (KOVA) %s\n", kProgram, KOVA_VERSION);
-      return 0;
+      std::exit(0);
     case ArgsOutcome::kBadUsage:
       badUsage(error);
     case ArgsOutcome::kRun:
       break;
   }
-  kova::PlanRequest &request = args.request;
+  return args;
+}
 
-  // A sites file is read before anything else: a fault in it is bad input (exit 2).
-  if (!args.sitesFile.empty()) {
-    std::string bytes;
-    std::vector<Site> sites;
-    if (!readSitesFile(args.sitesFile, &bytes, &error) ||
-        !kova::parseSitesCsv(bytes, request.radius, &sites, &error)) {
-      std::fprintf(stderr, "%s: --sites %s: %s\n", kProgram, args.sitesFile.c_str(), error.c_str());
-      return 2;
-    }
-    request.sites = std::move(sites);
+// The sites of --sites into the request; a file that cannot be read or has a fault is bad
+// input (exit 2).
+void readSites(const OverflightsArgs &args, kova::PlanRequest *request) {
+  if (args.sitesFile.empty()) return;
+  std::string bytes;
+  std::string error;
+  std::vector<kova::Site> sites;
+  if (!kova_io::readSitesFile(args.sitesFile, &bytes, &error) ||
+      !kova::parseSitesCsv(bytes, request->radius, &sites, &error)) {
+    std::fprintf(stderr, "%s: --sites %s: %s\n", kProgram, args.sitesFile.c_str(), error.c_str());
+    std::exit(2);
   }
+  request->sites = std::move(sites);
+}
 
+// Where the run reads and writes, absolute.
+struct RunPaths {
+  fs::path dataDir;
+  fs::path mapPath;  // empty: no map
+  kova::DataPaths search;
+};
+
+RunPaths runPaths(const OverflightsArgs &args) {
   std::error_code cwdError;
   const fs::path startDir = fs::current_path(cwdError);
   if (cwdError) failRun("cannot determine the working directory: " + cwdError.message());
-  const fs::path dataDir =
+  RunPaths paths;
+  paths.dataDir =
       absoluteFrom(startDir, args.dataDir.empty() ? defaultDataDir() : fs::path(args.dataDir));
-  const fs::path mapPath = args.mapFile.empty() ? fs::path() : absoluteFrom(startDir, args.mapFile);
+  if (!args.mapFile.empty()) paths.mapPath = absoluteFrom(startDir, args.mapFile);
   const char *ndc = std::getenv("NDCFILES");
-  const fs::path leapDir = (ndc == nullptr || *ndc == '\0') ? dataDir : absoluteFrom(startDir, ndc);
+  const fs::path leapDir =
+      (ndc == nullptr || *ndc == '\0') ? paths.dataDir : absoluteFrom(startDir, ndc);
+  paths.search.dataDir = paths.dataDir.string();
+  paths.search.leapSecondFile = leapDir.string() + "/leapsec.dat";
+  return paths;
+}
 
-  // The data directory must be one the program could enter (a directory it may search),
-  // so that a wrong --data is named before any search.
+// The data directory must be one the program could enter (a directory it may search), so
+// that a wrong --data is named before any search.
+void checkDataDir(const fs::path &dataDir) {
   struct stat dirStatus;
   int dirError = 0;
   if (stat(dataDir.c_str(), &dirStatus) != 0) {
@@ -187,50 +183,47 @@ int main(int argc, char **argv) {
   if (dirError != 0) {
     failRun("cannot use the data directory '" + dataDir.string() + "': " + std::strerror(dirError));
   }
+}
 
-  kova::DataPaths paths;
-  paths.dataDir = dataDir.string();
-  paths.leapSecondFile = leapDir.string() + "/leapsec.dat";
-
-  // An output may not be one of the run's inputs (a link to one or a hard link included):
-  // refused before anything is read or written.
-  if (!mapPath.empty()) {
-    std::vector<std::string> inputs = {
-        (dataDir / "long.dat").string(), (dataDir / "pred_fit.dat").string(),
-        (dataDir / "spa_model_params.dat").string(), paths.leapSecondFile};
-    if (!args.sitesFile.empty()) inputs.push_back(args.sitesFile);
-    for (const std::string &dir : mapLandDirs(dataDir)) {
-      for (const char *name : {"land-110m.rings", "land-50m.rings"}) {
-        inputs.push_back(dir + "/" + name);
-      }
-    }
-    const std::string clash = inputAtOutput(mapPath.string(), inputs);
-    if (!clash.empty()) {
-      failRun("cannot write the map '" + mapPath.string() + "': it is the input file '" + clash +
-              "'; name another file");
+// A map may not be one of the run's inputs (a link to one or a hard link included): refused
+// before anything is read or written.
+void checkMapTarget(const OverflightsArgs &args, const RunPaths &paths) {
+  if (paths.mapPath.empty()) return;
+  std::vector<std::string> inputs = {
+      (paths.dataDir / "long.dat").string(), (paths.dataDir / "pred_fit.dat").string(),
+      (paths.dataDir / "spa_model_params.dat").string(), paths.search.leapSecondFile};
+  if (!args.sitesFile.empty()) inputs.push_back(args.sitesFile);
+  for (const std::string &dir : mapLandDirs(paths.dataDir)) {
+    for (const char *name : {"land-110m.rings", "land-50m.rings"}) {
+      inputs.push_back(dir + "/" + name);
     }
   }
-  const std::shared_ptr<const kova::Search> search = kova::Search::open(paths);
-
-  if (request.sites || request.region) {
-    MapLand land;
-    if (request.region && !mapPath.empty()) land = readMapLand(dataDir);
-    const int ranStatus = runManyPoints(request, *search, mapPath.string(), &land, stdout, stderr);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram,
-                   std::strerror(errno));
-      return 1;
-    }
-    return ranStatus;
+  const std::string clash = inputAtOutput(paths.mapPath.string(), inputs);
+  if (!clash.empty()) {
+    failRun("cannot write the map '" + paths.mapPath.string() + "': it is the input file '" +
+            clash + "'; name another file");
   }
+}
 
-  const kova::PlanResult result = kova::runPlan(*search, request, kova::RunControl{});
+// Standard output flushed: 0, or 1 after a message when it could not be written.
+int flushedOutput(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram, std::strerror(errno));
+    return 1;
+  }
+  return status;
+}
+
+// The single point's (or the band's) run: its messages (standard output for text, else
+// standard error), the range warnings, the map, then the output.
+int writePointRun(const kova::PlanRequest &request, const kova::Search &search,
+                  const RunPaths &paths) {
+  const kova::PlanResult result = kova::runPlan(search, request, kova::RunControl{});
   // A point the narrowest swath cannot reach ends the search with the bounds routine's
   // error: say what the reach is instead, as bad usage, without the search's messages.
   if (result.failure == kova::Failure::kBeyondReach) badUsage(result.failureText);
-
-  // The search's messages on standard output (text) or standard error (the rest).
-  std::FILE *const messages = kova::planFormat(request) == OutputFormat::kText ? stdout : stderr;
+  const bool text = kova::planFormat(request) == kova::PlanFormat::kText;
+  std::FILE *const messages = text ? stdout : stderr;
   const std::vector<kova::Message> &said =
       result.ok() ? result.points.front().messages : result.failedSearch;
   for (const kova::Message &message : said) std::fputs(message.text.c_str(), messages);
@@ -243,25 +236,43 @@ int main(int argc, char **argv) {
   for (const std::string &warning : result.warnings) {
     std::fprintf(stderr, "%s: warning: %s\n", kProgram, warning.c_str());
   }
-  if (!mapPath.empty()) {
-    const MapLand land = readMapLand(dataDir);
-    MapSettings settings;
+  if (!paths.mapPath.empty()) {
+    const kova::MapLand land = readMapLand(paths.dataDir);
+    kova::MapSettings settings;
     settings.land = &land;
     if (isatty(2)) settings.progress = showMapProgress;
-    const std::string map = svgMap(request, point, search->model(), &settings);
+    const std::string map = kova::svgMap(request, point, search.model(), &settings);
     std::string writeError;
-    if (!writeFileAtomically(mapPath.string(), map, &writeError)) {
-      failRun("cannot write the map '" + mapPath.string() + "': " + writeError);
+    if (!writeFileAtomically(paths.mapPath.string(), map, &writeError)) {
+      failRun("cannot write the map '" + paths.mapPath.string() + "': " + writeError);
     }
   }
-
-  const std::string output = pointOutput(
-      search->model(), request, point,
-      kova::planFormat(request) == OutputFormat::kIcs ? calendarTimestamp() : std::string());
+  const bool ics = kova::planFormat(request) == kova::PlanFormat::kIcs;
+  const std::string output =
+      kova::pointOutput(search.model(), request, point, ics ? calendarTimestamp() : std::string());
   std::fwrite(output.data(), 1, output.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram, std::strerror(errno));
-    return 1;
+  return flushedOutput(0);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc > 1 && std::strcmp(argv[1], "serve") == 0) {
+    return runServe(argc - 1, argv + 1, defaultDataDir().string());
   }
-  return 0;
+  OverflightsArgs args = readArguments(argc, argv);
+  kova::PlanRequest &request = args.request;
+  // A sites file is read before anything else: a fault in it is bad input.
+  readSites(args, &request);
+  const RunPaths paths = runPaths(args);
+  checkDataDir(paths.dataDir);
+  checkMapTarget(args, paths);
+  const std::shared_ptr<const kova::Search> search = kova::Search::open(paths.search);
+  if (!request.sites && !request.region) return writePointRun(request, *search, paths);
+
+  kova::MapLand land;
+  if (request.region && !paths.mapPath.empty()) land = readMapLand(paths.dataDir);
+  const int status =
+      writeManyPoints(request, *search, paths.mapPath.string(), &land, stdout, stderr);
+  return flushedOutput(status);
 }

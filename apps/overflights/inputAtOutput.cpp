@@ -15,7 +15,7 @@
 // Calls:    stat.
 #include <sys/stat.h>
 
-#include "planner.h"
+#include "overflights.h"
 
 std::string inputAtOutput(const std::string &output, const std::vector<std::string> &inputs) {
   struct stat out;

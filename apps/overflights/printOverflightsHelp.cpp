@@ -3,7 +3,7 @@
 // Given:    stream  where to write it (standard output for --help)
 // Returned: nothing; every option, the formats, the data lookup and the exit statuses are
 //           described.
-#include "planner.h"
+#include "overflights.h"
 
 void printOverflightsHelp(std::FILE *stream) {
   std::fputs(
