@@ -34,6 +34,9 @@ def test_the_notebook_is_saved_without_outputs():
         assert cell.outputs == [] and cell.execution_count is None, cell.source[:60]
 
 
+@pytest.mark.skipif(os.environ.get("KOVA_PY_SANITIZER") == "tsan",
+                    reason="the kernel's messaging (ZeroMQ, not instrumented) is not run "
+                           "under ThreadSanitizer")
 def test_the_notebook_runs_top_to_bottom_offline(tmp_path):
     modules = needed()
     notebook = modules["nbformat"].read(NOTEBOOK, as_version=4)
