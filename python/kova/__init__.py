@@ -389,7 +389,7 @@ def _many_answer(search: "Search", request) -> dict:
     the order the command line writes them); raises for a failure by its code."""
     answer = search._handle.run(request)
     code = answer["failure"]
-    if code == "values":
+    if code in ("values", "beyond_reach"):
         raise ValueError(answer["failure_text"])
     if code != "none":
         failed = list(answer["failed_search"])
