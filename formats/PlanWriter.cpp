@@ -43,6 +43,8 @@ PlanWriter::PlanWriter(const kova::PlanRequest &request, const SwathModel &model
     sites_.header = header;
     sites_.dtstamp = dtstamp;
     sites_.localTimes = request.timeZone.has_value();
+    sites_.conditions = request.conditions;
+    sites_.remindMinutes = request.remindMinutes.value_or(-1);
   }
   if (kind_ == kova::PlanKind::kRegion) {
     region_.start = *request.start;
@@ -52,6 +54,7 @@ PlanWriter::PlanWriter(const kova::PlanRequest &request, const SwathModel &model
     std::string ignored;
     kova::makeRegionGrid(*request.region, request.cellDeg.value_or(0.0), &region_.grid, &ignored);
     region_.header = header;
+    region_.conditions = request.conditions;
   }
 }
 

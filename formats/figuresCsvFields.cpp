@@ -19,6 +19,8 @@ std::string figuresCsvFields(const RevisitFigures &figures) {
   } else {
     row += ",,";
   }
+  row += "," + std::to_string(figures.sunlitPasses) + "," + std::to_string(figures.daysWithPass) +
+         "," + shortestReal(figures.responseMeanH) + "," + shortestReal(figures.responseMaxH);
   return row;
 }
 

@@ -24,6 +24,10 @@ std::string figuresJsonMembers(const RevisitFigures &figures) {
   } else {
     members += ", \"max_gap_h\": null, \"mean_gap_h\": null, \"median_gap_h\": null";
   }
+  members += ", \"sunlit_passes\": " + std::to_string(figures.sunlitPasses) +
+             ", \"days_with_pass\": " + std::to_string(figures.daysWithPass) +
+             ", \"response_mean_h\": " + shortestReal(figures.responseMeanH) +
+             ", \"response_max_h\": " + shortestReal(figures.responseMaxH);
   return members;
 }
 

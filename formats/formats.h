@@ -25,8 +25,9 @@ namespace kova {
 std::string csvQuoted(const std::string &value);
 // A JSON string literal.
 std::string jsonQuoted(const std::string &value);
-// An iCalendar TEXT value, escaped.
-std::string icsEscaped(const std::string &value);
+// An iCalendar TEXT value, escaped: the conditions library's icsTextValue, the one escaper
+// of the calendars (this name kept for the writers).
+inline std::string icsEscaped(const std::string &value) { return icsTextValue(value); }
 // One iCalendar content line, folded at 75 octets, with CRLF line ends.
 std::string icsContentLine(const std::string &line);
 // (XML text: maptext::xmlText of the map library, which the SVG maps and KML share.)
@@ -43,6 +44,9 @@ std::string passJsonObject(const PassRecord &pass, bool localTime = false);
 // The figures as CSV fields (comma-separated, the --stats columns' order), or as JSON
 // members ("\"passes\": 3, ..."), without braces.
 std::string figuresCsvFields(const RevisitFigures &figures);
+// The conditions applied as a JSON object: "segment", "lmst", "ut" (texts), "sun_above_deg",
+// "sun_below_deg" (numbers), each only when set; {} for none.
+std::string conditionsJsonObject(const PassConditions &conditions);
 std::string figuresJsonMembers(const RevisitFigures &figures);
 
 // ---- iCalendar -------------------------------------------------------------------------------
@@ -68,7 +72,8 @@ struct IcsPlace {
   float latitude = 0.0f;
   float longitude = 0.0f;
   std::string siteName;
-  float radiusKm = 0.0f;  // the radius searched
+  float radiusKm = 0.0f;   // the radius searched
+  int remindMinutes = -1;  // --remind: a display alarm this many minutes ahead; negative: none
 };
 // One pass as a VEVENT (the same event for a point, the band and a site).
 std::string icsPassEvent(const IcsPlace &place, const PassRecord &pass, const std::string &dtstamp);
@@ -152,6 +157,8 @@ struct SitesRun {
   bool header = true;          // false: a csv shard after the first
   std::string dtstamp;         // ics: the file's creation instant, YYYYMMDDTHHMMSSZ
   bool localTimes = false;     // --tz: csv and json passes gain local_time
+  PassConditions conditions;   // the conditions applied (json: "conditions")
+  int remindMinutes = -1;      // ics: an alarm this many minutes ahead; negative: none
 };
 std::string sitesOutputHead(const SitesRun &run);
 // One site: its chunk of the format; report: the text format's (the site's messages and
@@ -170,7 +177,8 @@ struct RegionRun {
   PlanFormat format = PlanFormat::kCsv;
   float radius = 0.0f;  // as searched (20 * n km)
   RegionGrid grid;
-  bool header = true;  // false: a csv shard after the first
+  bool header = true;         // false: a csv shard after the first
+  PassConditions conditions;  // the conditions applied (json: "conditions")
 };
 std::string regionOutputHead(const RegionRun &run);
 std::string cellOutputChunk(const RegionRun &run, const GridCell &cell,

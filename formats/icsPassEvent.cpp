@@ -17,12 +17,15 @@
 //             DESCRIPTION  the pass in words: the range (and direction) from the point, the
 //                       site or the band, the crossing in ISO 8601 and TAI seconds, local
 //                       mean solar time, maximum-latitude longitude;
-//             GEO       the point, longitude folded into -180 .. 180;
-//             TRANSP    TRANSPARENT (a pass does not make anyone busy).
+//             LOCATION  the site's name, or the point's coordinates (icsLocationLines);
+//             GEO       the point in plain decimals, longitude folded into -180 .. 180;
+//             TRANSP    TRANSPARENT (a pass does not make anyone busy);
+//             VALARM    with place.remindMinutes >= 0 (--remind): a display alarm that
+//                       many minutes ahead of the crossing, described by the summary
+//                       (icsAlarmLines).
 // Notes:    TEXT values escape backslash, semicolon, comma and line break (icsEscaped).
-// Calls:    icsEventUid, icsContentLine, icsEscaped, shortestReal.
-#include <cmath>
-
+// Calls:    icsEventUid, icsContentLine, icsEscaped, icsLocationLines, icsAlarmLines,
+//           shortestReal.
 #include "formats.h"
 
 namespace kova {
@@ -45,9 +48,6 @@ std::string icsPassEvent(const IcsPlace &place, const PassRecord &pass,
   const kova::Pass &r = pass.pass;
   const bool site = !place.siteName.empty();
   const std::string where = shortestReal(place.latitude) + ", " + shortestReal(place.longitude);
-  double geoLon = std::fmod(static_cast<double>(place.longitude), 360.0);
-  if (geoLon > 180.0) geoLon -= 360.0;
-  if (geoLon <= -180.0) geoLon += 360.0;
 
   const std::string segment = pass.ascending ? "ascending" : "descending";
   const std::string range = std::to_string(r.rangeKm) + " km";
@@ -82,8 +82,16 @@ std::string icsPassEvent(const IcsPlace &place, const PassRecord &pass,
   event += icsContentLine("DURATION:PT1M");
   event += icsContentLine("SUMMARY:" + icsEscaped(summary));
   event += icsContentLine("DESCRIPTION:" + icsEscaped(description));
-  event += icsContentLine("GEO:" + shortestReal(place.latitude) + ";" + shortestReal(geoLon));
+  for (const std::string &line :
+       icsLocationLines(place.siteName, place.latitude, place.longitude)) {
+    event += icsContentLine(line);
+  }
   event += icsContentLine("TRANSP:TRANSPARENT");
+  if (place.remindMinutes >= 0) {
+    for (const std::string &line : icsAlarmLines(place.remindMinutes, summary)) {
+      event += icsContentLine(line);
+    }
+  }
   event += icsContentLine("END:VEVENT");
   return event;
 }

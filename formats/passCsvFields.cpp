@@ -29,6 +29,8 @@ std::string passCsvFields(const PassRecord &pass, bool localTime) {
     row += ',';
     row += pass.localTime;
   }
+  row += ',';
+  row += sunElevationText(pass.sunElevationDeg);
   return row;
 }
 

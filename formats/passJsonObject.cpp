@@ -14,6 +14,7 @@ namespace kova {
 std::string passJsonObject(const PassRecord &pass, bool localTime) {
   const kova::Pass &p = pass.pass;
   const std::string direction = std::string(kova::directionName(p.direction));
+  const std::string sun = sunElevationText(pass.sunElevationDeg);
   return "{\"orbit\": " + std::to_string(p.orbit) + ", \"range_km\": " + std::to_string(p.rangeKm) +
          ", \"segment\": " +
          (p.segment == kova::Segment::kAscending ? "\"ascending\"" : "\"descending\"") +
@@ -22,7 +23,8 @@ std::string passJsonObject(const PassRecord &pass, bool localTime) {
          ", \"crossing_tai\": " + shortestReal(p.crossingTai) +
          ", \"lmst\": " + jsonQuoted(pass.lmst) +
          ", \"lon_max_lat\": " + shortestReal(p.lonMaxLat) +
-         (localTime ? ", \"local_time\": " + jsonQuoted(pass.localTime) : std::string()) + "}";
+         (localTime ? ", \"local_time\": " + jsonQuoted(pass.localTime) : std::string()) +
+         ", \"sun_elevation_deg\": " + (sun.empty() ? std::string("null") : sun) + "}";
 }
 
 }  // namespace kova

@@ -30,7 +30,7 @@ namespace kova {
 std::string pointCsv(const kova::PlanRequest &request, const kova::PlanPoint &point) {
   const bool localTimes = request.timeZone.has_value();
   std::string csv = "orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat";
-  csv += localTimes ? ",local_time\r\n" : "\r\n";
+  csv += localTimes ? ",local_time,sun_elevation_deg\r\n" : ",sun_elevation_deg\r\n";
   for (const PassRecord &pass : point.passes) {
     csv += passCsvFields(pass, localTimes) + "\r\n";
   }

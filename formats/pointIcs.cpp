@@ -18,7 +18,8 @@ std::string pointIcs(const PlanRequest &request, const PlanPoint &point,
                      const std::string &dtstamp) {
   std::string text = icsCalendarStart("KOVA passes " + shortestReal(point.latitude) + ", " +
                                       shortestReal(point.longitude));
-  const IcsPlace place{request.band, point.latitude, point.longitude, "", point.radiusUsed};
+  const IcsPlace place{request.band, point.latitude,   point.longitude,
+                       "",           point.radiusUsed, request.remindMinutes.value_or(-1)};
   for (const PassRecord &pass : point.passes) text += icsPassEvent(place, pass, dtstamp);
   return text + icsContentLine("END:VCALENDAR");
 }

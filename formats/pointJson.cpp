@@ -29,6 +29,7 @@ std::string pointJson(const kova::PlanRequest &request, const kova::PlanPoint &p
   json += "  \"first_orbit\": " + std::to_string(point.firstOrbit) + ",\n";
   json += "  \"last_orbit\": " + std::to_string(point.lastOrbit) + ",\n";
   if (request.timeZone) json += "  \"time_zone\": " + jsonQuoted(*request.timeZone) + ",\n";
+  json += "  \"conditions\": " + conditionsJsonObject(request.conditions) + ",\n";
   json += "  \"passes\": [";
   const char *separator = "\n";
   for (const PassRecord &pass : point.passes) {

@@ -21,13 +21,15 @@ std::string regionOutputHead(const RegionRun &run) {
              ",\n  \"radius_km\": " + std::to_string(static_cast<int>(run.radius)) +
              ",\n  \"region\": [" + shortestReal(g.south) + ", " + shortestReal(g.west) + ", " +
              shortestReal(g.north) + ", " + shortestReal(g.east) +
-             "],\n  \"cell_deg\": " + shortestReal(g.cellDeg) + ",\n  \"cells\": [";
+             "],\n  \"cell_deg\": " + shortestReal(g.cellDeg) +
+             ",\n  \"conditions\": " + conditionsJsonObject(run.conditions) + ",\n  \"cells\": [";
     case PlanFormat::kGeojson:
       return "{\n  \"type\": \"FeatureCollection\",\n  \"features\": [";
     default:
       if (!run.header) return std::string();
       return "lat,lon,passes,ascending,descending,day_passes,first_utc,last_utc,max_gap_h,"
-             "mean_gap_h,median_gap_h\r\n";
+             "mean_gap_h,median_gap_h,sunlit_passes,days_with_pass,response_mean_h,"
+             "response_max_h\r\n";
   }
 }
 

@@ -74,7 +74,8 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PlanPoi
       return member + ", \"stats\": {" + figuresJsonMembers(figures) + "}}";
     }
     case PlanFormat::kIcs: {
-      const IcsPlace place{false, site.latitude, site.longitude, site.name, outcome.radiusUsed};
+      const IcsPlace place{false,     site.latitude,      site.longitude,
+                           site.name, outcome.radiusUsed, run.remindMinutes};
       std::string events;
       for (const PassRecord &pass : outcome.passes)
         events += icsPassEvent(place, pass, run.dtstamp);

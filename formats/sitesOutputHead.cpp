@@ -16,18 +16,20 @@ std::string sitesOutputHead(const SitesRun &run) {
     case PlanFormat::kCsv:
       if (!run.header) return std::string();
       return run.stats ? "site,latitude,longitude,radius_km,passes,ascending,descending,"
-                         "day_passes,first_utc,last_utc,max_gap_h,mean_gap_h,median_gap_h\r\n"
+                         "day_passes,first_utc,last_utc,max_gap_h,mean_gap_h,median_gap_h,"
+                         "sunlit_passes,days_with_pass,response_mean_h,response_max_h\r\n"
                        : std::string(
                              "site,orbit,range_km,segment,direction,crossing_utc,"
                              "crossing_tai,lmst,lon_max_lat") +
-                             (run.localTimes ? ",local_time\r\n" : "\r\n");
+                             (run.localTimes ? ",local_time,sun_elevation_deg\r\n"
+                                             : ",sun_elevation_deg\r\n");
     case PlanFormat::kJson:
       return "{\n  \"search\": \"sites\",\n  \"start\": " +
              jsonQuoted(kova::isoDateText(run.start)) +
              ",\n  \"stop\": " + jsonQuoted(kova::isoDateText(run.stop)) + ",\n  \"radius_km\": " +
              (run.haveDefaultRadius ? std::to_string(static_cast<int>(run.defaultRadius))
                                     : std::string("null")) +
-             ",\n  \"sites\": [";
+             ",\n  \"conditions\": " + conditionsJsonObject(run.conditions) + ",\n  \"sites\": [";
     case PlanFormat::kIcs:
       return icsCalendarStart("KOVA passes over sites");
     default:

@@ -51,11 +51,59 @@ struct OptionSpec {
 };
 
 const OptionSpec kOptions[] = {
-    {"start", true},  {"stop", true},  {"lat", true},      {"lon", true},   {"radius", true},
-    {"band", false},  {"data", true},  {"format", true},   {"map", true},   {"map-figure", true},
-    {"tz", true},     {"help", false}, {"version", false}, {"sites", true}, {"stats", false},
-    {"region", true}, {"cell", true},  {"threads", true},  {"shard", true},
+    {"start", true},
+    {"stop", true},
+    {"lat", true},
+    {"lon", true},
+    {"radius", true},
+    {"band", false},
+    {"data", true},
+    {"format", true},
+    {"map", true},
+    {"map-figure", true},
+    {"tz", true},
+    {"help", false},
+    {"version", false},
+    {"sites", true},
+    {"stats", false},
+    {"region", true},
+    {"cell", true},
+    {"threads", true},
+    {"shard", true},
+    // The planner's conditions and the calendar's reminder.
+    {"segment", true},
+    {"lmst", true},
+    {"ut", true},
+    {"sun-above", true},
+    {"sun-below", true},
+    {"remind", true},
 };
+
+// A condition's value through its reader: false with "--NAME: " and the reader's text.
+bool readCondition(const std::string &name, const std::string &text, PassConditions *c,
+                   std::optional<int> *remind, std::string *error) {
+  ConditionProblem problem;
+  bool ok = false;
+  if (name == "segment") {
+    Segment segment = Segment::kAscending;
+    ok = parseSegment(text, &segment, &problem);
+    if (ok) c->segment = segment;
+  } else if (name == "lmst" || name == "ut") {
+    TimeWindow window;
+    ok = parseTimeWindow(text, &window, &problem);
+    if (ok) (name == "lmst" ? c->lmst : c->ut) = window;
+  } else if (name == "sun-above" || name == "sun-below") {
+    double degrees = 0.0;
+    ok = parseSunBound(text, &degrees, &problem);
+    if (ok) (name == "sun-above" ? c->sunAbove : c->sunBelow) = degrees;
+  } else {
+    int minutes = 0;
+    ok = parseReminderMinutes(text, &minutes, &problem);
+    if (ok) *remind = minutes;
+  }
+  if (!ok) *error = "--" + name + ": " + problem.message;
+  return ok;
+}
 
 bool readDate(const std::string &name, const std::string &value,
               std::optional<date::year_month_day> *out, std::string *error) {
@@ -225,6 +273,10 @@ bool PlanOptionReader::read(const std::string &name, const std::string *value, s
   if (name == "help" || name == "version") {
     *error = "--help and --version are not a search";
     return false;
+  }
+  if (name == "segment" || name == "lmst" || name == "ut" || name == "sun-above" ||
+      name == "sun-below" || name == "remind") {
+    return readCondition(name, text, &r.conditions, &r.remindMinutes, error);
   }
   if (name == "start") return readDate(name, text, &r.start, error);
   if (name == "stop") return readDate(name, text, &r.stop, error);

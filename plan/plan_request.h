@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "kova_conditions.h"
 #include "kova_search.h"
 
 namespace kova {
@@ -83,6 +84,12 @@ struct PlanRequest {
   std::optional<std::string> timeZone;  // an IANA zone: the passes gain their local time
   std::optional<Shard> shard;           // only part of a sites or region run
   int threads = 0;                      // threads of a many-point run; 0: every core usable
+  // The planner's own conditions on the passes (--segment, --lmst, --ut, --sun-above,
+  // --sun-below; an absent member sets none) and the calendar's reminder (--remind, minutes
+  // ahead of each event). Every list and figure but the text report holds only the passes
+  // of the window [start 00:00 UTC, stop + 1 day 00:00 UTC) that meet the conditions.
+  PassConditions conditions;
+  std::optional<int> remindMinutes;
 };
 
 // The kind of run the request asks for (sites, then region, then band, else point).
@@ -106,7 +113,9 @@ enum class PlanOptionKind { kUnknown, kFlag, kValue };
 // newline, without the program's name).
 //
 // Options: start, stop (YYYY-MM-DD), lat, lon, radius, band (flag), format, map-figure,
-// tz, stats (flag), region (S,W,N,E), cell, threads, shard (K/N); and the files of the
+// tz, stats (flag), region (S,W,N,E), cell, threads, shard (K/N), segment
+// (ascending|descending), lmst and ut (HH:MM-HH:MM), sun-above and sun-below (degrees),
+// remind (minutes); and the files of the
 // command line, whose names the request does not keep: data (nothing in the request), map
 // (request.map), sites (request.sites given, empty until the caller reads the file).
 class PlanOptionReader {

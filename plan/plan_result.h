@@ -5,6 +5,7 @@
 #define KOVA_PLAN_RESULT_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,15 @@ namespace kova {
 // One pass: the search's value, and the texts the machine formats print, rounded to the
 // second.
 struct PassRecord {
-  kova::Pass pass;          // orbit, range, segment, direction, L, T, crossing, report texts
-  bool ascending = true;    // pass.segment is ascending (descending also means "both")
-  std::string direction;    // kova::directionName(pass.direction): empty within 20 km
-  std::string crossingUtc;  // YYYY-MM-DDThh:mm:ssZ, the crossing rounded to the second
-  std::string lmst;         // hh:mm:ss, local mean solar time, rounded to the second
-  std::string localTime;    // with a time zone: the crossing in the zone's civil time with
-                            // its offset (localTimeText); else empty
+  kova::Pass pass;               // orbit, range, segment, direction, L, T, crossing, report texts
+  bool ascending = true;         // pass.segment is ascending (descending also means "both")
+  std::string direction;         // kova::directionName(pass.direction): empty within 20 km
+  std::string crossingUtc;       // YYYY-MM-DDThh:mm:ssZ, the crossing rounded to the second
+  std::string lmst;              // hh:mm:ss, local mean solar time, rounded to the second
+  std::string localTime;         // with a time zone: the crossing in the zone's civil time with
+                                 // its offset (localTimeText); else empty
+  double sunElevationDeg = 0.0;  // the sun's elevation at the point at the crossing, degrees,
+                                 // rounded to one decimal as written (NaN: not computed)
 };
 
 // The revisit figures of a point's passes.
@@ -37,6 +40,14 @@ struct RevisitFigures {
   double maxGapH = 0.0;  // hours between successive crossings
   double meanGapH = 0.0;
   double medianGapH = 0.0;
+  // The window's figures: passes with the sun above the horizon (sun elevation > 0), days
+  // of the window with a pass, the response time (the wait from an instant of the window
+  // until the next pass, or until the window's end after the last): its mean and longest
+  // value, hours (responseFigures).
+  int sunlitPasses = 0;
+  int daysWithPass = 0;
+  double responseMeanH = 0.0;
+  double responseMaxH = 0.0;
 };
 
 // One point of a run as searched: the single point (or the band's), a site, or a cell.
@@ -58,8 +69,12 @@ struct PlanPoint {
   // The texts among messages that no point before this one gave, each once, in text order:
   // what a many-point run writes beside its data when this point is written.
   std::vector<std::string> newMessages;
-  std::vector<PassRecord> passes;  // the passes with their texts (not with figures only)
-  bool hasFigures = false;         // sites and region runs: the revisit figures
+  std::vector<PassRecord> passes;  // the passes with their texts (not with figures only), of
+                                   // the window and meeting the conditions
+  // The text report's passes (--format text only): the search's own, meeting the conditions
+  // but not cut to the window; without it the report is of passes.
+  std::optional<std::vector<kova::Pass>> reportPasses;
+  bool hasFigures = false;  // sites and region runs: the revisit figures
   RevisitFigures figures;
 };
 
@@ -88,6 +103,9 @@ struct PlanResult {
   std::vector<std::string> warnings;
   std::vector<std::string> notices;
   std::int64_t beyondReach = 0;  // many-point runs: the points beyond the reach
+  // The conditions applied, in words (conditionsText), for a front end to say once; empty
+  // when none is set.
+  std::string conditions;
   bool ok() const { return failure == kova::Failure::kNone; }
 };
 
@@ -113,6 +131,12 @@ bool passRecord(const kova::LeapSecondTable &leaps, float longitude, const kova:
 // TaiSeconds to "YYYY-MM-DDThh:mm:ssZ", rounded to the nearest second, through the table.
 // Returns the table's status (TIME_OK or TIME_PREDICTED_LEAPS on success).
 int isoUtcFromTai(const kova::LeapSecondTable &table, double tai, std::string *text);
+
+// The window's figures of a point's crossing instants (TaiSeconds, those of the window and
+// meeting the conditions): daysWithPass, responseMeanH, responseMaxH. False when the table
+// cannot convert an instant or the window is empty.
+bool windowFigures(const kova::LeapSecondTable &leaps, const TaiWindow &window,
+                   const std::vector<double> &crossings, RevisitFigures *figures);
 
 // The value of a map figure among a point's revisit figures; NaN for a gap figure of fewer
 // than two passes.

@@ -19,6 +19,10 @@ kova::Result pointSearchResult(const PlanPoint &point) {
   result.firstOrbit = point.firstOrbit;
   result.lastOrbit = point.lastOrbit;
   result.messages = point.messages;
+  if (point.reportPasses) {
+    result.passes = *point.reportPasses;
+    return result;
+  }
   result.passes.reserve(point.passes.size());
   for (const PassRecord &record : point.passes) result.passes.push_back(record.pass);
   return result;

@@ -34,6 +34,7 @@ RevisitFigures revisitFigures(const std::vector<PassRecord> &passes) {
       ++figures.descending;
     }
     if (p.lmst >= "06:00:00" && p.lmst < "18:00:00") ++figures.dayPasses;
+    if (p.sunElevationDeg > 0.0) ++figures.sunlitPasses;
     if (p.pass.crossingTai < passes[first].pass.crossingTai) first = i;
     if (p.pass.crossingTai > passes[last].pass.crossingTai) last = i;
     crossings.push_back(p.pass.crossingTai);

@@ -41,17 +41,21 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
+#include "kova_conditions.h"
 #include "plan.h"
 #include "run_ordered.h"
 
 namespace kova {
 
 namespace {
+
+bool converted(int status) { return status == TIME_OK || status == TIME_PREDICTED_LEAPS; }
 
 int availableCores() {
   cpu_set_t set;
@@ -78,6 +82,7 @@ struct Worker {
   kova::PointSearcher searcher;
   std::vector<kova::Crossing> crossings;
   std::vector<double> instants;
+  std::vector<double> kept;  // the crossing instants of the window meeting the conditions
 };
 
 // How the points of this run are searched.
@@ -86,7 +91,39 @@ struct RunShape {
   bool figuresOnly = false;  // only the figures are written (a region, --stats)
   bool siteFigures = false;  // a sites run listing passes: the figures too
   const date::time_zone *zone = nullptr;
+  // The window and the conditions every list and figure keeps to (null window: the dates
+  // did not convert, and the search fails on them); the text report keeps the search's
+  // passes but for the conditions (PlanPoint::reportPasses).
+  const TaiWindow *window = nullptr;
+  PassConditions conditions;
+  bool report = false;
 };
+
+// The sun's elevation at the point at a crossing, rounded to one decimal as the outputs
+// write it, so that a sun bound agrees with the written column; NaN when not computable.
+double sunAt(const kova::LeapSecondTable &leaps, float latitude, float longitude,
+             double crossingTai) {
+  const std::string sun =
+      sunElevationText(sunElevationDeg(latitude, longitude, crossingTai, leaps));
+  return sun.empty() ? std::nan("") : std::stod(sun);
+}
+
+// Whether a crossing meets the conditions; false too when a clock does not convert.
+bool meetsConditions(const kova::LeapSecondTable &leaps, const PassConditions &conditions,
+                     float longitude, kova::Segment segment, double crossingTai, double sunDeg) {
+  int lmst = 0;
+  int ut = 0;
+  if (conditions.lmst) {
+    const int status =
+        utcSecondOfDay(leaps, kova::localMeanSolarTai(longitude, crossingTai), &lmst);
+    if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) return false;
+  }
+  if (conditions.ut) {
+    const int status = utcSecondOfDay(leaps, crossingTai, &ut);
+    if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) return false;
+  }
+  return passMeetsConditions(conditions, segment, lmst, ut, sunDeg);
+}
 
 // The search of one point, with its records or figures. Throws PointFailure.
 PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
@@ -122,14 +159,40 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
 
   if (shape.figuresOnly) {
     point.hasFigures = true;
+    int sunlit = 0;
+    std::size_t kept = 0;
+    worker->kept.clear();
+    for (const kova::Crossing &c : worker->crossings) {
+      if (shape.window == nullptr || !crossingInWindow(*shape.window, c.crossingTai)) continue;
+      const double sun = sunAt(leaps, query.latitude, query.longitude, c.crossingTai);
+      if (!meetsConditions(leaps, shape.conditions, query.longitude, c.segment, c.crossingTai,
+                           sun)) {
+        continue;
+      }
+      if (sun > 0.0) ++sunlit;
+      worker->crossings[kept++] = c;
+      worker->kept.push_back(c.crossingTai);
+    }
+    worker->crossings.resize(kept);
     if (!crossingFigures(leaps, query.longitude, worker->crossings, &point.figures,
-                         &worker->instants)) {
+                         &worker->instants) ||
+        (shape.window != nullptr &&
+         !windowFigures(leaps, *shape.window, worker->kept, &point.figures))) {
       throw PointFailure(kova::Failure::kConversion, "cannot convert a crossing to UTC", {});
     }
+    point.figures.sunlitPasses = sunlit;
     return point;
   }
   point.passes.reserve(result.passes.size());
+  if (shape.report) point.reportPasses.emplace();
   for (const kova::Pass &pass : result.passes) {
+    const double sun = sunAt(leaps, query.latitude, query.longitude, pass.crossingTai);
+    if (!meetsConditions(leaps, shape.conditions, query.longitude, pass.segment, pass.crossingTai,
+                         sun)) {
+      continue;
+    }
+    if (shape.report) point.reportPasses->push_back(pass);
+    if (shape.window == nullptr || !crossingInWindow(*shape.window, pass.crossingTai)) continue;
     PassRecord record;
     if (!passRecord(leaps, query.longitude, pass, &record)) {
       throw PointFailure(
@@ -138,11 +201,18 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
           shape.many ? std::vector<kova::Message>() : point.messages);
     }
     if (shape.zone != nullptr) record.localTime = localTimeText(*shape.zone, record.crossingUtc);
+    record.sunElevationDeg = sun;
     point.passes.push_back(std::move(record));
   }
   if (shape.siteFigures) {
     point.hasFigures = true;
     point.figures = revisitFigures(point.passes);
+    std::vector<double> &instants = worker->kept;
+    instants.clear();
+    for (const PassRecord &record : point.passes) instants.push_back(record.pass.crossingTai);
+    if (shape.window != nullptr && !windowFigures(leaps, *shape.window, instants, &point.figures)) {
+      throw PointFailure(kova::Failure::kConversion, "cannot convert a crossing to UTC", {});
+    }
   }
   return point;
 }
@@ -182,6 +252,13 @@ PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
   if (request.timeZone) {
     std::string ignored;
     shape.zone = findTimeZone(*request.timeZone, &ignored);  // validated: found
+  }
+  shape.conditions = request.conditions;
+  shape.report = result.format == PlanFormat::kText;
+  result.conditions = conditionsText(request.conditions);
+  TaiWindow window;
+  if (converted(windowFromDates(search.leapSeconds(), *request.start, *request.stop, &window))) {
+    shape.window = &window;
   }
   if (region) makeRegionGrid(*request.region, *request.cellDeg, &result.grid, &result.failureText);
   result.total = region  ? result.grid.cells()
@@ -245,7 +322,7 @@ PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
     seen.insert(fresh.begin(), fresh.end());
     point.newMessages.assign(fresh.begin(), fresh.end());
     if (point.beyondReach) ++result.beyondReach;
-    lastOrbit = point.lastOrbit;
+    lastOrbit = std::max(lastOrbit, point.lastOrbit);
     if (onPoint) onPoint(point);
     if (control.progress) control.progress(i + 1 - result.begin, count);
   };
@@ -259,10 +336,13 @@ PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
     return result;
   }
 
-  if (!shape.many) {
-    result.warnings = rangeCoverageWarnings(search, *request.stop, lastOrbit);
+  if (shape.window == nullptr) {
+    result.failure = kova::Failure::kConversion;
+    result.failureText = "cannot convert the window's dates to TAI";
     return result;
   }
+  result.warnings = rangeCoverageWarnings(search, *request.stop, lastOrbit);
+  if (!shape.many) return result;
   if (result.beyondReach > 0) {
     result.notices.push_back(std::to_string(result.beyondReach) + " of the " +
                              std::to_string(count) + (region ? " cells" : " sites") +

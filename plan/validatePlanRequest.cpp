@@ -23,8 +23,11 @@
 //           7. a region's grid (makeRegionGrid), and what may be drawn of it: neither a map
 //              nor KML for a shard (the cells are coloured against the whole grid's range),
 //              nor for more than mission::kMaxMapCells cells;
-//           8. the time zone in the system's database (findTimeZone).
-// Calls:    planFormat, isoDateText, shortestReal, makeRegionGrid, findTimeZone.
+//           8. the time zone in the system's database (findTimeZone);
+//           9. the conditions together (checkPassConditions: a lower sun bound below the
+//              upper one), and --remind within 0 .. a week, with --format ics only.
+// Calls:    planFormat, isoDateText, shortestReal, makeRegionGrid, findTimeZone,
+//           checkPassConditions.
 #include <cmath>
 
 #include "mission.h"
@@ -183,6 +186,28 @@ std::string gridFault(const PlanRequest &r) {
   return "";
 }
 
+// Step 9: the conditions taken together, and the reminder for a calendar.
+std::string conditionsFault(const PlanRequest &r) {
+  ConditionProblem problem;
+  if (!checkPassConditions(r.conditions, &problem)) {
+    const char *name = problem.code == ConditionError::kBadWindow ? "--lmst/--ut: "
+                       : problem.code == ConditionError::kEmptySunRange
+                           ? "--sun-above, --sun-below: "
+                           : "--sun-above/--sun-below: ";
+    return name + problem.message;
+  }
+  if (r.remindMinutes) {
+    if (*r.remindMinutes < 0 || *r.remindMinutes > kMaxReminderMinutes) {
+      return "--remind: " + std::to_string(*r.remindMinutes) + " is outside 0 .. " +
+             std::to_string(kMaxReminderMinutes) + " (minutes before the pass, at most a week)";
+    }
+    if (planFormat(r) != PlanFormat::kIcs) {
+      return "--remind needs --format ics (it adds an alarm to every calendar event)";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string validatePlanRequest(const PlanRequest &request) {
@@ -201,7 +226,7 @@ std::string validatePlanRequest(const PlanRequest &request) {
     std::string error;
     if (findTimeZone(*request.timeZone, &error) == nullptr) return error;
   }
-  return "";
+  return conditionsFault(request);
 }
 
 }  // namespace kova

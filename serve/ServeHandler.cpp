@@ -159,6 +159,10 @@ ApiAnswer ServeHandler::answerQuery(const HttpRequest &request, const std::atomi
     answer.headers.emplace_back("Content-Disposition",
                                 "attachment; filename=\"" + reply.filename + "\"");
   }
+  for (const std::string &warning : reply.warnings) {
+    answer.headers.emplace_back("X-Kova-Warning", warning);
+  }
+  if (!reply.conditions.empty()) answer.headers.emplace_back("X-Kova-Conditions", reply.conditions);
   answer.status = 200;
   answer.contentType = reply.contentType;
   answer.size = static_cast<long long>(reply.body.size());

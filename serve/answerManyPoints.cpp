@@ -39,14 +39,18 @@ std::string calendarStamp() {
   return kova::icsTimestamp(&ignored);
 }
 
-const RouteParams kCoverageParams = {
-    {"region", "cell", "start", "stop", "radius", "format", "figure"},
-    {},
-    {{"figure", "map-figure"}}};
-const RouteParams kSitesParams = {
-    {"start", "stop", "radius", "stats", "format", "tz"}, {"stats"}, {}};
-const RouteParams kHeatMapParams = {
-    {"region", "cell", "start", "stop", "radius", "figure"}, {}, {{"figure", "map-figure"}}};
+const RouteParams kCoverageParams = {{"region", "cell", "start", "stop", "radius", "format",
+                                      "figure", "segment", "lmst", "ut", "sun-above", "sun-below"},
+                                     {},
+                                     {{"figure", "map-figure"}}};
+const RouteParams kSitesParams = {{"start", "stop", "radius", "stats", "format", "tz", "segment",
+                                   "lmst", "ut", "sun-above", "sun-below", "remind"},
+                                  {"stats"},
+                                  {}};
+const RouteParams kHeatMapParams = {{"region", "cell", "start", "stop", "radius", "figure",
+                                     "segment", "lmst", "ut", "sun-above", "sun-below"},
+                                    {},
+                                    {{"figure", "map-figure"}}};
 
 QueryAnswer failure(int status, const std::string &message) {
   QueryAnswer reply;
@@ -128,6 +132,8 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   reply.body += writer.tail();
 
   reply.status = 200;
+  reply.warnings = result.warnings;
+  reply.conditions = result.conditions;
   if (route == QueryRoute::kMap) {
     reply.body = kova::regionHeatMap(request, writer.heatCells(), context.land);
     reply.contentType = "image/svg+xml";

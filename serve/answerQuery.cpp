@@ -39,11 +39,14 @@ std::string calendarStamp() {
   return kova::icsTimestamp(&ignored);
 }
 
-const RouteParams kPassesParams = {
-    {"start", "stop", "lat", "lon", "radius", "band", "format", "tz"}, {"band"}, {}};
+const RouteParams kPassesParams = {{"start", "stop", "lat", "lon", "radius", "band", "format", "tz",
+                                    "segment", "lmst", "ut", "sun-above", "sun-below", "remind"},
+                                   {"band"},
+                                   {}};
 // figure and cell belong to a region's heat map (answerManyPoints); here the command line
 // says so itself ("--map-figure needs --region").
-const RouteParams kMapParams = {{"start", "stop", "lat", "lon", "radius", "band", "figure", "cell"},
+const RouteParams kMapParams = {{"start", "stop", "lat", "lon", "radius", "band", "figure", "cell",
+                                 "segment", "lmst", "ut", "sun-above", "sun-below"},
                                 {"band"},
                                 {{"figure", "map-figure"}}};
 
@@ -75,6 +78,8 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const Que
 
   QueryAnswer reply;
   reply.status = 200;
+  reply.warnings = result.warnings;
+  reply.conditions = result.conditions;
   if (route == QueryRoute::kMap) {
     kova::MapSettings settings;
     settings.land = context.land;

@@ -136,6 +136,10 @@ struct QueryAnswer {
   std::string body;
   std::string contentType;
   std::string filename;
+  // The run's range warnings (rangeCoverageWarnings) and the conditions applied, in words:
+  // each warning an X-Kova-Warning header, the conditions an X-Kova-Conditions header.
+  std::vector<std::string> warnings;
+  std::string conditions;
 };
 
 // Gives a successful answer the content type of its format and, for the formats a browser

@@ -258,6 +258,9 @@ int writePointRun(const kova::PlanRequest &request, const kova::Search &search,
   for (const std::string &warning : result.warnings) {
     std::fprintf(stderr, "%s: warning: %s\n", kProgram, warning.c_str());
   }
+  if (!result.conditions.empty()) {
+    std::fprintf(stderr, "%s: conditions: %s\n", kProgram, result.conditions.c_str());
+  }
   if (!paths.mapPath.empty()) {
     const kova::MapLand land = readMapLand(paths.dataDir);
     kova::MapSettings settings;

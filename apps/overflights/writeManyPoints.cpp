@@ -92,6 +92,12 @@ int writeManyPoints(const kova::PlanRequest &request, const kova::Search &search
   for (const std::string &notice : result.notices) {
     std::fprintf(err, "overflights: %s\n", notice.c_str());
   }
+  for (const std::string &warning : result.warnings) {
+    std::fprintf(err, "overflights: warning: %s\n", warning.c_str());
+  }
+  if (!result.conditions.empty()) {
+    std::fprintf(err, "overflights: conditions: %s\n", result.conditions.c_str());
+  }
   if (request.region && !mapPath.empty()) {
     std::string writeError;
     if (!writeFileAtomically(mapPath, kova::regionHeatMap(request, writer.heatCells(), land),

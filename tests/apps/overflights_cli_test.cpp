@@ -166,11 +166,17 @@ TEST(Overflights, CsvJsonAndMapReadBackAsTheFindersPasses) {
       writeFile(dir / "output", planner.out);
       const ProgramRun check = run(dir, python,
                                    {KOVA_APPS_TEST_DIR "/parse_back.py", format, "output",
-                                    "report.txt", (data / "leapsec.dat").string(), row.query.lon});
+                                    "report.txt", (data / "leapsec.dat").string(), row.query.lon,
+                                    "--window", row.query.start, row.query.stop});
       EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
       // The fixtures' data directories hold no land files: their maps take the build tree's.
-      const std::vector<std::string> mapCheck = {KOVA_APPS_TEST_DIR "/parse_back.py", "svg",
-                                                 "map.svg", "report.txt"};
+      const std::vector<std::string> mapCheck = {KOVA_APPS_TEST_DIR "/parse_back.py",
+                                                 "svg",
+                                                 "map.svg",
+                                                 "report.txt",
+                                                 "--window",
+                                                 row.query.start,
+                                                 row.query.stop};
       const ProgramRun map = run(dir, python, mapCheck);
       EXPECT_EQ(map.exitStatus, 0) << map.out << map.err;
     }
@@ -219,7 +225,12 @@ TEST(Overflights, CalendarIsStrictlyValidAndHoldsTheFindersPasses) {
     for (const std::string &p : problems) ADD_FAILURE() << p;
 
     std::vector<std::string> keep;
-    const std::vector<std::smatch> records = reportRecords(finder.out, &keep);
+    // The calendar holds the finder's passes of the dates' window (by the report's minute).
+    std::vector<std::smatch> records;
+    for (const std::smatch &r : reportRecords(finder.out, &keep)) {
+      const std::string day = r[5].str().substr(0, 10);
+      if (day >= row.query.start && day <= row.query.stop) records.push_back(r);
+    }
     ASSERT_EQ(calendar.events.size(), records.size());
     for (std::size_t k = 0; k < records.size(); ++k) {
       const std::smatch &r = records[k];

@@ -404,7 +404,8 @@ TEST(OverflightsTimeZone, LocalTimeCarriesTheZonesOffsetAcrossADaylightSavingCha
     std::vector<std::string> header;
     const auto passes = csvRows(csv.out, &header);
     ASSERT_FALSE(passes.empty());
-    ASSERT_EQ(header.back(), "local_time");
+    ASSERT_EQ(header.at(header.size() - 2), "local_time");
+    ASSERT_EQ(header.back(), "sun_elevation_deg");
     const std::time_t change = utcSeconds(row.change);
     std::set<std::string> offsets;
     bool leapSecondSeen = false;
@@ -449,7 +450,8 @@ TEST(OverflightsTimeZone, LocalTimeCarriesTheZonesOffsetAcrossADaylightSavingCha
       if (line.find("{\"orbit\": ") == std::string::npos) continue;
       ASSERT_LT(k, passes.size());
       EXPECT_NE(line.find("\"lon_max_lat\": " + passes[k].at("lon_max_lat") +
-                          ", \"local_time\": \"" + passes[k].at("local_time") + "\"}"),
+                          ", \"local_time\": \"" + passes[k].at("local_time") +
+                          "\", \"sun_elevation_deg\": " + passes[k].at("sun_elevation_deg") + "}"),
                 std::string::npos)
           << line;
       ++k;

@@ -155,7 +155,7 @@ def check_csv(path, report, table, longitude):
     with open(path, newline="", encoding="utf-8") as f:
         rows = list(csv.reader(f, strict=True))
     header = ["orbit", "range_km", "segment", "direction", "crossing_utc", "crossing_tai",
-              "lmst", "lon_max_lat"]
+              "lmst", "lon_max_lat", "sun_elevation_deg"]
     if not rows or rows[0] != header:
         fail("CSV header %r" % (rows[:1],))
         return
@@ -346,8 +346,17 @@ def check_svg(path, report, expect_land=True):
 
 
 def main(argv):
+    # --window START STOP: the finder's passes cut to the dates' window, as every output but
+    # the report holds them (by the report's minute of the crossing).
+    window = None
+    if "--window" in argv:
+        i = argv.index("--window")
+        window = (argv[i + 1], argv[i + 2])
+        argv = argv[:i] + argv[i + 3:]
     kind, output, report_path = argv[1], argv[2], argv[3]
     report = read_report(report_path)
+    if window:
+        report = [r for r in report if window[0] <= r["ut"][:10] <= window[1]]
     if kind == "svg":
         check_svg(output, report, "--no-land" not in argv[4:])
     else:

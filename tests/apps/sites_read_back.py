@@ -18,9 +18,10 @@ import json
 import sys
 
 FIGURES = ["passes", "ascending", "descending", "day_passes", "first_utc", "last_utc",
-           "max_gap_h", "mean_gap_h", "median_gap_h"]
+           "max_gap_h", "mean_gap_h", "median_gap_h", "sunlit_passes", "days_with_pass",
+           "response_mean_h", "response_max_h"]
 PASS = ["orbit", "range_km", "segment", "direction", "crossing_utc", "crossing_tai", "lmst",
-        "lon_max_lat"]
+        "lon_max_lat", "sun_elevation_deg"]
 failures = []
 
 
@@ -71,7 +72,10 @@ def figures_of(passes):
          "descending": sum(1 for p in passes if get(p, "segment") == "descending"),
          "day_passes": sum(1 for p in passes if "06:00:00" <= get(p, "lmst") < "18:00:00"),
          "first_utc": crossings[0][1] if crossings else None,
-         "last_utc": crossings[-1][1] if crossings else None}
+         "last_utc": crossings[-1][1] if crossings else None,
+         "sunlit_passes": sum(1 for p in passes if get(p, "sun_elevation_deg") > 0),
+         "days_with_pass": len({utc[:10] for _, utc in crossings})}
+    # response_mean_h and response_max_h need the window in TAI: tests/conditions check them.
     gaps = sorted((b[0] - a[0]) / 3600.0 for a, b in zip(crossings, crossings[1:]))
     if gaps:
         n = len(gaps)
@@ -92,7 +96,7 @@ def main():
     header, rows = rows[0], rows[1:]
 
     if mode in ("sites", "stats"):
-        expect_keys(doc, ["search", "start", "stop", "radius_km", "sites"], "object")
+        expect_keys(doc, ["search", "start", "stop", "radius_km", "conditions", "sites"], "object")
         if (get(doc, "search"), get(doc, "start"), get(doc, "stop")) != ("sites", start, stop):
             fail("search, start, stop: %r" % [get(doc, k) for k in ("search", "start", "stop")])
         sites = get(doc, "sites")
@@ -124,6 +128,8 @@ def main():
                 expect_keys(stats, FIGURES, "stats")
                 expected = figures_of(get(site, "passes"))
                 for member, value in stats:
+                    if member not in expected:
+                        continue
                     want = expected[member]
                     if isinstance(want, float) and isinstance(value, float):
                         ok = abs(want - value) <= 1e-9
@@ -134,7 +140,7 @@ def main():
             if at != len(rows):
                 fail("%d rows in csv, %d passes in json" % (len(rows), at))
     elif mode == "json":
-        expect_keys(doc, ["search", "start", "stop", "radius_km", "region", "cell_deg",
+        expect_keys(doc, ["search", "start", "stop", "radius_km", "region", "cell_deg", "conditions",
                           "cells"], "object")
         cells = get(doc, "cells")
         if len(cells) != len(rows):

@@ -91,18 +91,20 @@ TEST(SitesWriters, CsvAndStatsCsvHaveTheAgreedColumnsAndQuoteNames) {
   const std::vector<Site> sites = {namedSite("Cape, \"C\""), namedSite("empty")};
   const std::vector<PlanPoint> outcomes = {twoPasses(), noPasses()};
   EXPECT_EQ(wholeSitesRun(run, sites, outcomes),
-            "site,orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat\r\n"
+            "site,orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat,sun_"
+            "elevation_deg\r\n"
             "\"Cape, \"\"C\"\"\",79741,20,ascending,,2011-11-15T02:02:14Z,595476140.5570618,"
-            "20:40:14,-49.0666\r\n"
+            "20:40:14,-49.0666,0.0\r\n"
             "\"Cape, \"\"C\"\"\",79744,300,descending,SW,2011-11-15T06:55:38Z,"
-            "595493744.7241608,01:33:38,-119.855\r\n");
+            "595493744.7241608,01:33:38,-119.855,0.0\r\n");
   run.stats = true;
   EXPECT_EQ(wholeSitesRun(run, sites, outcomes),
             "site,latitude,longitude,radius_km,passes,ascending,descending,day_passes,"
-            "first_utc,last_utc,max_gap_h,mean_gap_h,median_gap_h\r\n"
+            "first_utc,last_utc,max_gap_h,mean_gap_h,median_gap_h,sunlit_passes,days_with_pass,"
+            "response_mean_h,response_max_h\r\n"
             "\"Cape, \"\"C\"\"\",30.5,-80.5,300,2,1,1,0,2011-11-15T02:02:14Z,"
-            "2011-11-15T06:55:38Z,4.890046416388618,4.890046416388618,4.890046416388618\r\n"
-            "empty,30.5,-80.5,300,0,0,0,0,,,,,\r\n");
+            "2011-11-15T06:55:38Z,4.890046416388618,4.890046416388618,4.890046416388618,0,0,0,0\r\n"
+            "empty,30.5,-80.5,300,0,0,0,0,,,,,,0,0,0,0\r\n");
   run.header = false;  // a later shard: the same rows without the header
   EXPECT_EQ(wholeSitesRun(run, sites, outcomes).rfind("\"Cape", 0), 0u);
 }
@@ -119,33 +121,37 @@ TEST(SitesWriters, JsonHoldsEverySiteWithItsPassesAndFigures) {
   EXPECT_EQ(
       wholeSitesRun(run, sites, outcomes),
       "{\n  \"search\": \"sites\",\n  \"start\": \"2011-11-15\",\n  \"stop\": \"2011-11-17\",\n"
-      "  \"radius_km\": 300,\n  \"sites\": [\n"
+      "  \"radius_km\": 300,\n  \"conditions\": {},\n  \"sites\": [\n"
       "    {\"name\": \"A\\\"1\", \"latitude\": 30.5, \"longitude\": -80.5, \"radius_km\": 300, "
       "\"passes\": [\n"
       "      {\"orbit\": 79741, \"range_km\": 20, \"segment\": \"ascending\", \"direction\": "
       "null, \"crossing_utc\": \"2011-11-15T02:02:14Z\", \"crossing_tai\": 595476140.5570618, "
-      "\"lmst\": \"20:40:14\", \"lon_max_lat\": -49.0666},\n"
+      "\"lmst\": \"20:40:14\", \"lon_max_lat\": -49.0666, \"sun_elevation_deg\": 0.0},\n"
       "      {\"orbit\": 79744, \"range_km\": 300, \"segment\": \"descending\", \"direction\": "
       "\"SW\", \"crossing_utc\": \"2011-11-15T06:55:38Z\", \"crossing_tai\": "
-      "595493744.7241608, \"lmst\": \"01:33:38\", \"lon_max_lat\": -119.855}\n"
+      "595493744.7241608, \"lmst\": \"01:33:38\", \"lon_max_lat\": -119.855, "
+      "\"sun_elevation_deg\": 0.0}\n"
       "    ], \"stats\": {\"passes\": 2, \"ascending\": 1, \"descending\": 1, \"day_passes\": 0, "
       "\"first_utc\": \"2011-11-15T02:02:14Z\", \"last_utc\": \"2011-11-15T06:55:38Z\", "
       "\"max_gap_h\": 4.890046416388618, \"mean_gap_h\": 4.890046416388618, "
-      "\"median_gap_h\": 4.890046416388618}},\n"
+      "\"median_gap_h\": 4.890046416388618, \"sunlit_passes\": 0, \"days_with_pass\": 0, "
+      "\"response_mean_h\": 0, \"response_max_h\": 0}},\n"
       "    {\"name\": \"B\", \"latitude\": 30.5, \"longitude\": -80.5, \"radius_km\": 300, "
       "\"passes\": [], \"stats\": {\"passes\": 0, \"ascending\": 0, \"descending\": 0, "
       "\"day_passes\": 0, \"first_utc\": null, \"last_utc\": null, \"max_gap_h\": null, "
-      "\"mean_gap_h\": null, \"median_gap_h\": null}}\n"
+      "\"mean_gap_h\": null, \"median_gap_h\": null, \"sunlit_passes\": 0, \"days_with_pass\": 0, "
+      "\"response_mean_h\": 0, \"response_max_h\": 0}}\n"
       "  ]\n}\n");
   run.stats = true;
   run.haveDefaultRadius = false;
   EXPECT_EQ(wholeSitesRun(run, {sites[1]}, {outcomes[1]}),
             "{\n  \"search\": \"sites\",\n  \"start\": \"2011-11-15\",\n  \"stop\": "
-            "\"2011-11-17\",\n  \"radius_km\": null,\n  \"sites\": [\n"
+            "\"2011-11-17\",\n  \"radius_km\": null,\n  \"conditions\": {},\n  \"sites\": [\n"
             "    {\"name\": \"B\", \"latitude\": 30.5, \"longitude\": -80.5, \"radius_km\": 300, "
             "\"passes\": 0, \"ascending\": 0, \"descending\": 0, \"day_passes\": 0, "
             "\"first_utc\": null, \"last_utc\": null, \"max_gap_h\": null, \"mean_gap_h\": "
-            "null, \"median_gap_h\": null}\n  ]\n}\n");
+            "null, \"median_gap_h\": null, \"sunlit_passes\": 0, \"days_with_pass\": 0, "
+            "\"response_mean_h\": 0, \"response_max_h\": 0}\n  ]\n}\n");
   EXPECT_EQ(wholeSitesRun(run, {}, {}).substr(wholeSitesRun(run, {}, {}).size() - 17),
             "\"sites\": [\n  ]\n}\n");
 }
@@ -219,21 +225,24 @@ TEST(RegionWriters, CsvJsonAndGeojsonHoldEachCellInGridOrder) {
   };
   EXPECT_EQ(whole(PlanFormat::kCsv),
             "lat,lon,passes,ascending,descending,day_passes,first_utc,last_utc,max_gap_h,"
-            "mean_gap_h,median_gap_h\r\n"
+            "mean_gap_h,median_gap_h,sunlit_passes,days_with_pass,response_mean_h,"
+            "response_max_h\r\n"
             "0.95,10.15,2,1,1,0,2011-11-15T02:02:14Z,2011-11-15T06:55:38Z,4.890046416388618,"
-            "4.890046416388618,4.890046416388618\r\n"
-            "0.95,10.4,0,0,0,0,,,,,\r\n");
+            "4.890046416388618,4.890046416388618,0,0,0,0\r\n"
+            "0.95,10.4,0,0,0,0,,,,,,0,0,0,0\r\n");
   EXPECT_EQ(whole(PlanFormat::kJson),
             "{\n  \"search\": \"region\",\n  \"start\": \"2011-11-15\",\n  \"stop\": "
             "\"2011-11-17\",\n  \"radius_km\": 300,\n  \"region\": [0, 10, 1, 10.5],\n"
-            "  \"cell_deg\": 0.3,\n  \"cells\": [\n"
+            "  \"cell_deg\": 0.3,\n  \"conditions\": {},\n  \"cells\": [\n"
             "    {\"lat\": 0.95, \"lon\": 10.15, \"passes\": 2, \"ascending\": 1, \"descending\": "
             "1, \"day_passes\": 0, \"first_utc\": \"2011-11-15T02:02:14Z\", \"last_utc\": "
             "\"2011-11-15T06:55:38Z\", \"max_gap_h\": 4.890046416388618, \"mean_gap_h\": "
-            "4.890046416388618, \"median_gap_h\": 4.890046416388618},\n"
+            "4.890046416388618, \"median_gap_h\": 4.890046416388618, \"sunlit_passes\": 0, "
+            "\"days_with_pass\": 0, \"response_mean_h\": 0, \"response_max_h\": 0},\n"
             "    {\"lat\": 0.95, \"lon\": 10.4, \"passes\": 0, \"ascending\": 0, \"descending\": "
             "0, \"day_passes\": 0, \"first_utc\": null, \"last_utc\": null, \"max_gap_h\": "
-            "null, \"mean_gap_h\": null, \"median_gap_h\": null}\n  ]\n}\n");
+            "null, \"mean_gap_h\": null, \"median_gap_h\": null, \"sunlit_passes\": 0, "
+            "\"days_with_pass\": 0, \"response_mean_h\": 0, \"response_max_h\": 0}\n  ]\n}\n");
   const std::string geojson = whole(PlanFormat::kGeojson);
   EXPECT_EQ(geojson.rfind("{\n  \"type\": \"FeatureCollection\",\n  \"features\": [\n    "
                           "{\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\", "

@@ -489,7 +489,8 @@ TEST_F(ServeHttp, BadManyPointQueriesAnswerTheirMessages) {
       {false, "/api/coverage?region=15,-100,45,-60&start=2011-11-14&stop=2011-11-30&radius=300", "",
        400, "--region needs --cell DEG, the size of the grid's cells"},
       {false, "/api/coverage?" + kRegion + "&lat=1", "", 400,
-       "unknown parameter 'lat' (known: region, cell, start, stop, radius, format, figure)"},
+       "unknown parameter 'lat' (known: region, cell, start, stop, radius, format, figure, "
+       "segment, lmst, ut, sun-above, sun-below)"},
       {false,
        "/api/coverage?region=-90,-180,90,180&cell=1&start=2011-11-14&stop=2011-11-30"
        "&radius=300",
@@ -506,7 +507,8 @@ TEST_F(ServeHttp, BadManyPointQueriesAnswerTheirMessages) {
        "--sites (the request body): line 1: the header row has no column lon (or "
        "longitude); it must name at least lat and lon"},
       {true, "/api/sites?" + sitesQuery + "&sites=/etc/passwd", kSitesCsv, 400,
-       "unknown parameter 'sites' (known: start, stop, radius, stats, format, tz)"},
+       "unknown parameter 'sites' (known: start, stop, radius, stats, format, tz, segment, lmst, "
+       "ut, sun-above, sun-below, remind)"},
       {true, "/api/sites?" + sitesQuery, manySites, 422,
        "the list holds 1001 sites; this server answers at most 1000 in one query"},
   };
@@ -608,7 +610,9 @@ TEST_F(ServeHttp, BadParametersAnswerTheCommandLinesMessage) {
 
 TEST_F(ServeHttp, ParametersTheCommandLineWouldNotTakeFromAUserAreRefused) {
   ASSERT_GT(server_->port(), 0) << server_->err();
-  const std::string known = " (known: start, stop, lat, lon, radius, band, format, tz)";
+  const std::string known =
+      " (known: start, stop, lat, lon, radius, band, format, tz, segment, lmst, ut, sun-above, "
+      "sun-below, remind)";
   const struct {
     std::string target;
     std::string message;
@@ -623,7 +627,7 @@ TEST_F(ServeHttp, ParametersTheCommandLineWouldNotTakeFromAUserAreRefused) {
        "parameter 'lat': the value holds a NUL byte"},
       {"/api/map.svg?" + kPoint + "&format=csv",
        "unknown parameter 'format' (known: start, stop, lat, lon, radius, band, figure, "
-       "cell)"},
+       "cell, segment, lmst, ut, sun-above, sun-below)"},
   };
   auto client = server_->client();
   for (const auto &row : rows) {
@@ -942,7 +946,7 @@ TEST_F(ServeHttp, ErrorBodiesAreJsonWhateverBytesTheRequestHolds) {
       {"/api/passes?" + kPoint + "&%80name=1", 400,
        "unknown parameter '" + replacement +
            "name' (known: start, stop, lat, lon, radius, band, "
-           "format, tz)"},
+           "format, tz, segment, lmst, ut, sun-above, sun-below, remind)"},
       {"/api/passes?start=2011-11-15&stop=2011-11-17&lat=%ed%a0%80&lon=1&radius=1", 400,
        "--lat: '" + replacement + replacement + replacement + "' is not a number"},
       {"/api/passes?start=2011-11-15&stop=2011-11-17&lat=%f4%90%80%80&lon=1&radius=1", 400,

@@ -409,7 +409,7 @@ describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () =
     const expected = Buffer.from(await (await fetch(api(`api/passes?${query(POINT, { format: 'csv' })}`))).arrayBuffer());
     assert.ok(csv.length > 100);
     assert.ok(csv.equals(expected), 'the downloaded CSV is the API\'s, byte for byte');
-    assert.match(csv.toString('utf8'), /^orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat\r\n/);
+    assert.match(csv.toString('utf8'), /^orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat,sun_elevation_deg\r\n/);
 
     for (const format of ['ics', 'kml']) {
       const href = new URL(await page.getAttribute(`#download-${format}`, 'href'), page.url());
