@@ -304,7 +304,8 @@ def _passes_request(start, stop, lat, lon, radius, band, tz):
 FIGURES_DTYPE: _np.dtype = _np.dtype([
     ("passes", "=i4"), ("ascending", "=i4"), ("descending", "=i4"), ("day_passes", "=i4"),
     ("first_utc", "=U20"), ("last_utc", "=U20"), ("max_gap_h", "=f8"), ("mean_gap_h", "=f8"),
-    ("median_gap_h", "=f8"),
+    ("median_gap_h", "=f8"), ("sunlit_passes", "=i4"), ("days_with_pass", "=i4"),
+    ("response_mean_h", "=f8"), ("response_max_h", "=f8"),
 ])
 
 #: What --sites names in the messages about a table of sites given as records.
@@ -536,6 +537,10 @@ _CELL_VARIABLES = (
     ("max_gap_h", "h", "longest time between successive crossings"),
     ("mean_gap_h", "h", "mean time between successive crossings"),
     ("median_gap_h", "h", "median time between successive crossings"),
+    ("sunlit_passes", "1", "passes with the sun above the horizon at the cell's centre"),
+    ("days_with_pass", "1", "days of the window with at least one pass"),
+    ("response_mean_h", "h", "mean time from any instant of the window to the next pass"),
+    ("response_max_h", "h", "longest wait for a pass, the window's two ends included"),
 )
 
 
@@ -667,13 +672,15 @@ class Search:
         second), ``crossing_tai`` (float64, TAI seconds since 1993-01-01T00:00:00 UTC, the
         search's full precision), ``lmst`` ("hh:mm:ss", local mean solar time at the point),
         ``lon_max_lat`` (float32, the orbit's maximum-latitude longitude the search tested):
-        the csv's columns; then ``crossing_time``, the crossing as ``datetime64[ns]`` UTC to
+        the csv's columns (``sun_elevation_deg`` last, below); then ``crossing_time``, the crossing as ``datetime64[ns]`` UTC to
         the microsecond (the instant of :func:`tai_to_utc`; datetime64 counts no leap
         seconds, so a crossing inside one is given as 23:59:59.999999999 of its day). No
         pass gives an empty array. With ``tz`` (an IANA zone name such as
         ``"America/New_York"``, or a :class:`zoneinfo.ZoneInfo`), as ``overflights --tz``, a
         last field ``local_time`` gives the crossing in the zone's civil time with its
-        offset (``"2011-11-14T21:02:14-05:00"``), from the system's time-zone database.
+        offset (``"2011-11-14T21:02:14-05:00"``), from the system's time-zone database. The
+        last field, ``sun_elevation_deg`` (float64), is the sun's elevation at the point at
+        the crossing, degrees to one decimal, as the csv's last column.
 
         The search's notices and warnings are issued as :class:`SearchWarning`, a range past
         the prediction table or the mission as :class:`RangeWarning`; an error that ends the

@@ -9,8 +9,9 @@
 //                    the radius searched); for a cell lat and lon (float32, its centre as
 //                    searched); then passes, ascending, descending, day_passes (int32),
 //                    first_utc, last_utc (texts, "" with no pass), max_gap_h, mean_gap_h,
-//                    median_gap_h (float64, NaN with fewer than two passes): the csv's
-//                    columns and values
+//                    median_gap_h (float64, NaN with fewer than two passes),
+//                    sunlit_passes, days_with_pass (int32), response_mean_h, response_max_h
+//                    (float64): the csv's columns and values
 #include <limits>
 
 #include "kova_python.h"
@@ -46,6 +47,10 @@ Records figureRecords(const kova::PlanRequest &request, const kova::PlanResult &
   add(Kind::kText, "first_utc", 20);
   add(Kind::kText, "last_utc", 20);
   for (const char *name : {"max_gap_h", "mean_gap_h", "median_gap_h"}) add(Kind::kFloat64, name);
+  add(Kind::kInt32, "sunlit_passes");
+  add(Kind::kInt32, "days_with_pass");
+  add(Kind::kFloat64, "response_mean_h");
+  add(Kind::kFloat64, "response_max_h");
 
   const double none = std::numeric_limits<double>::quiet_NaN();
   for (const kova::PlanPoint &point : result.points) {
@@ -69,6 +74,10 @@ Records figureRecords(const kova::PlanRequest &request, const kova::PlanResult &
     (column++)->doubles.push_back(f.hasGaps ? f.maxGapH : none);
     (column++)->doubles.push_back(f.hasGaps ? f.meanGapH : none);
     (column++)->doubles.push_back(f.hasGaps ? f.medianGapH : none);
+    (column++)->ints.push_back(f.sunlitPasses);
+    (column++)->ints.push_back(f.daysWithPass);
+    (column++)->doubles.push_back(f.responseMeanH);
+    (column++)->doubles.push_back(f.responseMaxH);
   }
   return records;
 }

@@ -38,6 +38,7 @@ Records passColumns(bool sites, bool localTimes) {
   add(Kind::kFloat32, "lon_max_lat");
   add(Kind::kTime, "crossing_time");
   if (localTimes) add(Kind::kText, "local_time", kLocalTimeWidth);
+  add(Kind::kFloat64, "sun_elevation_deg");
   return records;
 }
 

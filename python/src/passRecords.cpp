@@ -12,6 +12,9 @@
 // Notes:    The values are the PassRecords' own (the texts the csv writes), never text
 //           read back: crossing_tai is the search's double, lon_max_lat its float.
 // Calls:    passColumns, utcNanoseconds, kova::segmentName.
+#include <cstdlib>
+
+#include "kova_conditions.h"
 #include "kova_python.h"
 
 namespace kovapy {
@@ -37,6 +40,7 @@ Records passRecords(const kova::PlanRequest &request, const kova::PlanResult &re
   Column &lonMaxLat = records.columns[c++];
   Column &time = records.columns[c++];
   Column *local = localTimes ? &records.columns[c++] : nullptr;
+  Column &sun = records.columns[c++];
   for (const kova::PlanPoint &point : result.points) {
     for (const kova::PassRecord &record : point.passes) {
       const kova::Pass &pass = record.pass;
@@ -53,6 +57,9 @@ Records passRecords(const kova::PlanRequest &request, const kova::PlanResult &re
       lonMaxLat.floats.push_back(pass.lonMaxLat);
       time.times.push_back(utcNanoseconds(leaps, pass.crossingTai));
       if (local != nullptr) local->texts.push_back(record.localTime);
+      // The elevation as the csv writes it, to one decimal.
+      sun.doubles.push_back(
+          std::strtod(kova::sunElevationText(record.sunElevationDeg).c_str(), nullptr));
     }
   }
   return records;

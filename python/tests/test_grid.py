@@ -105,7 +105,8 @@ def test_coverage_is_a_cf_dataset_on_lat_lon(what, region, cell, rows, columns, 
     assert dataset["lon"].attrs == {"units": "degrees_east", "standard_name": "longitude",
                                     "long_name": "longitude", "axis": "X", "bounds": "lon_bnds"}
     figures = ["passes", "ascending", "descending", "day_passes", "max_gap_h", "mean_gap_h",
-               "median_gap_h"]
+               "median_gap_h", "sunlit_passes", "days_with_pass", "response_mean_h",
+               "response_max_h"]
     assert list(dataset.data_vars) == figures
     for name in figures:
         variable = dataset[name]

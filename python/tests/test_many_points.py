@@ -77,7 +77,9 @@ def test_sites_and_their_figures_are_the_command_lines_csv(sites_file):
         warnings.simplefilter("ignore", kova.SearchWarning)
         zoned = kova.sites("2011-11-15", "2011-11-30", sites_file, 300, tz="America/Guayaquil")
     assert_same_as_csv(zoned, rows)
-    assert zoned.dtype.names[-1] == "local_time" and zoned["local_time"][0].endswith("-05:00")
+    # local_time, then the sun's elevation last, as the csv's columns
+    assert zoned.dtype.names[-2:] == ("local_time", "sun_elevation_deg")
+    assert zoned["local_time"][0].endswith("-05:00")
 
     rows, err = cli_rows(args + ["--stats"])
     found, said = caught_text(lambda: kova.stats("2011-11-15", "2011-11-30", sites_file, 300))
