@@ -1297,8 +1297,10 @@ TEST(ServeProcess, AThousandSitesYearLongAnswerIsStreamedInBoundedMemory) {
     long long received = 0;
     long long rssMax = rssBefore;
     char buffer[65536];
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(12);
-    while (std::chrono::steady_clock::now() < until) {
+    // 160 MB read, more than the bound on the memory, so that a server holding them would
+    // show; within a generous time whatever the machine's load.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (received < 160LL * 1024 * 1024 && std::chrono::steady_clock::now() < until) {
       const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
       if (got <= 0) break;
       if (head.size() < 512) head.append(buffer, static_cast<std::size_t>(got));
@@ -1308,8 +1310,7 @@ TEST(ServeProcess, AThousandSitesYearLongAnswerIsStreamedInBoundedMemory) {
     rssMax = std::max(rssMax, rssKb(server.pid()));
     EXPECT_EQ(statusOf(head), 200) << head.substr(0, 300);
     EXPECT_NE(head.find("Transfer-Encoding: chunked"), std::string::npos) << head;
-    // More bytes than the bound on the memory, so that a server holding them would show.
-    EXPECT_GT(received, 150LL * 1024 * 1024);
+    EXPECT_GE(received, 160LL * 1024 * 1024);
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(rssMax - rssBefore, 100 * 1024) << "RSS grew from " << rssBefore << " to " << rssMax
                                               << " KiB while " << received << " bytes were sent";
@@ -1335,7 +1336,8 @@ TEST(ServeProcess, HealthAnswersWhileEverySlotIsBusyAndAFullQueueRefusesAtOnce) 
   std::atomic<bool> done{false};
   std::thread reader;
   while (taken < 12 && refused.empty()) {
-    const int fd = connectTo(server.port(), 1);
+    // The first query runs at once: its head is waited for however loaded the machine.
+    const int fd = connectTo(server.port(), held.empty() ? 30 : 1);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(sendAll(fd, heavyQuery(server.port())));
     held.push_back(fd);
