@@ -150,6 +150,39 @@ void addHeaders(MHD_Response *response, const ApiAnswer &answer) {
   MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
 }
 
+// An answer made by its producer: the head it begins with, then its pieces (none for HEAD,
+// whose body is never sent); a 500 when it throws before its head or never gives one.
+void produceOnPool(std::function<bool(const AnswerSink &)> produce, RequestJob &job) {
+  const bool head = job.request().method == "HEAD";
+  bool begun = false;
+  bool streaming = false;
+  AnswerSink sink;
+  sink.begin = [&](ApiAnswer answer, bool streamed) {
+    if (begun) return false;
+    begun = true;
+    streaming = streamed;
+    job.setHead(std::move(answer), streamed);
+    return streamed && !head && !job.stopped();
+  };
+  sink.send = [&](std::string piece) {
+    if (!streaming || head || job.stopped()) return false;
+    return job.push(std::move(piece));
+  };
+  bool whole = true;
+  try {
+    whole = produce(sink);
+  } catch (const std::exception &e) {
+    if (!begun) sink.begin(errorAnswer(500, std::string("internal error: ") + e.what()), false);
+    whole = false;
+  } catch (...) {
+    if (!begun) sink.begin(errorAnswer(500, "internal error"), false);
+    whole = false;
+  }
+  if (!begun) sink.begin(errorAnswer(500, "internal error: the answer has no head"), false);
+  produce = nullptr;  // what the producer holds is let go before the loop is told
+  job.finish(streaming && !whole);
+}
+
 // A query's answer, on a pool thread: the handler's head, then its body handed over piece
 // by piece (none for HEAD, whose body is never sent).
 void answerOnPool(HttpHandler &handler, RequestJob &job) {
@@ -164,6 +197,10 @@ void answerOnPool(HttpHandler &handler, RequestJob &job) {
     answer = errorAnswer(500, std::string("internal error: ") + e.what());
   } catch (...) {
     answer = errorAnswer(500, "internal error");
+  }
+  if (answer.produce) {
+    produceOnPool(std::move(answer.produce), job);
+    return;
   }
   std::function<bool(std::string *)> next = std::move(answer.next);
   answer.next = nullptr;

@@ -6,9 +6,12 @@
 //           (fnv1aHex, quoted); a request whose If-None-Match lists the tag, weak or strong,
 //           answers 304 without a body. The page's files carry no-cache (revalidated: a
 //           rebuild keeps their names) and their tag; the health answer no-store and its tag.
-//           Today's answer routines make an answer whole before it is sent; it is handed to
-//           the layer piece by piece (64 KiB) all the same, through the layer's streaming
-//           path, and the stop flag is looked at between the pieces.
+//           The many-point answers (/api/coverage, /api/sites) are streamed as their run makes
+//           them (answerManyPoints with a stream, the layer's stop flag as the run's stop
+//           token): their memory does not grow with their size, and a query given up on stops
+//           at once. They carry no entity tag (it would need the whole body first). The other
+//           answers are made whole and handed to the layer piece by piece (64 KiB), the stop
+//           flag looked at between the pieces.
 // Calls:    answerQuery, answerManyPoints, parseQueryString, healthBody, resolveStaticFile,
 //           contentTypeFor, fnv1aHex, entityTagMatches, jsonErrorBody.
 #include "ServeHandler.h"
@@ -94,6 +97,37 @@ ApiAnswer pageFile(const ServeContext &context, const HttpRequest &request) {
   return tagged(request, bytes.str(), contentTypeFor(file), "no-cache");
 }
 
+// The many-point answers, streamed as their run makes them: the head when the run has its
+// first point, then the bytes piece by piece. Their entity tag would need the whole body
+// before its first byte, so they carry none.
+ApiAnswer streamedAnswer(const ServeContext &context, QueryRoute query, const QueryParams &params,
+                         const HttpRequest &request, const std::atomic<bool> &stop) {
+  ApiAnswer answer;
+  answer.produce = [&context, query, params, &request, &stop](const AnswerSink &sink) {
+    AnswerStream stream;
+    stream.begin = [&](const QueryAnswer &head) {
+      ApiAnswer begun;
+      begun.status = 200;
+      begun.contentType = head.contentType;
+      begun.headers = {
+          {"Cache-Control", request.method == "POST" ? "no-store" : "public, max-age=3600"}};
+      if (!head.filename.empty()) {
+        begun.headers.emplace_back("Content-Disposition",
+                                   "attachment; filename=\"" + head.filename + "\"");
+      }
+      return sink.begin(std::move(begun), true);
+    };
+    stream.send = [&](std::string piece) { return sink.send(std::move(piece)); };
+    const QueryAnswer reply =
+        answerManyPoints(context, query, params, request.body, &stop, &stream);
+    if (reply.status == 200) return true;
+    if (reply.status == 0) return false;
+    sink.begin(error(reply.status, reply.body), false);
+    return true;
+  };
+  return answer;
+}
+
 }  // namespace
 
 ServeHandler::ServeHandler(const ServeContext &context)
@@ -142,8 +176,11 @@ ApiAnswer ServeHandler::answerQuery(const HttpRequest &request, const std::atomi
   for (const auto &param : params) region = region || param.first == "region";
   const bool manyPoints = query == QueryRoute::kCoverage || query == QueryRoute::kSites ||
                           (query == QueryRoute::kMap && region);
-  QueryAnswer reply = manyPoints ? answerManyPoints(context_, query, params, request.body)
-                                 : ::answerQuery(context_, query, params);
+  if (query == QueryRoute::kCoverage || query == QueryRoute::kSites) {
+    return streamedAnswer(context_, query, params, request, stop);
+  }
+  QueryAnswer reply = manyPoints ? answerManyPoints(context_, query, params, request.body, &stop)
+                                 : ::answerQuery(context_, query, params, &stop);
   if (reply.status != 200) return error(reply.status, reply.body);
 
   const std::string tag = "\"" + fnv1aHex(reply.body) + "\"";

@@ -52,6 +52,9 @@ const RouteParams kHeatMapParams = {{"region", "cell", "start", "stop", "radius"
                                     {},
                                     {{"figure", "map-figure"}}};
 
+// The bytes a streamed answer gathers before it hands them over.
+constexpr std::size_t kPiece = 64 * 1024;
+
 QueryAnswer failure(int status, const std::string &message) {
   QueryAnswer reply;
   reply.status = status;
@@ -62,7 +65,8 @@ QueryAnswer failure(int status, const std::string &message) {
 }  // namespace
 
 QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
-                             const QueryParams &params, const std::string &body) {
+                             const QueryParams &params, const std::string &body,
+                             const std::atomic<bool> *stop, const AnswerStream *stream) {
   const RouteParams &known = route == QueryRoute::kSites      ? kSitesParams
                              : route == QueryRoute::kCoverage ? kCoverageParams
                                                               : kHeatMapParams;
@@ -113,24 +117,59 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   }
 
   kova::RunControl control;
-  control.stop = kova::StopToken(kova::StopToken::Clock::now() +
-                                 std::chrono::seconds(context.options.timeLimit));
+  const auto deadline =
+      kova::StopToken::Clock::now() + std::chrono::seconds(context.options.timeLimit);
+  control.stop = stop != nullptr ? kova::StopToken(stop, deadline) : kova::StopToken(deadline);
   const kova::PlanFormat format = kova::planFormat(request);
   kova::PlanWriter writer(request, context.search->model(),
                           format == kova::PlanFormat::kIcs ? calendarStamp() : std::string());
+  const std::string stem =
+      std::string(route == QueryRoute::kSites ? "kova-sites-" : "kova-coverage-") +
+      kova::isoDateText(*request.start) + "-" + kova::isoDateText(*request.stop);
   QueryAnswer reply;
+  reply.status = 200;
+  if (route != QueryRoute::kMap) labelAnswer(format, stem, &reply);
+  const bool streaming = stream != nullptr && route != QueryRoute::kMap;
   bool started = false;
+  bool taken = true;  // the stream takes more
+  // Streamed, the bytes wait in reply.body until a piece is full; the head goes out with
+  // the first point, so that a run refused before it still gets its error status.
+  const auto flush = [&](std::size_t atLeast) {
+    if (!streaming || !taken || reply.body.size() < atLeast) return;
+    std::string piece;
+    piece.swap(reply.body);
+    taken = stream->send(std::move(piece));
+    reply.body.reserve(kPiece + kPiece / 4);
+  };
+  const auto start = [&] {
+    started = true;
+    if (streaming) taken = stream->begin(reply);
+    reply.body += writer.head();
+  };
   const kova::PlanResult result =
       kova::runPlan(*context.search, request, control, [&](const kova::PlanPoint &point) {
-        if (!started) reply.body += writer.head();
-        started = true;
+        if (!taken) return;
+        if (!started) start();
         reply.body += writer.point(point);
+        flush(kPiece);
       });
   const QueryAnswer failed = failedAnswer(context, result);
-  if (failed.status != 200) return failed;
-  if (!started) reply.body += writer.head();
+  if (failed.status != 200) {
+    if (streaming && started) reply.status = 0;
+    return streaming && started ? reply : failed;
+  }
+  if (!started) start();
+  if (streaming && !taken) {
+    reply.status = 0;
+    return reply;
+  }
   reply.body += writer.tail();
-
+  if (streaming) {
+    flush(1);
+    if (!taken) reply.status = 0;
+    reply.body.clear();
+    return reply;
+  }
   reply.status = 200;
   reply.warnings = result.warnings;
   reply.conditions = result.conditions;
@@ -139,9 +178,5 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
     reply.contentType = "image/svg+xml";
     return reply;
   }
-  const std::string stem =
-      std::string(route == QueryRoute::kSites ? "kova-sites-" : "kova-coverage-") +
-      kova::isoDateText(*request.start) + "-" + kova::isoDateText(*request.stop);
-  labelAnswer(format, stem, &reply);
   return reply;
 }

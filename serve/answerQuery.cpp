@@ -19,8 +19,8 @@
 //           answerManyPoints'). Neither --data nor --map can be asked for: the data are the
 //           server's, opened once.
 //           The run is kova::runPlan on the shared Search, stopped at the server's time limit
-//           (its stop token: the query pool answers 503 then, and the pool's thread is free
-//           again as soon as the search notices). Its failure code decides the answer: a
+//           or as soon as the layer's stop flag is set (its stop token: the query pool answers
+//           503 then, and the pool's thread is free again as soon as the search notices). Its failure code decides the answer: a
 //           point beyond the swath's reach is 400 with the command line's refusal; a search
 //           that fails (the data, a bounds error) 422 with the run's text or the search's
 //           own last message. The answer is written by the command line's writers into
@@ -59,7 +59,8 @@ QueryAnswer failure(int status, const std::string &message) {
 
 }  // namespace
 
-QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const QueryParams &params) {
+QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const QueryParams &params,
+                        const std::atomic<bool> *stop) {
   const RouteParams &known = route == QueryRoute::kPasses ? kPassesParams : kMapParams;
   kova::PlanRequest request;
   std::string error;
@@ -69,8 +70,9 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const Que
   }
 
   kova::RunControl control;
-  control.stop = kova::StopToken(kova::StopToken::Clock::now() +
-                                 std::chrono::seconds(context.options.timeLimit));
+  const auto deadline =
+      kova::StopToken::Clock::now() + std::chrono::seconds(context.options.timeLimit);
+  control.stop = stop != nullptr ? kova::StopToken(stop, deadline) : kova::StopToken(deadline);
   const kova::PlanResult result = kova::runPlan(*context.search, request, control);
   const QueryAnswer refused = failedAnswer(context, result);
   if (refused.status != 200) return refused;

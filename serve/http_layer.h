@@ -80,7 +80,20 @@ struct HttpRequest {
   }
 };
 
-// One answer. Its body is either whole in `body`, or made piece by piece by `next`.
+struct ApiAnswer;
+
+// Where an answer made by `produce` goes, on the query's thread. begin: the answer's head
+// (its body whole when streamed is false: an error found before the first piece), once,
+// before any piece; send: the next piece of a streamed body, waiting while the layer holds
+// its budget of bytes. Each returns false once the layer takes no more (it has given up on
+// the query, the request was a HEAD, the head was a whole answer): the producer stops then.
+struct AnswerSink {
+  std::function<bool(ApiAnswer head, bool streamed)> begin;
+  std::function<bool(std::string piece)> send;
+};
+
+// One answer. Its body is either whole in `body`, or made piece by piece by `next`, or the
+// whole answer, head included, is made by `produce`.
 struct ApiAnswer {
   int status = 500;
   std::string contentType;  // empty: no Content-Type (a 304, say)
@@ -92,6 +105,13 @@ struct ApiAnswer {
   std::function<bool(std::string *chunk)> next;
   long long size = -1;  // with next: the body's size when known before (Content-Length),
                         // else -1 (HTTP/1.1 chunked; HTTP/1.0: the connection's end)
+  // When set (answers of answerQuery only, the rest of this answer then unused): called
+  // once on the query's thread, it makes the answer as its work goes on, handing the head
+  // and then the body's pieces to the sink, so that the status can wait for the work's
+  // first results and the body need never be whole; it returns false when the body broke
+  // off after its head (the client must not take it whole). It should return soon after the
+  // stop flag the handler was given becomes true.
+  std::function<bool(const AnswerSink &sink)> produce;
 };
 
 // The application behind the layer.

@@ -261,12 +261,12 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
     server.run();
     signalThread.join();
   }
-  // A query given up on goes on until it looks at its stop flag: one that does not within
-  // a moment is not waited for (its answer would be dropped anyway).
+  // Every query given up on was told to stop (its stop flag) and its run looks at the flag
+  // in its search's orbit loop: the pool is idle within moments, and its destructor joins
+  // the threads. One that takes longer is said so, and waited for.
   if (!pool.waitIdle(std::chrono::seconds(2))) {
-    std::fprintf(stderr, "%s: stopped (not waiting for the queries given up on)\n", kProgram);
+    std::fprintf(stderr, "%s: waiting for the queries given up on to stop\n", kProgram);
     std::fflush(stderr);
-    _exit(0);
   }
   std::fprintf(stderr, "%s: stopped\n", kProgram);
   return 0;

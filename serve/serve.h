@@ -10,7 +10,9 @@
 
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -149,7 +151,10 @@ void labelAnswer(kova::PlanFormat format, const std::string &stem, QueryAnswer *
 // The answer to GET /api/passes or /api/map.svg with these parameters: 400 with the command
 // line's message for a bad query, 422 above the server's limits or when the search of the
 // query fails (its message); else the command line's output for the same query.
-QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const QueryParams &params);
+// The run stops as soon as `stop` (when given: the layer's flag) is set or the time limit
+// passes.
+QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const QueryParams &params,
+                        const std::atomic<bool> *stop = nullptr);
 
 // The answer for a run that failed, from its failure code: 400 for a refused request or a
 // point beyond the swath's reach (its text), 503 for a run stopped at the time limit, 422
@@ -161,7 +166,22 @@ QueryAnswer failedAnswer(const ServeContext &context, const kova::PlanResult &re
 // GET /api/coverage (kCoverage), POST /api/sites (kSites, the sites CSV as body), and
 // GET /api/map.svg with region= (kMap: the region's heat map). 400 and 422 as answerQuery,
 // and 422 above --max-sites or --max-cells.
+//
+// With a stream (kCoverage and kSites): the answer is streamed as the run makes it, so that
+// its memory does not grow with its size: the head (status 200, type, file name; no body)
+// goes to stream->begin when the run has given its first point (or ended without one), then
+// the bytes to stream->send in pieces of about 64 KiB, each point rendered as soon as it is
+// searched. The run stops as soon as `stop` is set, the time limit passes or the stream takes
+// no more. Returned: the error answer when the query fails before its head (nothing was
+// streamed); status 200 when all was streamed; status 0 when the answer broke off after its
+// head (the run failed or stopped, the stream took no more).
+struct AnswerStream {
+  std::function<bool(const QueryAnswer &head)> begin;
+  std::function<bool(std::string piece)> send;
+};
 QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
-                             const QueryParams &params, const std::string &body);
+                             const QueryParams &params, const std::string &body,
+                             const std::atomic<bool> *stop = nullptr,
+                             const AnswerStream *stream = nullptr);
 
 #endif  // KOVA_SERVE_H

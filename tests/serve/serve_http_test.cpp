@@ -97,6 +97,7 @@ class Server {
     }
   }
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   const std::string &firstLine() const { return firstLine_; }
   std::string err() const { return readFile(errPath_); }
 
@@ -213,6 +214,30 @@ int connectTo(int port, int timeoutS = 10) {
     return -1;
   }
   return fd;
+}
+
+// A process's resident memory (VmRSS, KiB) and CPU time (user and system, clock ticks),
+// read from /proc; -1 when unreadable.
+long long rssKb(pid_t pid) {
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::atoll(line.c_str() + 6);
+  }
+  return -1;
+}
+
+long long cpuTicks(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  long long ticks = 0;
+  for (int k = 3; k <= 15 && fields >> field; ++k) {
+    if (k >= 14) ticks += std::atoll(field.c_str());
+  }
+  return ticks;
 }
 
 bool sendAll(int fd, const std::string &bytes) {
@@ -1207,10 +1232,28 @@ INSTANTIATE_TEST_SUITE_P(Attacks, ServeUnderAttack,
 TEST(ServeProcess, AQueryOverItsTimeLimitFreesItsSlotAtOnce) {
   Server server({"--data", shipped().string(), "--threads", "1", "--time-limit", "1"});
   ASSERT_GT(server.port(), 0) << server.err();
-  const std::string heavy = rawRequest(server.port(), heavyQuery(server.port()), 60);
-  EXPECT_EQ(statusOf(heavy), 503) << heavy.substr(0, 300);
-  EXPECT_EQ(bodyOf(heavy),
-            jsonError("the query took longer than 1 s, this server's limit; ask for fewer days"));
+  // The answer is streamed from its first site on, so its head is out before the limit: at
+  // the limit the body breaks off (the chunked body never gets its last chunk) and the run
+  // stops. The client reads at most 8 MB, so that the run is not held up by the budget.
+  const int fd = connectTo(server.port(), 20);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(sendAll(fd, heavyQuery(server.port())));
+  std::string heavy;
+  char buffer[65536];
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < until) {
+    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    if (heavy.size() < 8 * 1024 * 1024) heavy.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  EXPECT_EQ(statusOf(heavy), 200) << heavy.substr(0, 300);
+  EXPECT_LT(std::chrono::steady_clock::now(), until) << "the answer did not break off";
+  EXPECT_EQ(heavy.find("\r\n0\r\n\r\n"), std::string::npos) << "the answer came whole";
+  // The run has stopped: the server's CPU time stands still once the slot is free.
+  const long long before = cpuTicks(server.pid());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_LE(cpuTicks(server.pid()) - before, 30) << "the query goes on computing";
   // The one slot is free again at once: the next query runs now, not after the heavy one
   // (which takes minutes).
   HttpClient client(server.port(), 20);
@@ -1236,6 +1279,56 @@ TEST(ServeProcess, AClientThatGoesAwayFreesItsQuerysSlot) {
   EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
 }
 
+// The 1000-site year-long answers (several GB of KML, hundreds of MB of calendar) are
+// streamed: read for a while, the server's memory stays within a bound whatever the bytes
+// sent; a client that goes away in the middle stops the run (the CPU time stands still).
+TEST(ServeProcess, AThousandSitesYearLongAnswerIsStreamedInBoundedMemory) {
+  Server server({"--data", shipped().string(), "--threads", "1", "--time-limit", "600"});
+  ASSERT_GT(server.port(), 0) << server.err();
+  const std::string csv = manySitesCsv(1000);
+  for (const std::string format : {"kml", "ics"}) {
+    SCOPED_TRACE(format);
+    const long long rssBefore = rssKb(server.pid());
+    ASSERT_GT(rssBefore, 0);
+    const int fd = connectTo(server.port(), 20);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(sendAll(
+        fd, "POST /api/sites?start=2011-01-01&stop=2011-12-31&radius=800&format=" + format +
+                " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+                "\r\nContent-Type: text/csv\r\nContent-Length: " + std::to_string(csv.size()) +
+                "\r\n\r\n" + csv));
+    std::string head;
+    long long received = 0;
+    long long rssMax = rssBefore;
+    char buffer[65536];
+    // 160 MB read, more than the bound on the memory, so that a server holding them would
+    // show; within a generous time whatever the machine's load.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (received < 160LL * 1024 * 1024 && std::chrono::steady_clock::now() < until) {
+      const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      if (head.size() < 512) head.append(buffer, static_cast<std::size_t>(got));
+      received += got;
+      if (received % (16 * 65536) < got) rssMax = std::max(rssMax, rssKb(server.pid()));
+    }
+    rssMax = std::max(rssMax, rssKb(server.pid()));
+    EXPECT_EQ(statusOf(head), 200) << head.substr(0, 300);
+    EXPECT_NE(head.find("Transfer-Encoding: chunked"), std::string::npos) << head;
+    EXPECT_GE(received, 160LL * 1024 * 1024);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(rssMax - rssBefore, 100 * 1024) << "RSS grew from " << rssBefore << " to " << rssMax
+                                              << " KiB while " << received << " bytes were sent";
+#endif
+    close(fd);
+    // The client is gone: its run stops within moments.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long long before = cpuTicks(server.pid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_LE(cpuTicks(server.pid()) - before, 30) << "the query goes on computing";
+  }
+  EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
+}
+
 TEST(ServeProcess, HealthAnswersWhileEverySlotIsBusyAndAFullQueueRefusesAtOnce) {
   Server server({"--data", shipped().string(), "--threads", "1", "--time-limit", "600"});
   ASSERT_GT(server.port(), 0) << server.err();
@@ -1244,14 +1337,29 @@ TEST(ServeProcess, HealthAnswersWhileEverySlotIsBusyAndAFullQueueRefusesAtOnce) 
   std::vector<int> held;
   int taken = 0;
   std::string refused;
+  std::atomic<bool> done{false};
+  std::thread reader;
   while (taken < 12 && refused.empty()) {
-    const int fd = connectTo(server.port(), 1);
+    // The first query runs at once: its head is waited for however loaded the machine.
+    const int fd = connectTo(server.port(), held.empty() ? 30 : 1);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(sendAll(fd, heavyQuery(server.port())));
     held.push_back(fd);
     char answer[512];
     const ssize_t got = recv(fd, answer, sizeof answer, 0);
-    if (got > 0) {
+    // The running query's streamed answer begins at once with 200; the refusal is 503. The
+    // running answer is read on (a client that reads nothing for the idle timeout is cut,
+    // which would free the slot).
+    if (got > 0 && statusOf(std::string(answer, static_cast<std::size_t>(got))) == 200) {
+      reader = std::thread([fd, &done] {
+        char sink[65536];
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done.load() && std::chrono::steady_clock::now() < until &&
+               recv(fd, sink, sizeof sink, 0) > 0) {
+        }
+      });
+      ++taken;
+    } else if (got > 0) {
       refused.assign(answer, static_cast<std::size_t>(got));
     } else {
       ++taken;
@@ -1266,6 +1374,9 @@ TEST(ServeProcess, HealthAnswersWhileEverySlotIsBusyAndAFullQueueRefusesAtOnce) 
   const auto health = client.Get("/api/health");
   ASSERT_TRUE(health) << health.error();
   EXPECT_EQ(health->status, 200);
+  done = true;
+  for (int fd : held) shutdown(fd, SHUT_RDWR);
+  if (reader.joinable()) reader.join();
   for (int fd : held) close(fd);
   EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
 }
