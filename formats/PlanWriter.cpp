@@ -16,10 +16,12 @@
 //           report); KML a Folder per site (kmlSiteFolder) between the document's start and
 //           end. A region's pieces are cellOutputChunk's; its KML is written whole at the
 //           end (kmlRegionDocument). CSV shards after the first have no header row.
+//           GeoTIFF and NetCDF are no text: head, point and tail are empty, the cells'
+//           figures are kept (gridFigures), and figureGrid gives them to the GIS writers.
 // Calls:    pointOutput, sitesOutputHead, siteOutputChunk, siteFiguresChunk, sitesOutputTail,
 //           regionOutputHead, cellOutputChunk, regionOutputTail, kmlDocumentStart,
 //           kmlSiteFolder, kmlRegionDocument, regionHeatCells, heatFigureValue,
-//           kova::finderReport.
+//           kova::finderReport, regionFigureGrid.
 #include "formats.h"
 
 namespace kova {
@@ -52,6 +54,7 @@ PlanWriter::PlanWriter(const kova::PlanRequest &request, const SwathModel &model
     std::string ignored;
     kova::makeRegionGrid(*request.region, request.cellDeg.value_or(0.0), &region_.grid, &ignored);
     region_.header = header;
+    gridFormat_ = format_ == PlanFormat::kGeotiff || format_ == PlanFormat::kNetcdf;
   }
 }
 
@@ -65,6 +68,7 @@ std::string PlanWriter::kmlName() const {
 }
 
 std::string PlanWriter::head() const {
+  if (gridFormat_) return std::string();
   const bool kml = format_ == PlanFormat::kKml;
   switch (kind_) {
     case kova::PlanKind::kSites:
@@ -83,6 +87,13 @@ std::string PlanWriter::point(const kova::PlanPoint &point) {
     begin_ = point.index;
   }
   const bool kml = format_ == PlanFormat::kKml;
+  if (kind_ == kova::PlanKind::kRegion && gridFormat_) {
+    gridFigures_.push_back(point.figures);
+    if (request_.map) {
+      values_.push_back(kova::heatFigureValue(point.figures, kova::planMapFigure(request_)));
+    }
+    return std::string();
+  }
   if (kind_ == kova::PlanKind::kRegion) {
     // The values are kept only for what colours every cell against the whole run: the
     // region's KML and its heat map.
@@ -112,6 +123,7 @@ std::string PlanWriter::point(const kova::PlanPoint &point) {
 }
 
 std::string PlanWriter::tail() const {
+  if (gridFormat_) return std::string();
   const bool kml = format_ == PlanFormat::kKml;
   switch (kind_) {
     case kova::PlanKind::kSites:
@@ -123,6 +135,10 @@ std::string PlanWriter::tail() const {
     default:
       return std::string();
   }
+}
+
+FigureGrid PlanWriter::figureGrid() const {
+  return regionFigureGrid(request_, region_.grid, gridFigures_);
 }
 
 std::vector<HeatCell> PlanWriter::heatCells() const {
