@@ -53,6 +53,8 @@ kova::GisStatus writeGridFile(const kova::FigureGrid &grid, kova::PlanFormat for
 #if KOVA_HAVE_NETCDF
   if (format == kova::PlanFormat::kNetcdf) return kova::writeNetcdf(grid, path);
 #endif
+  (void)grid;  // a build without GDAL or netCDF: the format was refused before the run
+  (void)path;
   kova::gisFormatAvailable(format == kova::PlanFormat::kGeotiff ? "geotiff" : "netcdf", &why);
   return kova::GisStatus{kova::GisCode::kLibraryFailed, why};
 }
