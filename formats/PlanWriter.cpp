@@ -16,10 +16,12 @@
 //           report); KML a Folder per site (kmlSiteFolder) between the document's start and
 //           end. A region's pieces are cellOutputChunk's; its KML is written whole at the
 //           end (kmlRegionDocument). CSV shards after the first have no header row.
+//           GeoTIFF and NetCDF are no text: head, point and tail are empty, the cells'
+//           figures are kept (gridFigures), and figureGrid gives them to the GIS writers.
 // Calls:    pointOutput, sitesOutputHead, siteOutputChunk, siteFiguresChunk, sitesOutputTail,
 //           regionOutputHead, cellOutputChunk, regionOutputTail, kmlDocumentStart,
 //           kmlSiteFolder, kmlRegionDocument, regionHeatCells, heatFigureValue,
-//           kova::finderReport.
+//           kova::finderReport, regionFigureGrid.
 #include "formats.h"
 
 namespace kova {
@@ -55,6 +57,7 @@ PlanWriter::PlanWriter(const kova::PlanRequest &request, const SwathModel &model
     kova::makeRegionGrid(*request.region, request.cellDeg.value_or(0.0), &region_.grid, &ignored);
     region_.header = header;
     region_.conditions = request.conditions;
+    gridFormat_ = format_ == PlanFormat::kGeotiff || format_ == PlanFormat::kNetcdf;
   }
 }
 
@@ -68,6 +71,7 @@ std::string PlanWriter::kmlName() const {
 }
 
 std::string PlanWriter::head() const {
+  if (gridFormat_) return std::string();
   const bool kml = format_ == PlanFormat::kKml;
   switch (kind_) {
     case kova::PlanKind::kSites:
@@ -86,6 +90,14 @@ std::string PlanWriter::point(const kova::PlanPoint &point) {
     begin_ = point.index;
   }
   const bool kml = format_ == PlanFormat::kKml;
+  if (kind_ == kova::PlanKind::kRegion && gridFormat_) {
+    gridFigures_.push_back(point.figures);
+    if (request_.map) {
+      values_.push_back(kova::heatFigureValue(point.figures, kova::planMapFigure(request_)));
+      reached_.push_back(point.figures.passes > 0);
+    }
+    return std::string();
+  }
   if (kind_ == kova::PlanKind::kRegion) {
     // The values are kept only for what colours every cell against the whole run: the
     // region's KML and its heat map.
@@ -116,6 +128,7 @@ std::string PlanWriter::point(const kova::PlanPoint &point) {
 }
 
 std::string PlanWriter::tail() const {
+  if (gridFormat_) return std::string();
   const bool kml = format_ == PlanFormat::kKml;
   switch (kind_) {
     case kova::PlanKind::kSites:
@@ -127,6 +140,10 @@ std::string PlanWriter::tail() const {
     default:
       return std::string();
   }
+}
+
+FigureGrid PlanWriter::figureGrid() const {
+  return regionFigureGrid(request_, region_.grid, gridFigures_);
 }
 
 std::vector<HeatCell> PlanWriter::heatCells() const {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kova_gis.h"
 #include "maps.h"
 #include "plan.h"
 
@@ -185,6 +186,12 @@ std::string cellOutputChunk(const RegionRun &run, const GridCell &cell,
                             const RevisitFigures &figures, bool first);
 std::string regionOutputTail(const RegionRun &run);
 
+// A region run's figures as a grid of layers for the GeoTIFF and NetCDF writers (gis/):
+// figures[i] is cell i's (the grid's order), grid.cells() of them. See regionFigureGrid.cpp
+// for the layers, their units and the metadata.
+FigureGrid regionFigureGrid(const PlanRequest &request, const RegionGrid &grid,
+                            const std::vector<RevisitFigures> &figures);
+
 // ---- Any run ---------------------------------------------------------------------------------
 
 // A run's output in its request's format, in pieces (PlanWriter.cpp): head() before the
@@ -199,6 +206,10 @@ class PlanWriter {
   std::string point(const PlanPoint &point);
   std::string tail() const;
   std::vector<HeatCell> heatCells() const;
+  // GeoTIFF and NetCDF (nothing is written in pieces for them): the cells' figures so far,
+  // in order, and the grid of them (regionFigureGrid) once every cell has come.
+  const std::vector<RevisitFigures> &gridFigures() const { return gridFigures_; }
+  FigureGrid figureGrid() const;
 
  private:
   std::string kmlName() const;
@@ -213,6 +224,8 @@ class PlanWriter {
   std::int64_t begin_ = 0;
   std::vector<double> values_;
   std::vector<bool> reached_;  // beside values_: whether any pass reached the cell
+  bool gridFormat_ = false;    // geotiff, netcdf
+  std::vector<RevisitFigures> gridFigures_;
 };
 
 // The whole output of a run held in memory (runPlan without a consumer): PlanWriter's head,

@@ -29,6 +29,8 @@ std::string pointOutput(const kova::Search::Model &model, const kova::PlanReques
     case PlanFormat::kKml:
       return pointKml(request, point, model);
     case PlanFormat::kGeojson:  // a region's cells only (PlanWriter)
+    case PlanFormat::kGeotiff:  // a region's grid only, to a file
+    case PlanFormat::kNetcdf:
       break;
   }
   return std::string();

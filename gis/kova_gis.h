@@ -99,12 +99,16 @@ GridEdges figureGridEdges(const FigureGrid &grid);
 // The grid as a GeoTIFF at path (written atomically; "-" refused): one Float64 band per
 // layer, EPSG:4326, north-up, NaN as no-data. See writeGeoTiff.cpp for the layout.
 GisStatus writeGeoTiff(const FigureGrid &grid, const std::string &path);
+// The same GeoTIFF as bytes in memory (a server's answer).
+GisStatus geoTiffBytes(const FigureGrid &grid, std::string *bytes);
 #endif
 
 #if KOVA_HAVE_NETCDF
 // The grid as a CF-1.8 NetCDF file at path (written atomically; "-" refused): dims lat, lon
 // with coordinate and bounds variables, one double variable per layer, NaN as _FillValue.
 GisStatus writeNetcdf(const FigureGrid &grid, const std::string &path);
+// The same NetCDF file as bytes in memory (a server's answer).
+GisStatus netcdfBytes(const FigureGrid &grid, std::string *bytes);
 #endif
 
 // ---- PNG -----------------------------------------------------------------------------------

@@ -170,8 +170,9 @@ bool readRegion(const std::string &text, RegionBounds *region, std::string *erro
 }
 
 bool readFormat(const std::string &text, PlanFormat *format) {
-  for (PlanFormat f : {PlanFormat::kText, PlanFormat::kCsv, PlanFormat::kJson, PlanFormat::kIcs,
-                       PlanFormat::kKml, PlanFormat::kGeojson}) {
+  for (PlanFormat f :
+       {PlanFormat::kText, PlanFormat::kCsv, PlanFormat::kJson, PlanFormat::kIcs, PlanFormat::kKml,
+        PlanFormat::kGeojson, PlanFormat::kGeotiff, PlanFormat::kNetcdf}) {
     if (text == formatName(f)) {
       *format = f;
       return true;

@@ -1,7 +1,8 @@
 // kova::formatName: the name of an output format, as the command line's --format takes it.
 //
 // Given:    format  a PlanFormat
-// Returned: (function) "text", "csv", "json", "ics", "kml" or "geojson"
+// Returned: (function) "text", "csv", "json", "ics", "kml", "geojson", "geotiff" or
+//                     "netcdf"
 // Calls:    nothing.
 #include "plan.h"
 
@@ -21,6 +22,10 @@ const char *formatName(PlanFormat format) {
       return "kml";
     case PlanFormat::kGeojson:
       return "geojson";
+    case PlanFormat::kGeotiff:
+      return "geotiff";
+    case PlanFormat::kNetcdf:
+      return "netcdf";
   }
   return "text";
 }

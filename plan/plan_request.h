@@ -32,12 +32,22 @@ enum class PlanKind { kPoint, kBand, kSites, kRegion };
 
 // The output the run is written as (formats/). The run itself depends on it only where a
 // format needs something the others do not (the text format's reports, KML's passes).
-enum class PlanFormat { kText, kCsv, kJson, kIcs, kKml, kGeojson };
+enum class PlanFormat {
+  kText,
+  kCsv,
+  kJson,
+  kIcs,
+  kKml,
+  kGeojson,
+  // A region's figures as a raster / gridded file (gis/): only to a named file.
+  kGeotiff,
+  kNetcdf,
+};
 
 // The revisit figure a region's heat map and KML colour the cells by.
 enum class MapFigure { kPasses, kDayPasses, kMaxGapH, kMeanGapH };
 
-// "text", "csv", "json", "ics", "kml", "geojson".
+// "text", "csv", "json", "ics", "kml", "geojson", "geotiff", "netcdf".
 const char *formatName(PlanFormat format);
 // "passes", "day_passes", "max_gap_h", "mean_gap_h".
 const char *mapFigureName(MapFigure figure);

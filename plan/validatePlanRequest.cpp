@@ -128,6 +128,15 @@ std::string kindFault(const PlanRequest &r) {
   if (r.format == PlanFormat::kGeojson && !region) {
     return "--format geojson needs --region (it writes the grid's cells)";
   }
+  // GeoTIFF and NetCDF: the whole grid of a region, as one raster.
+  if ((r.format == PlanFormat::kGeotiff || r.format == PlanFormat::kNetcdf) && !region) {
+    return std::string("--format ") + formatName(*r.format) +
+           " needs --region (it writes the grid's figures)";
+  }
+  if ((r.format == PlanFormat::kGeotiff || r.format == PlanFormat::kNetcdf) && r.shard) {
+    return std::string("--format ") + formatName(*r.format) +
+           " cannot be used with --shard (it writes the whole grid as one file)";
+  }
   if (region && !r.cellDeg) return "--region needs --cell DEG, the size of the grid's cells";
   return "";
 }

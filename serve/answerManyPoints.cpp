@@ -8,12 +8,15 @@
 //           params   the request's query parameters, in their order
 //           body     kSites: the sites CSV, as a --sites file holds it
 // Returned: 200 with the bytes overflights writes for the same run (for kMap the heat map it
-//           writes to --map), their Content-Type and, for csv, ics and kml, a file name;
+//           writes to --map), their Content-Type and, for csv, ics, kml, geotiff (image/tiff,
+//           .tif) and netcdf (application/x-netcdf, .nc), a file name;
 //           400 with the command line's message for bad parameters or a bad site list
 //           ("--sites (the request body): line L, ..."); 422 above --max-days, --max-sites
-//           or --max-cells, and with the run's message when it fails.
+//           or --max-cells, and with the run's message when it fails; 501 for geotiff or
+//           netcdf when this build has no GDAL or netCDF (gisFormatAvailable's reason).
 // Notes:    Parameters: kCoverage region, cell, start, stop, radius, format (json when
-//           absent: json, geojson, csv or kml), figure (--map-figure); kSites start, stop,
+//           absent: json, geojson, csv, kml, geotiff
+//           or netcdf: the grid's file made in memory, geoTiffBytes, netcdfBytes), figure (--map-figure); kSites start, stop,
 //           radius, stats (a flag), format (json when absent), tz; kMap region, cell, start,
 //           stop, radius, figure. Each is the option of the command line of that name, read
 //           and validated by the planning library (readApiOptions). The list of kSites is
@@ -26,7 +29,8 @@
 //           run's messages (the notices, the count of points beyond the swath's reach) are
 //           the command line's standard error and are not part of the answer.
 // Calls:    readApiOptions, kova::parseSitesCsv, kova::makeRegionGrid, kova::runPlan,
-//           kova::PlanWriter, regionHeatMap, failedAnswer, labelAnswer.
+//           kova::PlanWriter, regionHeatMap, failedAnswer, labelAnswer,
+//           kova::gisFormatAvailable, kova::geoTiffBytes, kova::netcdfBytes.
 #include <chrono>
 
 #include "serve.h"
@@ -62,6 +66,27 @@ QueryAnswer failure(int status, const std::string &message) {
   return reply;
 }
 
+bool gridFormat(kova::PlanFormat format) {
+  return format == kova::PlanFormat::kGeotiff || format == kova::PlanFormat::kNetcdf;
+}
+
+// The region's figures as GeoTIFF or NetCDF bytes; false with *error.
+bool gridFileBytes(const kova::FigureGrid &grid, kova::PlanFormat format, std::string *bytes,
+                   std::string *error) {
+  kova::GisStatus made{kova::GisCode::kLibraryFailed, ""};
+#if KOVA_HAVE_GEOTIFF
+  if (format == kova::PlanFormat::kGeotiff) made = kova::geoTiffBytes(grid, bytes);
+#endif
+#if KOVA_HAVE_NETCDF
+  if (format == kova::PlanFormat::kNetcdf) made = kova::netcdfBytes(grid, bytes);
+#endif
+  (void)grid;
+  (void)bytes;
+  (void)format;
+  *error = made.message;
+  return made.ok();
+}
+
 }  // namespace
 
 QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
@@ -91,6 +116,13 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
     return failure(status, error);
   }
   request.threads = 1;
+  const kova::PlanFormat asked = kova::planFormat(request);
+  std::string unavailable;
+  if (gridFormat(asked) &&
+      !kova::gisFormatAvailable(asked == kova::PlanFormat::kGeotiff ? "geotiff" : "netcdf",
+                                &unavailable)) {
+    return failure(501, unavailable);
+  }
 
   if (route == QueryRoute::kSites) {
     std::vector<kova::Site> sites;
@@ -129,7 +161,8 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   QueryAnswer reply;
   reply.status = 200;
   if (route != QueryRoute::kMap) labelAnswer(format, stem, &reply);
-  const bool streaming = stream != nullptr && route != QueryRoute::kMap;
+  // A grid file (GeoTIFF, NetCDF) is made whole at the end: it is not streamed.
+  const bool streaming = stream != nullptr && route != QueryRoute::kMap && !gridFormat(format);
   bool started = false;
   bool taken = true;  // the stream takes more
   // Streamed, the bytes wait in reply.body until a piece is full; the head goes out with
@@ -170,6 +203,11 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
     reply.body.clear();
     return reply;
   }
+  if (gridFormat(format) && route == QueryRoute::kCoverage &&
+      !gridFileBytes(writer.figureGrid(), format, &reply.body, &error)) {
+    return failure(500, error);
+  }
+
   reply.status = 200;
   reply.warnings = result.warnings;
   reply.conditions = result.conditions;

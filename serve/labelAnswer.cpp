@@ -29,6 +29,14 @@ void labelAnswer(kova::PlanFormat format, const std::string &stem, QueryAnswer *
       answer->contentType = "text/calendar; charset=utf-8";
       answer->filename = stem + ".ics";
       break;
+    case kova::PlanFormat::kGeotiff:
+      answer->contentType = "image/tiff";
+      answer->filename = stem + ".tif";
+      break;
+    case kova::PlanFormat::kNetcdf:
+      answer->contentType = "application/x-netcdf";
+      answer->filename = stem + ".nc";
+      break;
     case kova::PlanFormat::kKml:
       answer->contentType = "application/vnd.google-earth.kml+xml";
       answer->filename = stem + ".kml";

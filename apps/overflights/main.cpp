@@ -166,7 +166,8 @@ void readSites(const OverflightsArgs &args, kova::PlanRequest *request) {
 // Where the run reads and writes, absolute.
 struct RunPaths {
   fs::path dataDir;
-  fs::path mapPath;  // empty: no map
+  fs::path mapPath;     // empty: no map
+  fs::path outputPath;  // --output (geotiff, netcdf); empty: standard output
   kova::DataPaths search;
 };
 
@@ -182,6 +183,7 @@ RunPaths runPaths(const OverflightsArgs &args) {
     paths.mapPath =
         args.mapFile == "-" ? fs::path(args.mapFile) : absoluteFrom(startDir, args.mapFile);
   }
+  if (!args.outputFile.empty()) paths.outputPath = absoluteFrom(startDir, args.outputFile);
   const char *ndc = std::getenv("NDCFILES");
   const fs::path leapDir =
       (ndc == nullptr || *ndc == '\0') ? paths.dataDir : absoluteFrom(startDir, ndc);
@@ -224,6 +226,20 @@ void checkMapTarget(const OverflightsArgs &args, const RunPaths &paths) {
   if (!clash.empty()) {
     failRun("cannot write the map '" + paths.mapPath.string() + "': it is the input file '" +
             clash + "'; name another file");
+  }
+}
+
+// --output may not be one of the run's inputs either.
+void checkOutputTarget(const RunPaths &paths) {
+  if (paths.outputPath.empty()) return;
+  std::vector<std::string> inputs = {
+      (paths.dataDir / "long.dat").string(), (paths.dataDir / "pred_fit.dat").string(),
+      (paths.dataDir / "spa_model_params.dat").string(), paths.search.leapSecondFile};
+  if (!paths.mapPath.empty()) inputs.push_back(paths.mapPath.string());
+  const std::string clash = inputAtOutput(paths.outputPath.string(), inputs);
+  if (!clash.empty()) {
+    failRun("cannot write '" + paths.outputPath.string() + "': it is the file '" + clash +
+            "'; name another file");
   }
 }
 
@@ -292,12 +308,13 @@ int main(int argc, char **argv) {
   const RunPaths paths = runPaths(args);
   checkDataDir(paths.dataDir);
   checkMapTarget(args, paths);
+  checkOutputTarget(paths);
   const std::shared_ptr<const kova::Search> search = kova::Search::open(paths.search);
   if (!request.sites && !request.region) return writePointRun(request, *search, paths);
 
   kova::MapLand land;
   if (request.region && !paths.mapPath.empty()) land = readMapLand(paths.dataDir);
-  const int status =
-      writeManyPoints(request, *search, paths.mapPath.string(), &land, stdout, stderr);
+  const int status = writeManyPoints(request, *search, paths.mapPath.string(), &land, stdout,
+                                     stderr, paths.outputPath.string());
   return flushedOutput(status);
 }

@@ -27,9 +27,10 @@
 // does not hold).
 struct OverflightsArgs {
   kova::PlanRequest request;
-  std::string dataDir;    // --data DIR as given; empty: the default lookup
-  std::string mapFile;    // --map FILE as given; empty: no map
-  std::string sitesFile;  // --sites FILE as given; empty: no sites run
+  std::string dataDir;     // --data DIR as given; empty: the default lookup
+  std::string mapFile;     // --map FILE as given; empty: no map
+  std::string sitesFile;   // --sites FILE as given; empty: no sites run
+  std::string outputFile;  // --output FILE as given (geotiff, netcdf); empty: standard output
 };
 
 enum class ArgsOutcome { kRun, kHelp, kVersion, kBadUsage };
@@ -76,8 +77,9 @@ class ProgressMeter {
 // A sites run or a region run of the request on the search, written to out as it is
 // searched, with its messages on err; a region run with mapPath also writes its heat map
 // there (with land, when not null). Returns 0, or 1 after a message on err.
+// outputPath: --output (a region's GeoTIFF or NetCDF file; empty: out).
 int writeManyPoints(const kova::PlanRequest &request, const kova::Search &search,
                     const std::string &mapPath, const kova::MapLand *land, std::FILE *out,
-                    std::FILE *err);
+                    std::FILE *err, const std::string &outputPath = std::string());
 
 #endif  // KOVA_APPS_OVERFLIGHTS_H

@@ -40,7 +40,11 @@
 //           the same for every front end; here are only the argument vector's own rules
 //           (-h, an argument that is not an option, a value in the next argument) and the
 //           files' names, which the request does not hold.
-// Calls:    kova::PlanOptionReader, kova::validatePlanRequest.
+//           --output FILE (the command line's own): where --format geotiff or netcdf of a
+//           region is written; those two need it, refuse "-", and are refused when the
+//           build has no GDAL or netCDF (kova::gisFormatAvailable's reason); --output with
+//           any other format is refused.
+// Calls:    kova::PlanOptionReader, kova::validatePlanRequest, kova::gisFormatAvailable.
 #include "overflights.h"
 
 namespace {
@@ -62,7 +66,8 @@ Argument splitArgument(int argc, char **argv, int *next) {
   if (equals != std::string::npos) {
     split.hasValue = true;
     split.value = arg.substr(equals + 1);
-  } else if (kova::PlanOptionReader::kindOf(split.name) == kova::PlanOptionKind::kValue &&
+  } else if ((split.name == "output" ||
+              kova::PlanOptionReader::kindOf(split.name) == kova::PlanOptionKind::kValue) &&
              *next < argc) {
     split.hasValue = true;
     split.value = argv[(*next)++];
@@ -75,6 +80,49 @@ void keepFileName(const Argument &arg, OverflightsArgs *args) {
   if (arg.name == "data") args->dataDir = arg.value;
   if (arg.name == "map") args->mapFile = arg.value;
   if (arg.name == "sites") args->sitesFile = arg.value;
+}
+
+// --output FILE: the command line's own option (the request holds no file names); false
+// with *error on a fault.
+bool readOutput(const Argument &arg, OverflightsArgs *args, std::string *error) {
+  if (!arg.hasValue) {
+    *error = "option '--output' needs a value";
+  } else if (!args->outputFile.empty()) {
+    *error = "option '--output' given more than once";
+  } else if (arg.value.empty()) {
+    *error = "--output: the file name is empty";
+  } else {
+    args->outputFile = arg.value;
+    return true;
+  }
+  return false;
+}
+
+// The output file and the formats that need one (after the request's own checks).
+std::string outputFault(const OverflightsArgs &args) {
+  const kova::PlanFormat format = kova::planFormat(args.request);
+  const bool gridFormat =
+      format == kova::PlanFormat::kGeotiff || format == kova::PlanFormat::kNetcdf;
+  const std::string name = kova::formatName(format);
+  if (!gridFormat) {
+    if (args.outputFile.empty()) return "";
+    return "--output needs --format geotiff or --format netcdf with --region (the other "
+           "formats are written on standard output)";
+  }
+  std::string why;
+  if (!kova::gisFormatAvailable(format == kova::PlanFormat::kGeotiff ? "geotiff" : "netcdf",
+                                &why)) {
+    return why;
+  }
+  if (args.outputFile.empty()) {
+    return "--format " + name +
+           " needs --output FILE (it is written to a file, not to standard "
+           "output)";
+  }
+  if (args.outputFile == "-") {
+    return "--output -: --format " + name + " cannot be written to standard output; name a file";
+  }
+  return "";
 }
 
 }  // namespace
@@ -100,11 +148,16 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, OverflightsArgs *args, s
     const Argument split = splitArgument(argc, argv, &i);
     if (!split.hasValue && split.name == "help") return ArgsOutcome::kHelp;
     if (!split.hasValue && split.name == "version") return ArgsOutcome::kVersion;
+    if (split.name == "output") {
+      if (!readOutput(split, args, error)) return ArgsOutcome::kBadUsage;
+      continue;
+    }
     if (!reader.read(split.name, split.hasValue ? &split.value : nullptr, error)) {
       return ArgsOutcome::kBadUsage;
     }
     keepFileName(split, args);
   }
   *error = kova::validatePlanRequest(args->request);
+  if (error->empty()) *error = outputFault(*args);
   return error->empty() ? ArgsOutcome::kRun : ArgsOutcome::kBadUsage;
 }

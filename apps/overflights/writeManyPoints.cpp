@@ -29,17 +29,41 @@
 //           (kmlRegionDocument), so its document is written once every cell is searched. With
 //           --map a region run also writes the heat map of --map-figure (svgHeatMap) to the
 //           file, after the output.
+//           geotiff, netcdf: nothing on out; once every cell is searched the grid of their
+//           figures (PlanWriter::figureGrid) is written to outputPath (writeGeoTiff,
+//           writeNetcdf, atomically).
 //           A progress bar is drawn on err when err is a terminal and the run lasts more
 //           than a second (ProgressMeter).
-// Calls:    kova::runPlan, ProgressMeter, PlanWriter, regionHeatMap, writeFileAtomically.
+// Calls:    kova::runPlan, ProgressMeter, PlanWriter, regionHeatMap, writeFileAtomically,
+//           kova::writeGeoTiff, kova::writeNetcdf.
 #include <unistd.h>
 
 #include "atomic_file.h"
 #include "overflights.h"
 
+namespace {
+
+// The region's figures as --format geotiff or netcdf, at path.
+kova::GisStatus writeGridFile(const kova::FigureGrid &grid, kova::PlanFormat format,
+                              const std::string &path) {
+  std::string why;
+#if KOVA_HAVE_GEOTIFF
+  if (format == kova::PlanFormat::kGeotiff) return kova::writeGeoTiff(grid, path);
+#endif
+#if KOVA_HAVE_NETCDF
+  if (format == kova::PlanFormat::kNetcdf) return kova::writeNetcdf(grid, path);
+#endif
+  (void)grid;  // a build without GDAL or netCDF: the format was refused before the run
+  (void)path;
+  kova::gisFormatAvailable(format == kova::PlanFormat::kGeotiff ? "geotiff" : "netcdf", &why);
+  return kova::GisStatus{kova::GisCode::kLibraryFailed, why};
+}
+
+}  // namespace
+
 int writeManyPoints(const kova::PlanRequest &request, const kova::Search &search,
                     const std::string &mapPath, const kova::MapLand *land, std::FILE *out,
-                    std::FILE *err) {
+                    std::FILE *err, const std::string &outputPath) {
   const bool text = kova::planFormat(request) == kova::PlanFormat::kText;
   const std::string dtstamp =
       kova::planFormat(request) == kova::PlanFormat::kIcs ? calendarTimestamp() : std::string();
@@ -97,6 +121,16 @@ int writeManyPoints(const kova::PlanRequest &request, const kova::Search &search
   }
   if (!result.conditions.empty()) {
     std::fprintf(err, "overflights: conditions: %s\n", result.conditions.c_str());
+  }
+  const kova::PlanFormat format = kova::planFormat(request);
+  if (format == kova::PlanFormat::kGeotiff || format == kova::PlanFormat::kNetcdf) {
+    const kova::GisStatus written = writeGridFile(writer.figureGrid(), format, outputPath);
+    if (!written.ok()) {
+      std::fflush(out);
+      std::fprintf(err, "overflights: cannot write '%s': %s\n", outputPath.c_str(),
+                   written.message.c_str());
+      return 1;
+    }
   }
   if (request.region && !mapPath.empty()) {
     std::string writeError;

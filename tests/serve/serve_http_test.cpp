@@ -3,6 +3,7 @@
 // the same queries.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +23,7 @@
 
 #include "http_client.h"
 #include "http_layer.h"
+#include "kova_gis_config.h"
 #include "kova_test_support.h"
 #include "serve.h"
 
@@ -492,6 +494,33 @@ TEST_F(ServeHttp, ManyPointAnswersAreTheCommandLinesByteForByte) {
   EXPECT_EQ(map->status, 200) << map->body;
   EXPECT_EQ(map->get_header_value("Content-Type"), "image/svg+xml");
   EXPECT_EQ(map->body, readFile(dir / "heat.svg"));
+
+  // The region's GeoTIFF and NetCDF: the --output file of the same run, made in memory.
+  const struct {
+    const char *format;
+    const char *file;
+    const char *contentType;
+    bool built;
+  } grids[] = {{"geotiff", "grid.tif", "image/tiff", KOVA_HAVE_GEOTIFF == 1},
+               {"netcdf", "grid.nc", "application/x-netcdf", KOVA_HAVE_NETCDF == 1}};
+  for (const auto &g : grids) {
+    SCOPED_TRACE(g.format);
+    const auto res = client->Get("/api/coverage?" + kRegion + "&format=" + g.format);
+    ASSERT_TRUE(res);
+    if (!g.built) {
+      EXPECT_EQ(res->status, 501) << res->body;
+      continue;
+    }
+    const ProgramRun file =
+        cli(with(kRegionArgs, {"--format", g.format, "--output", (dir / g.file).string()}));
+    ASSERT_EQ(file.exitStatus, 0) << file.err;
+    EXPECT_EQ(res->status, 200) << res->body;
+    EXPECT_EQ(res->get_header_value("Content-Type"), g.contentType);
+    EXPECT_EQ(res->get_header_value("Content-Disposition"),
+              std::string("attachment; filename=\"kova-coverage-2011-11-14-2011-11-30.") +
+                  (g.file + 5) + "\"");
+    EXPECT_EQ(res->body, readFile(dir / g.file));
+  }
 }
 
 TEST_F(ServeHttp, BadManyPointQueriesAnswerTheirMessages) {
