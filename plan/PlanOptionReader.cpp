@@ -5,7 +5,7 @@
 //                               for a flag); in the order the user gave them
 //           given(name)         an option's name
 // Returned: kindOf: kValue for start, stop, lat, lon, radius, data, format, map, map-figure,
-//           tz, sites, region, cell, threads, shard; kFlag for band, stats, help, version;
+//           tz, sites, region, cell, threads, shard, area, curve; kFlag for band, stats, help, version;
 //           kUnknown for any other name.
 //           read: true with the value in the request; false with *error (one line, no
 //           newline, without the program's name) on the first fault; given: whether an
@@ -22,7 +22,8 @@
 //           1 .. kMaxThreads; --shard that is not K/N with 1 <= K <= N <= kMaxShards.
 //           The files' options keep no name in the request (no paths in the library): data
 //           is only checked, map sets request.map, sites makes request.sites given (empty;
-//           the caller fills it from the file). help and version are not part of a run:
+//           the caller fills it from the file), area makes request.area given (null; the
+//           caller reads the file), curve sets request.curve. help and version are not part of a run:
 //           "--help and --version are not a search" (the command line answers them before
 //           they are read here). Combinations and missing options are validatePlanRequest's.
 // Calls:    parseIsoDate, parseStrictReal, shortestReal.
@@ -46,7 +47,8 @@ const OptionSpec kOptions[] = {
     {"start", true},  {"stop", true},  {"lat", true},      {"lon", true},   {"radius", true},
     {"band", false},  {"data", true},  {"format", true},   {"map", true},   {"map-figure", true},
     {"tz", true},     {"help", false}, {"version", false}, {"sites", true}, {"stats", false},
-    {"region", true}, {"cell", true},  {"threads", true},  {"shard", true},
+    {"region", true}, {"cell", true},  {"threads", true},  {"shard", true}, {"area", true},
+    {"curve", true},
 };
 
 bool readDate(const std::string &name, const std::string &value,
@@ -243,6 +245,18 @@ bool PlanOptionReader::read(const std::string &name, const std::string *value, s
       return false;
     }
     if (!r.sites) r.sites.emplace();
+    return true;
+  }
+  if (name == "area" || name == "curve") {
+    if (text.empty()) {
+      *error = "--" + name + ": the file name is empty";
+      return false;
+    }
+    if (name == "curve") {
+      r.curve = true;
+    } else if (!r.area) {
+      r.area.emplace();
+    }
     return true;
   }
   if (name == "region") {

@@ -17,6 +17,7 @@
 #include <date/date.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +26,12 @@
 
 namespace kova {
 
+struct Area;  // an area of interest (kova_area.h)
+
 // What is searched: one point, the band round a point's longitude, each site of a list as a
-// point, or each cell of a region's grid as a point.
-enum class PlanKind { kPoint, kBand, kSites, kRegion };
+// point, each cell of a region's grid as a point, or each cell of an area (kova_area) whose
+// centre lies inside it as a point.
+enum class PlanKind { kPoint, kBand, kSites, kRegion, kArea };
 
 // The output the run is written as (formats/). The run itself depends on it only where a
 // format needs something the others do not (the text format's reports, KML's passes).
@@ -83,9 +87,15 @@ struct PlanRequest {
   std::optional<std::string> timeZone;  // an IANA zone: the passes gain their local time
   std::optional<Shard> shard;           // only part of a sites or region run
   int threads = 0;                      // threads of a many-point run; 0: every core usable
+  // An area run (with cellDeg): the area's polygons (parseAreaGeoJson). Given (even null)
+  // when the run is over an area: the command line marks it when it reads --area and fills
+  // it once the file is read.
+  std::optional<std::shared_ptr<const Area>> area;
+  bool curve = false;  // an area run's curve is written (--curve FILE)
 };
 
-// The kind of run the request asks for (sites, then region, then band, else point).
+// The kind of run the request asks for (sites, then region, then area, then band, else
+// point).
 PlanKind planKind(const PlanRequest &request);
 // The format the run is written as: the one given, else csv for the figures (a region, or
 // stats), else text.
@@ -108,7 +118,8 @@ enum class PlanOptionKind { kUnknown, kFlag, kValue };
 // Options: start, stop (YYYY-MM-DD), lat, lon, radius, band (flag), format, map-figure,
 // tz, stats (flag), region (S,W,N,E), cell, threads, shard (K/N); and the files of the
 // command line, whose names the request does not keep: data (nothing in the request), map
-// (request.map), sites (request.sites given, empty until the caller reads the file).
+// (request.map), sites (request.sites given, empty until the caller reads the file), area
+// (request.area given, null until the caller reads the file), curve (request.curve).
 class PlanOptionReader {
  public:
   explicit PlanOptionReader(PlanRequest *request) : request_(request) {}

@@ -5,6 +5,7 @@
 #define KOVA_PLAN_RESULT_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "plan_request.h"
 
 namespace kova {
+
+struct AreaRun;  // an area run's cells and figures (plan_area.h)
 
 // One pass: the search's value, and the texts the machine formats print, rounded to the
 // second.
@@ -61,6 +64,7 @@ struct PlanPoint {
   std::vector<PassRecord> passes;  // the passes with their texts (not with figures only)
   bool hasFigures = false;         // sites and region runs: the revisit figures
   RevisitFigures figures;
+  std::vector<kova::Crossing> crossings;  // an area run's cell: the crossings found
 };
 
 struct PlanResult {
@@ -87,7 +91,8 @@ struct PlanResult {
   // many-point run (how many of its points lie beyond the swath's reach).
   std::vector<std::string> warnings;
   std::vector<std::string> notices;
-  std::int64_t beyondReach = 0;  // many-point runs: the points beyond the reach
+  std::int64_t beyondReach = 0;         // many-point runs: the points beyond the reach
+  std::shared_ptr<const AreaRun> area;  // an area run: its cells and figures (else null)
   bool ok() const { return failure == kova::Failure::kNone; }
 };
 

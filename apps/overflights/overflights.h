@@ -30,6 +30,8 @@ struct OverflightsArgs {
   std::string dataDir;    // --data DIR as given; empty: the default lookup
   std::string mapFile;    // --map FILE as given; empty: no map
   std::string sitesFile;  // --sites FILE as given; empty: no sites run
+  std::string areaFile;   // --area FILE as given; empty: no area run
+  std::string curveFile;  // --curve FILE as given; empty: no curve
 };
 
 enum class ArgsOutcome { kRun, kHelp, kVersion, kBadUsage };
