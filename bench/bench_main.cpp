@@ -156,6 +156,12 @@ int main(int argc, char **argv) {
   met &= reporter.printFraction("(b) 1-degree cell, 1 thread / locatePasses",
                                 "ManyPoints/grid1/threads1", "FullMission/locatePasses/30.5,-80.5",
                                 64800.0, 2000.0, &measured);
+  // The planning library's engine against the direct path it replaced, on one thread: no
+  // slower (a tenth for the noise of single runs).
+  met &= reporter.printRatio("runPlan / direct, 200 sites", "Plan/sites200/runPlan",
+                             "Plan/sites200/direct", 1.1, &measured);
+  met &= reporter.printRatio("runPlan / direct, 1-degree grid", "Plan/grid1/runPlan",
+                             "Plan/grid1/direct", 1.1, &measured);
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;

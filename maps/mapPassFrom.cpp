@@ -1,6 +1,6 @@
 // mapPassFrom: one pass of the search as the maps and the KML draw it.
 //
-// Given:    pass  a pass of runOverflightSearch (its record and the full-precision fields)
+// Given:    pass  a pass of a run (kova::runPlan: its record and the full-precision fields)
 // Returned: the pass's orbit, range, segment, direction, crossing instant (UTC text and
 //           TaiSeconds), local mean solar time, the report's UT text and the orbit's
 //           maximum-latitude longitude.

@@ -7,13 +7,13 @@
 //                      orbit order
 //           scratch    a buffer to reuse from call to call (may be null)
 // Returned: *figures   exactly revisitFigures' figures for the same passes with their texts
-//                      (sitePassRecord)
+//                      (passRecord)
 //           (function) true; false when the table cannot convert an instant
 // Notes:    revisitFigures reads the local mean solar time from the pass's text: the UTC
 //           clock of kova::localMeanSolarTai of the crossing, plus half a second, cut to the
 //           second. Here the same instant's clock is judged by UtcClock, which gives the
 //           text's answer without writing the text of every pass; the first and last
-//           crossings' texts are written as sitePassRecord writes them, and the gaps are
+//           crossings' texts are written as passRecord writes them, and the gaps are
 //           gapFigures' of the same instants.
 //           Calls: kova::localMeanSolarTai, UtcClock, isoUtcFromTai, gapFigures.
 #include <cmath>

@@ -20,7 +20,7 @@
 //       bytes of table, a sites file the caller wrote) read as the command line reads them;
 //       ValueError with its message.
 //   many_points(options, table, data_dir, leap_file) -> (status, out, err): that run as
-//       overflights runs it (runManyPoints, on the cached Search), its standard output and
+//       overflights runs it (kova::runPlan and kova::PlanWriter, on the cached Search), its standard output and
 //       standard error as bytes; the caller asks for --format csv and reads it.
 //   tai_to_utc(leap_file, seconds) -> (texts, statuses): float64 array of any shape to
 //       form A texts ('<U27', '' where the conversion failed) and int32 statuses.

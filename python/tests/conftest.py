@@ -1,5 +1,5 @@
 # Shared helpers of the kova module's tests: the command line to compare with, and the data
-# sets (the build's shipped data, the planner's small fixtures).
+# sets (the build's shipped data, the command line's small fixtures).
 #
 # ctest sets KOVA_OVERFLIGHTS (the program), KOVA_DATA_BUILD_DIR (the build's data),
 # KOVA_SOURCE_DIR, KOVA_BINARY_DIR, KOVA_CMAKE_COMMAND, KOVA_PYTHON_INSTALL_DIR, KOVA_CONFIG and
@@ -69,7 +69,7 @@ def data_set(tmp_path):
             return SHIPPED
         directory = tmp_path / f"data-{name}"
         directory.mkdir()
-        fixtures = os.path.join(SOURCE_DIR, "tests", "planner", "fixtures", name)
+        fixtures = os.path.join(SOURCE_DIR, "tests", "apps", "fixtures", name)
         if name == "faulty_params":
             for f in ("long.dat", "pred_fit.dat", "leapsec.dat"):
                 shutil.copy(os.path.join(SHIPPED, f), directory / f)

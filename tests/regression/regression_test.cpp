@@ -65,7 +65,7 @@ fs::path dataSet(const std::string &set) {
   if (fs::exists(dir)) return dir;
   fs::create_directories(dir);
   const fs::path cli = kSource / "tests/cli/fixtures";
-  const fs::path planner = kSource / "tests/planner/fixtures";
+  const fs::path planner = kSource / "tests/apps/fixtures";
   auto shippedExcept = [&](const char *missing) {
     for (const char *f : {"long.dat", "pred_fit.dat", "spa_model_params.dat", "leapsec.dat"}) {
       if (std::string(f) != missing) copyInto(dir, kShipped, f);

@@ -36,7 +36,7 @@ fs::path dataSet(const std::string &name) {
     shippedExcept("leapsec.dat");
   } else if (name == "faulty_params") {
     shippedExcept("spa_model_params.dat");
-    copyInto(dir, source / "tests/planner/fixtures/faulty_params", "spa_model_params.dat");
+    copyInto(dir, source / "tests/apps/fixtures/faulty_params", "spa_model_params.dat");
   } else if (name == "broken_long") {
     shippedExcept("long.dat");
     kovatest::writeFile(dir / "long.dat",

@@ -1,7 +1,7 @@
-// planner_test_support: see planner_test_support.h.
-#include "planner_test_support.h"
+// apps_test_support: see apps_test_support.h.
+#include "apps_test_support.h"
 
-namespace plannertest {
+namespace appstest {
 
 fs::path dataSet(const std::string &set) {
   const fs::path shipped = KOVA_DATA_BUILD_DIR;
@@ -25,32 +25,6 @@ fs::path dataSet(const std::string &set) {
   return dir;
 }
 
-namespace {
-// "2011-11-05" to {"2011", "11", "5"}: the finder reads integers.
-std::vector<std::string> dateParts(const std::string &date) {
-  return {date.substr(0, 4), std::to_string(std::stoi(date.substr(5, 2))),
-          std::to_string(std::stoi(date.substr(8, 2)))};
-}
-}  // namespace
-
-std::vector<std::string> finderArgs(const Query &q) {
-  std::vector<std::string> args = dateParts(q.start);
-  const std::vector<std::string> stop = dateParts(q.stop);
-  args.insert(args.end(), stop.begin(), stop.end());
-  args.insert(args.end(), {q.lat, q.lon, q.radius});
-  return args;
-}
-
-std::vector<std::string> overflightsArgs(const Query &q, const fs::path &data,
-                                         const std::vector<std::string> &more) {
-  std::vector<std::string> args = {"--start", q.start, "--stop", q.stop,     "--lat",
-                                   q.lat,     "--lon", q.lon,    "--radius", q.radius};
-  if (!data.empty()) args.insert(args.end(), {"--data", data.string()});
-  if (q.band) args.push_back("--band");
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
 std::string withoutRangeWarnings(const std::string &err) {
   const std::string warning = "overflights: warning: the range reaches past ";
   std::string kept;
@@ -69,4 +43,4 @@ ProgramRun finderRun(const Query &q, const fs::path &data) {
              {{"NDCFILES", data.string()}});
 }
 
-}  // namespace plannertest
+}  // namespace appstest

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "apps_test_support.h"
 #include "ics_checker.h"
-#include "planner_test_support.h"
 
 namespace {
 
-using namespace plannertest;
+using namespace appstest;
 
 const std::string kOverflights = KOVA_OVERFLIGHTS_EXE;
 
@@ -165,11 +165,11 @@ TEST(Overflights, CsvJsonAndMapReadBackAsTheFindersPasses) {
       ASSERT_EQ(planner.exitStatus, 0) << planner.err;
       writeFile(dir / "output", planner.out);
       const ProgramRun check = run(dir, python,
-                                   {KOVA_PLANNER_TEST_DIR "/parse_back.py", format, "output",
+                                   {KOVA_APPS_TEST_DIR "/parse_back.py", format, "output",
                                     "report.txt", (data / "leapsec.dat").string(), row.query.lon});
       EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
       // The fixtures' data directories hold no land files: their maps are drawn without.
-      std::vector<std::string> mapCheck = {KOVA_PLANNER_TEST_DIR "/parse_back.py", "svg", "map.svg",
+      std::vector<std::string> mapCheck = {KOVA_APPS_TEST_DIR "/parse_back.py", "svg", "map.svg",
                                            "report.txt"};
       if (std::string(row.data) != "shipped") mapCheck.push_back("--no-land");
       const ProgramRun map = run(dir, python, mapCheck);

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "apps_test_support.h"
 #include "bnd_swath.h"
 #include "overflights.h"
-#include "planner_test_support.h"
 
 namespace {
 
-using namespace plannertest;
+using namespace appstest;
 
 const std::string kOverflights = KOVA_OVERFLIGHTS_EXE;
 const std::string kPython = KOVA_PYTHON3;
@@ -91,7 +91,7 @@ TEST(OverflightsMaps, EachKindOfMapHoldsTheFindersPassesOverClippedLandWithClear
     EXPECT_EQ(err.find("map ["), std::string::npos) << "a progress bar off a terminal";
     const ProgramRun check =
         run(dir, kPython,
-            {KOVA_PLANNER_TEST_DIR "/parse_back.py", "svg", file + ".svg", file + ".report"});
+            {KOVA_APPS_TEST_DIR "/parse_back.py", "svg", file + ".svg", file + ".report"});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
     const std::string svg = readFile(dir / (file + ".svg"));
     const std::size_t at = svg.find("class=\"subtitle\"");
@@ -126,8 +126,8 @@ TEST(OverflightsMaps, KmlPlacemarksAreTheCsvPassesOfTheSameQuery) {
     ASSERT_EQ(csv.exitStatus, 0);
     writeFile(dir / "passes.kml", kml.out);
     writeFile(dir / "passes.csv", csv.out);
-    const ProgramRun check = run(
-        dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "kml", "passes.kml", "passes.csv"});
+    const ProgramRun check =
+        run(dir, kPython, {KOVA_APPS_TEST_DIR "/check_maps.py", "kml", "passes.kml", "passes.csv"});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
   }
 }
@@ -215,10 +215,10 @@ TEST(OverflightsMaps, HeatMapAndSiteAndCellKmlFromConstructedData) {
   if (kPython.empty()) GTEST_SKIP() << "python3 was not found at configure time";
   const fs::path &dir = samples().dir;
   const ProgramRun heat =
-      run(dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "heat", "heat.svg", "cells.txt"});
+      run(dir, kPython, {KOVA_APPS_TEST_DIR "/check_maps.py", "heat", "heat.svg", "cells.txt"});
   EXPECT_EQ(heat.exitStatus, 0) << heat.out << heat.err;
   const ProgramRun kml = run(
-      dir, kPython, {KOVA_PLANNER_TEST_DIR "/check_maps.py", "kmlparts", "parts.kml", "cells.txt"});
+      dir, kPython, {KOVA_APPS_TEST_DIR "/check_maps.py", "kmlparts", "parts.kml", "cells.txt"});
   EXPECT_EQ(kml.exitStatus, 0) << kml.out << kml.err;
   EXPECT_NE(readFile(dir / "parts.kml").find("<name>Cape &lt;test&gt; &amp; site</name>"),
             std::string::npos);
@@ -283,13 +283,13 @@ TEST(OverflightsMaps, RegionHeatMapAndKmlAreTheRegionCsvOfTheSameRun) {
          {readFile(dir / (file + ".err")), readFile(dir / (file + ".kml.err"))}) {
       EXPECT_EQ(err.find("land outlines"), std::string::npos) << err;
     }
-    const ProgramRun heat = run(dir, kPython,
-                                {KOVA_PLANNER_TEST_DIR "/check_maps.py", "heatrun", file + ".svg",
-                                 file + ".csv", c.figure});
+    const ProgramRun heat = run(
+        dir, kPython,
+        {KOVA_APPS_TEST_DIR "/check_maps.py", "heatrun", file + ".svg", file + ".csv", c.figure});
     EXPECT_EQ(heat.exitStatus, 0) << heat.out << heat.err;
-    const ProgramRun kml = run(dir, kPython,
-                               {KOVA_PLANNER_TEST_DIR "/check_maps.py", "regionkml", file + ".kml",
-                                file + ".csv", c.figure});
+    const ProgramRun kml = run(
+        dir, kPython,
+        {KOVA_APPS_TEST_DIR "/check_maps.py", "regionkml", file + ".kml", file + ".csv", c.figure});
     EXPECT_EQ(kml.exitStatus, 0) << kml.out << kml.err;
   }
   // The heat map's subtitle names the figure; Fiji's land lies in its frame.
@@ -327,7 +327,7 @@ TEST(OverflightsMaps, SitesKmlHoldsAFolderPerSiteWithTheCsvPasses) {
   writeFile(dir / "passes.csv", csv.out);
   const ProgramRun check = run(
       dir, kPython,
-      {KOVA_PLANNER_TEST_DIR "/check_maps.py", "siteskml", "sites.kml", "passes.csv", "sites.csv"});
+      {KOVA_APPS_TEST_DIR "/check_maps.py", "siteskml", "sites.kml", "passes.csv", "sites.csv"});
   EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
 }
 

@@ -2,15 +2,19 @@
 // antimeridian and round the poles, on constructed rings and the shipped outlines), label
 // placement, the scale bar, the colour scale and the heat map and KML renderers on
 // constructed data.
+// The ground-track model of the maps against the search's own findings.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "formats.h"
 #include "map_text.h"
-#include "overflights.h"
+#include "maps.h"
+#include "plan.h"
 
 // The libraries' names, as the tests use them.
 using namespace kova;  // NOLINT(build/namespaces)
@@ -20,6 +24,8 @@ using namespace kova;  // NOLINT(build/namespaces)
 #endif
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string writeTemp(const std::string &name, const std::string &text) {
   const std::string path = ::testing::TempDir() + name;
@@ -221,7 +227,7 @@ TEST(PlaceLabels, TakesTheFirstCandidateClearOfBoundsObstaclesAndEarlierLabels) 
   EXPECT_EQ(placeLabels(candidates, obstacles, bounds), (std::vector<int>{0, 1, 2, -1}));
 }
 
-TEST(MapFurniture, ScaleBarColoursAndProgress) {
+TEST(MapFurniture, ScaleBarAndColours) {
   struct Row {
     double pxPerKm, maxWidth;
     const char *km;
@@ -239,10 +245,6 @@ TEST(MapFurniture, ScaleBarColoursAndProgress) {
   EXPECT_EQ(viridisColour(0.5), "#21918c");
   EXPECT_EQ(viridisColour(-3.0), "#440154");
   EXPECT_EQ(viridisColour(NAN), "#440154");
-  EXPECT_EQ(progressBarText(0, 10, 4), "map [    ]   0%");
-  EXPECT_EQ(progressBarText(5, 10, 4), "map [##  ]  50%");
-  EXPECT_EQ(progressBarText(12, 10, 4), "map [####] 100%");
-  EXPECT_EQ(progressBarText(0, 0, 4), "map [####] 100%");
 }
 
 TEST(HeatMap, CellsLegendAndTheRegionsThatAreNone) {
@@ -323,85 +325,89 @@ TEST(XmlText, EscapesMarkupAndBlanksWhatXmlForbids) {
   EXPECT_NE(svg.find("site    &lt;&amp;&gt; "), std::string::npos);
 }
 
-TEST(Kml, CellColourFollowsTheScaleAndNoValueIsGrey) {
-  const std::string low = kmlCellPlacemark({10.5, 20.5, 2.0}, 1.0, MapFigure::kPasses, 2.0, 8.0);
-  EXPECT_NE(low.find("<color>b3540144</color>"), std::string::npos) << low;
-  EXPECT_NE(low.find("20.000000,10.000000,0 21.000000,10.000000,0 21.000000,11.000000,0"),
-            std::string::npos);
-  const std::string high = kmlCellPlacemark({10.5, 20.5, 8.0}, 1.0, MapFigure::kPasses, 2.0, 8.0);
-  EXPECT_NE(high.find("<color>b325e7fd</color>"), std::string::npos) << high;
-  const std::string none =
-      kmlCellPlacemark({10.5, 20.5, NAN}, 1.0, MapFigure::kDayPasses, 2.0, 8.0);
-  EXPECT_NE(none.find("<color>b3c8c8c8</color>"), std::string::npos);
-  EXPECT_NE(none.find("passes in daylight no value"), std::string::npos);
+// The map's ground track against the search: for every pass of real runs on the shipped
+// data, the point lies at a distance from the model's track within the reported 20 km step
+// (more than range - 20, at most range), on the side the direction word gives.
+TEST(PlannerGroundTrack, EveryReportedPointLiesWithinItsRangeStepOfTheModelTrack) {
+  struct Row {
+    const char *what;
+    date::year_month_day start, stop;
+    float lat, lon, radius;
+  };
+  const Row rows[] = {
+      {"usage example", date::year(2011) / 11 / 15, date::year(2011) / 11 / 30, 30.5f, -80.5f,
+       780.0f},
+      {"southern point beyond the table", date::year(2011) / 12 / 15, date::year(2012) / 1 / 10,
+       -20.0f, 100.0f, 200.0f},
+      {"equator near the antimeridian", date::year(2011) / 11 / 15, date::year(2011) / 11 / 20,
+       0.0f, 179.5f, 800.0f},
+      {"far south, fixed directions", date::year(2011) / 11 / 15, date::year(2011) / 11 / 25,
+       -35.2f, 10.0f, 400.0f},
+  };
+  const auto search = kova::Search::open({KOVA_DATA_BUILD_DIR, ""});
+  ASSERT_TRUE(search->loadProblems().empty());
+  const SwathModel model = search->model();
+  constexpr double kSlackKm = 0.5;  // the search's limits are single precision, +-0.0001 deg
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    kova::PlanRequest request;
+    request.start = row.start;
+    request.stop = row.stop;
+    request.latitude = row.lat;
+    request.longitude = row.lon;
+    request.radius = row.radius;
+    const kova::PlanResult result = kova::runPlan(*search, request, kova::RunControl{});
+    ASSERT_TRUE(result.ok()) << result.failureText;
+    ASSERT_GT(result.points.front().passes.size(), 3u);
+    for (const PassRecord &pass : result.points.front().passes) {
+      const kova::Pass &r = pass.pass;
+      SCOPED_TRACE("orbit " + std::to_string(r.orbit));
+      const TrackOffset offset =
+          trackOffset(model, r.lonMaxLat, pass.ascending, row.lat, static_cast<double>(row.lon));
+      ASSERT_TRUE(offset.found);
+      const double distance = std::fabs(offset.offsetKm);
+      EXPECT_LE(distance, r.rangeKm + kSlackKm);
+      EXPECT_GT(distance, r.rangeKm - 20.0 - kSlackKm);
+      // Offsets are positive toward the orbit's pole: the track lies south of such a point
+      // (to the SE ascending, the SW descending), north of the others (NW, NE).
+      if (!pass.direction.empty() && std::fabs(row.lat) <= 35.0f) {
+        const bool trackToTheSouth = pass.direction[0] == 'S';
+        EXPECT_EQ(offset.offsetKm > 0.0, trackToTheSouth) << pass.direction;
+      }
+    }
+  }
 }
 
-TEST(RegionMaps, FigureValuesAndClippedCellsAsTheGridHasThem) {
-  RevisitFigures two;
-  two.passes = 2;
-  two.dayPasses = 1;
-  two.hasGaps = true;
-  two.maxGapH = 30.25;
-  two.meanGapH = 30.25;
-  RevisitFigures none;  // a cell never seen: 0 passes, no gaps
-  const struct {
-    MapFigure figure;
-    double withTwo;
-    double withNone;  // NaN: no value
-  } rows[] = {{MapFigure::kPasses, 2, 0},
-              {MapFigure::kDayPasses, 1, 0},
-              {MapFigure::kMaxGapH, 30.25, NAN},
-              {MapFigure::kMeanGapH, 30.25, NAN}};
-  for (const auto &row : rows) {
-    SCOPED_TRACE(kova::mapFigureName(row.figure));
-    const double a = kova::heatFigureValue(two, row.figure);
-    const double b = kova::heatFigureValue(none, row.figure);
-    EXPECT_TRUE(std::isnan(row.withTwo) ? std::isnan(a) : a == row.withTwo) << a;
-    EXPECT_TRUE(std::isnan(row.withNone) ? std::isnan(b) : b == row.withNone) << b;
+// The drawn edges are the swath's: at the foot of the perpendicular from the point, the
+// point lies between the two edges drawn at its range, and outside those drawn one step in.
+TEST(PlannerGroundTrack, DrawnEdgesAtTheReportedRangeEncloseThePoint) {
+  SwathModel model{34.968f, 111.2f, 0.003353f, 5478.8f, -0.431f, 0.004178f};
+  struct Row {
+    float lonMaxLat;
+    bool ascending;
+    double lat, lon;
+  };
+  const Row rows[] = {{-72.6627f, true, 30.5, -80.5},
+                      {-96.2589f, false, 30.5, -80.5},
+                      {-113.7973f, false, 30.5, -80.5},
+                      {-49.0666f, true, 30.5, -80.5}};
+  for (const Row &row : rows) {
+    const TrackOffset foot = trackOffset(model, row.lonMaxLat, row.ascending, row.lat, row.lon);
+    ASSERT_TRUE(foot.found);
+    const double d = std::fabs(foot.offsetKm);
+    for (double width : {d + 1.0, d - 1.0}) {
+      if (width <= 0.0) continue;
+      const std::vector<TrackSample> at =
+          groundTrack(model, row.lonMaxLat, width, foot.u, foot.u, 1.0);
+      ASSERT_EQ(at.size(), 2u);  // both ends of the one-point span
+      // The edge points and the point share the perpendicular: compare latitudes along it
+      // when the track runs mostly east-west (|u| small enough here).
+      const double north = at[0].north.lat;
+      const double south = at[0].south.lat;
+      const bool inside = row.lat < north && row.lat > south;
+      EXPECT_EQ(inside, width > d) << "width " << width << " north " << north << " south " << south;
+    }
   }
-
-  // 10 x 2.5 degrees in 1-degree cells across 180: the last row is half a cell.
-  RegionGrid grid;
-  std::string error;
-  ASSERT_TRUE(kova::makeRegionGrid({10, 178, 12.5, 180.5 + 0.5}, 1, &grid, &error)) << error;
-  ASSERT_EQ(grid.rows, 3);
-  ASSERT_EQ(grid.columns, 3);
-  const std::vector<HeatCell> cells = regionHeatCells(grid, 0, std::vector<double>(9, 1.0));
-  ASSERT_EQ(cells.size(), 9u);
-  EXPECT_EQ(cells[8].south, 12.0);
-  EXPECT_EQ(cells[8].north, 12.5);
-  EXPECT_EQ(cells[8].west, 180.0);
-  EXPECT_EQ(cells[8].east, 181.0);
-  EXPECT_EQ(cells[8].lat, 12.25);
-  EXPECT_EQ(cells[3].north, cells[6].south);  // neighbours share their edge
-
-  // Drawn from their edges: the clipped row is half as tall and does not cover the one
-  // below; in KML the corners are folded into -180 .. 180.
-  HeatMapInput in;
-  in.south = grid.south;
-  in.west = grid.west;
-  in.north = grid.north;
-  in.east = grid.east;
-  in.cellDeg = 1;
-  in.cells = cells;
-  const std::string svg = svgHeatMap(in);
-  const std::regex rect(
-      "<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([-0-9.]+)\" "
-      "height=\"([-0-9.]+)\" fill=\"#[0-9a-f]{6}\" data-lat");
-  std::vector<double> tops, heights;
-  for (auto m = std::sregex_iterator(svg.begin(), svg.end(), rect); m != std::sregex_iterator();
-       ++m) {
-    tops.push_back(std::stod((*m)[2]));
-    heights.push_back(std::stod((*m)[4]));
-  }
-  ASSERT_EQ(tops.size(), 9u);
-  EXPECT_NEAR(heights[8], heights[0] / 2 + 0.025, 0.02);
-  EXPECT_NEAR(tops[8] + heights[8] - 0.05, tops[5], 0.02);
-  const std::string kml = kmlRegionDocument("r", cells, 1, MapFigure::kPasses);
-  EXPECT_NE(kml.find("<coordinates>180.000000,12.000000,0 -179.000000,12.000000,0 "
-                     "-179.000000,12.500000,0 180.000000,12.500000,0"),
-            std::string::npos)
-      << kml;
 }
 
 }  // namespace

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "planner_test_support.h"
+#include "apps_test_support.h"
 
 namespace {
 
-using namespace plannertest;
+using namespace appstest;
 
 const std::string kOverflights = KOVA_OVERFLIGHTS_EXE;
 const char *const kStart = "2011-11-15";
@@ -306,9 +306,9 @@ TEST(OverflightsSites, JsonAndCalendarHoldTheSameSitesAndPasses) {
     ASSERT_EQ(c.exitStatus, 0) << c.err;
     writeFile(dir / "out.json", j.out);
     writeFile(dir / "out.csv", c.out);
-    const ProgramRun check = run(
-        dir, python,
-        {KOVA_PLANNER_TEST_DIR "/sites_read_back.py", what, "out.json", "out.csv", kStart, kStop});
+    const ProgramRun check =
+        run(dir, python,
+            {KOVA_APPS_TEST_DIR "/sites_read_back.py", what, "out.json", "out.csv", kStart, kStop});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
   }
   // The calendar: one event per pass of the csv, each naming its site.
@@ -447,9 +447,9 @@ TEST(OverflightsRegion, JsonAndGeojsonHoldTheCsvsCells) {
     ASSERT_EQ(c.exitStatus, 0) << c.err;
     writeFile(dir / "out.json", j.out);
     writeFile(dir / "out.csv", c.out);
-    const ProgramRun check = run(dir, python,
-                                 {KOVA_PLANNER_TEST_DIR "/sites_read_back.py", format, "out.json",
-                                  "out.csv", kStart, kStop});
+    const ProgramRun check = run(
+        dir, python,
+        {KOVA_APPS_TEST_DIR "/sites_read_back.py", format, "out.json", "out.csv", kStart, kStop});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
   }
 }

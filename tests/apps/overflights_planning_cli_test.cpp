@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "planner_test_support.h"
+#include "apps_test_support.h"
 
 namespace {
 
-using namespace plannertest;
+using namespace appstest;
 
 const std::string kOverflights = KOVA_OVERFLIGHTS_EXE;
 
