@@ -34,10 +34,18 @@
 //           The stop token goes into every query (the orbit loop asks it) and is asked
 //           before each point; a run asked to stop ends within one point's search.
 //           The single point's range is checked against the data (rangeCoverageWarnings).
+//           An area (kArea): the cells whose centres lie inside it (areaCells; kValues with
+//           "--area: " and the area library's text when refused) are searched on the
+//           threads for their crossings alone and tallied in grid order (AreaTally) into
+//           PlanResult::area, with the UTC texts of the passes and of the curve; no point
+//           is handed to onPoint. An area whose every cell lies beyond the swath's reach
+//           ends with kBeyondReach; one with no pass, or with some cells beyond the reach,
+//           is said once in a notice.
 // Calls:    validatePlanRequest, planKind, planFormat, planShard, makeRegionGrid,
 //           shardRange, gridCell, runOrdered, kova::PointSearcher, passRecord,
 //           crossingFigures, revisitFigures, localTimeText, findTimeZone,
-//           rangeCoverageWarnings, swathReachRefusal, kova::searchedRadius.
+//           rangeCoverageWarnings, swathReachRefusal, kova::searchedRadius; with the area
+//           library areaCells, AreaTally, parseIsoInstant, isoUtcFromTai.
 #include <sched.h>
 
 #include <algorithm>
