@@ -28,7 +28,7 @@
 //           (503); queries given up on that still run 2 s later are not waited for (the
 //           process ends without them). SIGPIPE is ignored: a client that goes away is a
 //           write error.
-// Calls:    parseServeArgs, kova::Search::open, loadMapLand, kova::icsTimestamp,
+// Calls:    parseServeArgs, kova::Search::open, kova_io::shippedDataDirs, loadMapLand, kova::icsTimestamp,
 //           openListenSocket, hostRuleFor, isLoopbackAddress, ServeHandler, QueryPool,
 //           HttpServer.
 #include <arpa/inet.h>
@@ -50,6 +50,7 @@
 #include "HttpServer.h"
 #include "QueryPool.h"
 #include "ServeHandler.h"
+#include "data_dirs.h"
 #include "serve.h"
 
 namespace fs = std::filesystem;
@@ -75,16 +76,6 @@ unsigned connectionCap(unsigned wanted) {
   return limit.rlim_cur > 2 * kSpareDescriptors
              ? static_cast<unsigned>(limit.rlim_cur - kSpareDescriptors)
              : static_cast<unsigned>(limit.rlim_cur / 2);
-}
-
-// The installed data directories: beside the program, then the configured one.
-std::vector<fs::path> installedDataDirs() {
-  std::vector<fs::path> dirs;
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) dirs.push_back(exe.parent_path().parent_path() / KOVA_DATADIR_RELATIVE);
-  dirs.push_back(KOVA_DATADIR_INSTALLED);
-  return dirs;
 }
 
 // The problems that stop the server from starting on the opened data: the Search's load
@@ -182,7 +173,7 @@ int runServe(int argc, char **argv, const std::string &defaultDataDir) {
     return 1;
   }
   std::vector<std::string> landDirs = {paths.dataDir};
-  for (const fs::path &dir : installedDataDirs()) landDirs.push_back(dir.string());
+  for (const std::string &dir : kova_io::shippedDataDirs(true)) landDirs.push_back(dir);
   std::string landNotice;
   const MapLand land = loadMapLand(landDirs, &landNotice);
   context.land = &land;

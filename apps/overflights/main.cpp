@@ -89,7 +89,7 @@ fs::path defaultDataDir() {
 // directories; what is missing is said once on standard error.
 std::vector<std::string> mapLandDirs(const fs::path &dataDir) {
   std::vector<std::string> dirs = {dataDir.string()};
-  for (const std::string &dir : kova_io::shippedDataDirs(false)) dirs.push_back(dir);
+  for (const std::string &dir : kova_io::shippedDataDirs(true)) dirs.push_back(dir);
   return dirs;
 }
 

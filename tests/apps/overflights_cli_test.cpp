@@ -168,10 +168,9 @@ TEST(Overflights, CsvJsonAndMapReadBackAsTheFindersPasses) {
                                    {KOVA_APPS_TEST_DIR "/parse_back.py", format, "output",
                                     "report.txt", (data / "leapsec.dat").string(), row.query.lon});
       EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
-      // The fixtures' data directories hold no land files: their maps are drawn without.
-      std::vector<std::string> mapCheck = {KOVA_APPS_TEST_DIR "/parse_back.py", "svg", "map.svg",
-                                           "report.txt"};
-      if (std::string(row.data) != "shipped") mapCheck.push_back("--no-land");
+      // The fixtures' data directories hold no land files: their maps take the build tree's.
+      const std::vector<std::string> mapCheck = {KOVA_APPS_TEST_DIR "/parse_back.py", "svg",
+                                                 "map.svg", "report.txt"};
       const ProgramRun map = run(dir, python, mapCheck);
       EXPECT_EQ(map.exitStatus, 0) << map.out << map.err;
     }

@@ -132,23 +132,20 @@ TEST(OverflightsMaps, KmlPlacemarksAreTheCsvPassesOfTheSameQuery) {
   }
 }
 
-TEST(OverflightsMaps, WithoutLandFilesTheMapIsDrawnAndStandardErrorSaysSoOnce) {
-  const fs::path data = dataSet("nothing");  // a fixture: no land files
+TEST(OverflightsMaps, ADataDirectoryWithoutLandFilesTakesTheBuildTreesLand) {
+  // A fixture without land files, as a user's own data directory is: the program run from
+  // the build tree finds the shipped outlines there, and says nothing of land. (The notice
+  // of outlines found nowhere is the maps library's, tested with loadMapLand.)
+  const fs::path data = dataSet("nothing");
   const fs::path dir = scratch("no-land");
   const Query q{"2012-06-30", "2012-07-01", "0", "0", "100"};
   const ProgramRun r =
       run(dir, kOverflights, overflightsArgs(q, data, {"--format", "csv", "--map", "map.svg"}));
   EXPECT_EQ(r.exitStatus, 0);
-  const std::string notice =
-      "overflights: land outlines: land-110m.rings not found; "
-      "land-50m.rings not found; maps are drawn without land\n";
-  EXPECT_EQ(withoutRangeWarnings(r.err), notice);
+  EXPECT_EQ(withoutRangeWarnings(r.err), "");
   const std::string svg = readFile(dir / "map.svg");
-  EXPECT_EQ(svg.find("id=\"land\""), std::string::npos);
+  EXPECT_NE(svg.find("id=\"land\""), std::string::npos);
   EXPECT_NE(svg.find("No passes found"), std::string::npos);
-  // Without --map the land is not looked for.
-  const ProgramRun plain = run(dir, kOverflights, overflightsArgs(q, data, {"--format", "csv"}));
-  EXPECT_EQ(withoutRangeWarnings(plain.err), "");
 }
 
 // A heat map and the site and cell KML from constructed data, as the region and site runs

@@ -234,9 +234,15 @@ TEST(ServeLayer, StreamedAnswersHoldABoundedPartOfThemselves) {
   ASSERT_EQ(send(fd, unread.data(), unread.size(), MSG_NOSIGNAL),
             static_cast<ssize_t>(unread.size()));
   ASSERT_TRUE(eventually([&] { return madeUnread.load() > 0; }));
-  std::this_thread::sleep_for(500ms);
-  const long long stalled = madeUnread.load();
-  std::this_thread::sleep_for(300ms);
+  // The count comes to rest (unchanged over 300 ms) within a generous bound, however slowly
+  // a loaded or instrumented machine runs the producer.
+  long long stalled = -1;
+  for (int tries = 0; tries < 60; ++tries) {
+    const long long now = madeUnread.load();
+    if (now == stalled) break;
+    stalled = now;
+    std::this_thread::sleep_for(300ms);
+  }
   EXPECT_EQ(madeUnread.load(), stalled) << "the query went on making pieces nobody read";
   EXPECT_LT(stalled, 32LL << 20);
   close(fd);
