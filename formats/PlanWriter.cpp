@@ -88,6 +88,7 @@ std::string PlanWriter::point(const kova::PlanPoint &point) {
     // region's KML and its heat map.
     if (kml || request_.map) {
       values_.push_back(kova::heatFigureValue(point.figures, kova::planMapFigure(request_)));
+      reached_.push_back(point.figures.passes > 0);
     }
     return kml ? std::string() : cellOutputChunk(region_, point.cell, point.figures, first);
   }
@@ -126,7 +127,11 @@ std::string PlanWriter::tail() const {
 }
 
 std::vector<HeatCell> PlanWriter::heatCells() const {
-  return regionHeatCells(region_.grid, begin_, values_);
+  std::vector<HeatCell> cells = regionHeatCells(region_.grid, begin_, values_);
+  for (std::size_t k = 0; k < cells.size() && k < reached_.size(); ++k) {
+    cells[k].neverCovered = !reached_[k];
+  }
+  return cells;
 }
 
 }  // namespace kova

@@ -93,8 +93,20 @@ inline std::string kmlDocumentEnd() { return "</Document>\n</kml>\n"; }
 // One pass as a Placemark: its ground-track segment near (refLat, refLon) as a LineString
 // and its swath at the reported range as a Polygon, named with orbit and time, the record as
 // its description, styled #ascending or #descending.
+// trackOnly: the short form of a document of many passes (kmlPassFolders): no description
+// and a shorter, coarser track alone, without the swath.
 std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, double refLat,
-                             double refLon);
+                             double refLon, bool trackOnly = false);
+
+// More passes than this in one document or folder: each pass a track alone
+// (kmlPassPlacemark's trackOnly) and the passes in a Folder per year of their crossing.
+constexpr std::size_t kKmlManyPasses = 2000;
+
+// The Placemarks of a point's passes in their order (kmlPassPlacemark near refLat, refLon):
+// as they are up to kKmlManyPasses; past it tracks alone in a Folder per UTC year, named
+// "YYYY (N passes)".
+std::string kmlPassFolders(const std::vector<MapPass> &passes, const SwathModel &model,
+                           double refLat, double refLon);
 
 // A site and its passes.
 struct KmlSite {
@@ -180,7 +192,8 @@ std::string regionOutputTail(const RegionRun &run);
 // A run's output in its request's format, in pieces (PlanWriter.cpp): head() before the
 // first point, point(p) for each point in order, tail() after the last. A region's KML is
 // written whole by tail(), coloured against every cell; heatCells() gives the cells written
-// so far with the map figure's values, for the heat map (kept only for those two).
+// so far with the map figure's values (and whether any pass reached each), for the heat map
+// (kept only for those two).
 class PlanWriter {
  public:
   PlanWriter(const PlanRequest &request, const SwathModel &model, const std::string &dtstamp);
@@ -201,6 +214,7 @@ class PlanWriter {
   bool started_ = false;
   std::int64_t begin_ = 0;
   std::vector<double> values_;
+  std::vector<bool> reached_;  // beside values_: whether any pass reached the cell
 };
 
 // The whole output of a run held in memory (runPlan without a consumer): PlanWriter's head,

@@ -1,6 +1,7 @@
 // kmlPassPlacemark: one pass as a KML Placemark.
 //
 // Given:    pass            the pass
+//           trackOnly       the short form of a document of many passes
 //           model           the swath model parameters (BNDgetModParams)
 //           refLat, refLon  the point searched (for the band, the band's centre at the given
 //                           longitude), degrees
@@ -10,13 +11,17 @@
 //           #ascending or #descending, <ExtendedData> with the record's fields by their CSV
 //           names, and a <MultiGeometry> of the ground-track segment (LineString) and its
 //           swath at the reported range (Polygon, outer ring: the north edge, then the south
-//           edge backwards, closed).
+//           edge backwards, closed). trackOnly (documents of many passes, kmlPassFolders):
+//           no <description> (the <ExtendedData> holds the same record) and the ground
+//           track alone as a LineString, shorter and coarser (see Notes).
 // Notes:    The segment drawn is the reported half of the orbit within 20 degrees of arc
 //           (about 2200 km) either way of the track's nearest approach to the reference
 //           point (trackOffset), sampled every half degree; the whole half when the model
 //           finds no nearest approach on it. Longitudes are folded into -180 .. 180, as KML
 //           wants them; viewers join consecutive points the short way, so a track across the
-//           antimeridian stays whole. Coordinates to 1e-5 degree (about 1 m).
+//           antimeridian stays whole. Coordinates to 1e-5 degree (about 1 m). A track
+//           alone spans 10 degrees either way, a point every 2.5 degrees, to 1e-3 degree
+//           and without altitudes, so that tens of thousands of passes open quickly.
 //           Calls: groundTrack, trackOffset.
 #include <algorithm>
 #include <cmath>
@@ -32,12 +37,17 @@ namespace {
 
 constexpr double kHalfSpan = 20.0;  // degrees of arc either side of the nearest approach
 constexpr double kStep = 0.5;       // degrees of arc
+// A track without its swath, for documents of many passes: 10 degrees of arc (about
+// 1100 km) either way of the nearest approach, a point every 2.5 degrees (about 280 km;
+// the viewer follows the globe between them, tessellate), to 1e-3 degree (about 100 m).
+constexpr double kTrackOnlyHalfSpan = 10.0;
+constexpr double kTrackOnlyStep = 2.5;
 
-std::string coordinates(const std::vector<GeoPoint> &points) {
+std::string coordinates(const std::vector<GeoPoint> &points, bool coarse = false) {
   std::string text;
   for (const GeoPoint &p : points) {
     if (!text.empty()) text += ' ';
-    text += format("%.5f,%.5f,0", maptext::foldLongitude(p.lon), p.lat);
+    text += format(coarse ? "%.3f,%.3f" : "%.5f,%.5f,0", maptext::foldLongitude(p.lon), p.lat);
   }
   return text;
 }
@@ -45,14 +55,16 @@ std::string coordinates(const std::vector<GeoPoint> &points) {
 }  // namespace
 
 std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, double refLat,
-                             double refLon) {
+                             double refLon, bool trackOnly) {
   const double uLo = pass.ascending ? -180.0 : 0.0;
   const double uHi = pass.ascending ? 0.0 : 180.0;
   const TrackOffset near = trackOffset(model, pass.lonMaxLat, pass.ascending, refLat, refLon);
-  const double uFrom = near.found ? std::max(uLo, near.u - kHalfSpan) : uLo;
-  const double uTo = near.found ? std::min(uHi, near.u + kHalfSpan) : uHi;
+  const double halfSpan = trackOnly ? kTrackOnlyHalfSpan : kHalfSpan;
+  const double uFrom = near.found ? std::max(uLo, near.u - halfSpan) : uLo;
+  const double uTo = near.found ? std::min(uHi, near.u + halfSpan) : uHi;
   const std::vector<TrackSample> samples =
-      groundTrack(model, pass.lonMaxLat, static_cast<double>(pass.rangeKm), uFrom, uTo, kStep);
+      groundTrack(model, pass.lonMaxLat, static_cast<double>(pass.rangeKm), uFrom, uTo,
+                  trackOnly ? kTrackOnlyStep : kStep);
   std::vector<GeoPoint> centre, ring;
   for (const TrackSample &s : samples) {
     centre.push_back(s.centre);
@@ -71,7 +83,7 @@ std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, doubl
       shortestReal(pass.lonMaxLat).c_str());
   std::string kml = "<Placemark>\n";
   kml += format("<name>Orbit %d %s</name>\n", pass.orbit, xmlText(pass.crossingUtc).c_str());
-  kml += "<description>" + xmlText(description) + "</description>\n";
+  if (!trackOnly) kml += "<description>" + xmlText(description) + "</description>\n";
   kml += "<TimeStamp><when>" + xmlText(pass.crossingUtc) + "</when></TimeStamp>\n";
   kml += format("<styleUrl>#%s</styleUrl>\n", segment);
   kml += "<ExtendedData>";
@@ -88,7 +100,13 @@ std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, doubl
     kml += format("<Data name=\"%s\"><value>%s</value></Data>", field.first,
                   xmlText(field.second).c_str());
   }
-  kml += "</ExtendedData>\n<MultiGeometry>\n";
+  kml += "</ExtendedData>\n";
+  if (trackOnly) {
+    kml += "<LineString><tessellate>1</tessellate><coordinates>" + coordinates(centre, true) +
+           "</coordinates></LineString>\n</Placemark>\n";
+    return kml;
+  }
+  kml += "<MultiGeometry>\n";
   kml += "<LineString><tessellate>1</tessellate><coordinates>" + coordinates(centre) +
          "</coordinates></LineString>\n";
   kml += "<Polygon><tessellate>1</tessellate><outerBoundaryIs><LinearRing><coordinates>" +

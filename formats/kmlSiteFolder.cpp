@@ -5,9 +5,9 @@
 //           model  the swath model parameters (BNDgetModParams)
 // Returned: <Folder> named after the site, holding the site's point (Placemark, #point), its
 //           search circle (Placemark, #circle, a closed LineString of the circle of the
-//           radius, every 4 degrees of bearing) and a Placemark per pass (kmlPassPlacemark),
-//           in the passes' order.
-// Calls:    kmlPassPlacemark.
+//           radius, every 4 degrees of bearing) and a Placemark per pass (kmlPassFolders:
+//           past kKmlManyPasses tracks alone in a Folder per year), in the passes' order.
+// Calls:    kmlPassFolders.
 #include "formats.h"
 #include "map_text.h"
 
@@ -37,9 +37,7 @@ std::string kmlSiteFolder(const KmlSite &site, const SwathModel &model) {
         "</coordinates></LineString></Placemark>\n",
         xmlText(site.name).c_str(), site.radiusKm, ring.c_str());
   }
-  for (const MapPass &pass : site.passes) {
-    kml += kmlPassPlacemark(pass, model, site.lat, lon);
-  }
+  kml += kmlPassFolders(site.passes, model, site.lat, lon);
   kml += "</Folder>\n";
   return kml;
 }

@@ -6,9 +6,10 @@
 // Returned: (value)  the document (kmlDocumentStart): named "KOVA passes START to STOP",
 //           a Placemark for the point, one for the search circle (for --band, the band's
 //           box 24 .. 37 degrees north within 5 degrees of the point's longitude), and one
-//           Placemark per pass (kmlPassPlacemark, near the point; for the band near the
-//           band's centre, 30.5 degrees north), in the search's order.
-// Calls:    mapPassFrom, kmlDocumentStart, kmlPassPlacemark.
+//           Placemark per pass (kmlPassFolders, near the point; for the band near the
+//           band's centre, 30.5 degrees north), in the search's order: past kKmlManyPasses
+//           tracks alone in a Folder per year.
+// Calls:    mapPassFrom, kmlDocumentStart, kmlPassFolders.
 #include "formats.h"
 #include "map_text.h"
 
@@ -57,9 +58,10 @@ std::string pointKml(const kova::PlanRequest &request, const kova::PlanPoint &po
       "</Placemark>\n",
       maptext::xmlText(circleName).c_str(), ring.c_str());
   const double refLat = request.band ? 30.5 : lat;
-  for (const PassRecord &record : point.passes) {
-    kml += kmlPassPlacemark(mapPassFrom(record), model, refLat, lon);
-  }
+  std::vector<MapPass> passes;
+  passes.reserve(point.passes.size());
+  for (const PassRecord &record : point.passes) passes.push_back(mapPassFrom(record));
+  kml += kmlPassFolders(passes, model, refLat, lon);
   kml += kmlDocumentEnd();
   return kml;
 }

@@ -157,6 +157,9 @@ struct HeatCell {
   double lat, lon;
   double value;
   double south = NAN, west = NAN, north = NAN, east = NAN;
+  // No pass reached the cell: drawn apart from every value ("never covered"), and left out
+  // of the scale's range, whatever the figure.
+  bool neverCovered = false;
 };
 
 struct HeatMapInput {
@@ -172,7 +175,7 @@ struct HeatMapInput {
 std::string heatFigureLabel(MapFigure figure);
 
 // The SVG heat map of a region: cells coloured by the figure on the viridis scale, a legend
-// of that scale (and of "no value"), land outlines over the cells, a graticule and a scale
+// of that scale (and of "never covered" and "no value"), land outlines over the cells, a graticule and a scale
 // bar.
 std::string svgHeatMap(const HeatMapInput &in);
 

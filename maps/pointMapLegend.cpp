@@ -1,7 +1,7 @@
 // pointMapLegend: the point map's legend.
 //
 // Given:    layout   the point map's layout (pointMapLayout)
-// Returned: (value)  the group class "legend": the density's scale (with many passes) or the keys of ascending and descending passes and of the swath, the search circle (or the band's box) and the point, where the land comes from, and the swath model's parameters the tracks are drawn with
+// Returned: (value)  the group class "legend": the density's logarithmic scale with its ticks (with many passes) or the keys of ascending and descending passes and of the swath, the search circle (or the band's box) and the point, where the land comes from, and the swath model's parameters the tracks are drawn with
 // Calls:    viridisColour, shortestReal.
 #include <algorithm>
 #include <cmath>
@@ -31,9 +31,24 @@ std::string pointMapLegend(const PointMapLayout &layout) {
       svg += format("<rect x=\"%.1f\" y=\"%.0f\" width=\"5.2\" height=\"10\" fill=\"%s\"/>\n",
                     kLeft + k * 5.0, ly - 5, viridisColour(k / 39.0).c_str());
     }
+    // The scale is logarithmic (pointMapPasses): ticks at 1, the geometric middle and the
+    // most, where their colours are.
+    const std::size_t most = std::max<std::size_t>(layout.grid.max, 1);
+    const std::size_t middle =
+        static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(most))));
+    for (std::size_t tick : {std::size_t{1}, middle, most}) {
+      if (tick == middle && (middle <= 1 || middle >= most)) continue;
+      const double t =
+          most > 1 ? std::log(static_cast<double>(tick)) / std::log(static_cast<double>(most))
+                   : 0.0;
+      svg += format(
+          "<text class=\"tick\" x=\"%.1f\" y=\"%.0f\" font-size=\"9px\" "
+          "text-anchor=\"middle\">%zu</text>\n",
+          kLeft + t * 200.0, ly + 15, tick);
+    }
     svg += format(
-        "<text x=\"%.0f\" y=\"%.0f\">1 to %zu tracks crossing an 8 px cell "
-        "(%zu passes)</text>\n",
+        "<text x=\"%.0f\" y=\"%.0f\">1 to %zu tracks crossing an 8 px cell, logarithmic "
+        "scale (%zu passes)</text>\n",
         kLeft + 210, ly + 4, layout.grid.max, passes.size());
   } else {
     svg += format(

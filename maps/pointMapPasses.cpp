@@ -1,7 +1,7 @@
 // pointMapPasses: the point map's passes: each pass's track and swath, or the density of many tracks.
 //
 // Given:    layout   the point map's layout (pointMapLayout)
-// Returned: (value)  with more than kMapDensityThreshold passes, the group class "density": the frame's cells of kDensityCell px that tracks cross, coloured on the viridis scale from 1 to the most tracks of a cell; else one group per pass (class "pass ascending" or "pass descending", data-orbit the orbit) holding its title (the full record; the model's distance of the track from the point for a point search), its swath between the edges at the reported range, shaded, and the two edges (not for thin tracks), the ground track, and a dot where the track crosses the point's meridian (the place of the listed time)
+// Returned: (value)  with more than kMapDensityThreshold passes, the group class "density": the frame's cells of kDensityCell px that tracks cross, coloured on a logarithmic viridis scale from 1 to the most tracks of a cell; else one group per pass (class "pass ascending" or "pass descending", data-orbit the orbit) holding its title (the full record; the model's distance of the track from the point for a point search), its swath between the edges at the reported range, shaded, and the two edges (not for thin tracks), the ground track, and a dot where the track crosses the point's meridian (the place of the listed time)
 // Calls:    trackOffset, pointList, viridisColour.
 #include <algorithm>
 #include <cmath>
@@ -39,7 +39,11 @@ std::string pointMapPasses(const PointMapLayout &layout) {
       for (int q = 0; q < cells; ++q) {
         const std::size_t n = counts[static_cast<std::size_t>(r * cells + q)];
         if (n == 0) continue;
-        const double t = densityMax > 1 ? static_cast<double>(n - 1) / (densityMax - 1) : 1.0;
+        // A logarithmic scale: the counts of a long run span two or three orders of
+        // magnitude, and a linear scale leaves all but the busiest cells one colour.
+        const double t = densityMax > 1 ? std::log(static_cast<double>(n)) /
+                                              std::log(static_cast<double>(densityMax))
+                                        : 1.0;
         svg += format("<rect x=\"%.0f\" y=\"%.0f\" width=\"8\" height=\"8\" fill=\"%s\"/>\n",
                       kLeft + q * kDensityCell, kTop + r * kDensityCell, viridisColour(t).c_str());
       }

@@ -12,8 +12,10 @@
 //           shortest exact form) filled on the viridis scale from the
 //           smallest to the largest value, cells without a value light grey and hatched;
 //           the land drawn over the cells as outlines (svgLandLayer, group id="land"); a
-//           graticule; a scale bar in km; and a legend: the colour scale with its smallest,
-//           middle and largest values, and "no value".
+//           graticule; a legend: the colour scale with its smallest, middle and largest
+//           values, "no value", and "never covered" (cells no pass reached, grey and hatched,
+//           left out of the scale's range); and a scale bar in km below the frame, clear
+//           of the cells.
 // Notes:    A region with no finite value draws every cell as no value and a legend of
 //           that alone. Invalid regions (south >= north, west >= east, a cell size not
 //           above 0) give a map saying so rather than a division by zero.
@@ -77,7 +79,7 @@ std::string svgHeatMap(const HeatMapInput &in) {
 
   double lo = INFINITY, hi = -INFINITY;
   for (const HeatCell &c : in.cells) {
-    if (std::isfinite(c.value)) {
+    if (std::isfinite(c.value) && !c.neverCovered) {
       lo = std::min(lo, c.value);
       hi = std::max(hi, c.value);
     }
@@ -92,7 +94,10 @@ std::string svgHeatMap(const HeatMapInput &in) {
   svg +=
       "<defs><pattern id=\"novalue\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\">"
       "<rect width=\"6\" height=\"6\" fill=\"#e4e4e4\"/><path d=\"M0,6 L6,0\" "
-      "stroke=\"#b0b0b0\" stroke-width=\"0.8\"/></pattern></defs>\n";
+      "stroke=\"#b0b0b0\" stroke-width=\"0.8\"/></pattern>"
+      "<pattern id=\"never\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\">"
+      "<rect width=\"6\" height=\"6\" fill=\"#9a9a9a\"/><path d=\"M0,0 L6,6\" "
+      "stroke=\"#7a7a7a\" stroke-width=\"0.8\"/></pattern></defs>\n";
   svg += format("<rect x=\"0\" y=\"0\" width=\"%.0f\" height=\"%.0f\" fill=\"#ffffff\"/>\n", width,
                 height);
   const std::string figureName = heatFigureLabel(in.figure);
@@ -134,10 +139,13 @@ std::string svgHeatMap(const HeatMapInput &in) {
     const double ch = frame.y(std::isnan(c.south) ? c.lat - half : c.south) - y0;
     const bool has = std::isfinite(c.value);
     const double t = has && hi > lo ? (c.value - lo) / (hi - lo) : 1.0;
+    const std::string fill = c.neverCovered ? "url(#never)"
+                             : has          ? viridisColour(t)
+                                            : "url(#novalue)";
     svg += format(
-        "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\" "
+        "<rect%s x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\" "
         "data-lat=\"%g\" data-lon=\"%g\" data-value=\"%s\"/>\n",
-        x0, y0, cw + 0.05, ch + 0.05, has ? viridisColour(t).c_str() : "url(#novalue)", c.lat,
+        c.neverCovered ? " class=\"never\"" : "", x0, y0, cw + 0.05, ch + 0.05, fill.c_str(), c.lat,
         c.lon, has ? shortestReal(c.value).c_str() : "");
   }
   svg += "</g>\n";
@@ -171,8 +179,6 @@ std::string svgHeatMap(const HeatMapInput &in) {
         x, kTop + h + 16.0, maptext::degreeLabel(lon, false).c_str());
   }
   svg += "</g>\n";
-  svg += svgScaleBar(kLeft + 14.0, kTop + h - 12.0, frame.pxPerDegLat / kKmPerDeg,
-                     std::min(180.0, w / 3.0));
   svg += format(
       "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" "
       "stroke=\"#333333\" stroke-width=\"1\"/>\n",
@@ -205,10 +211,20 @@ std::string svgHeatMap(const HeatMapInput &in) {
       kLeft + 340.0, legendTop + 8.0);
   svg += format("<text x=\"%.0f\" y=\"%.0f\">no value</text>\n", kLeft + 370.0, legendTop + 18.0);
   svg += format(
+      "<rect class=\"never\" x=\"%.0f\" y=\"%.0f\" width=\"24\" height=\"12\" "
+      "fill=\"url(#never)\" stroke=\"#999999\" stroke-width=\"0.5\"/>\n",
+      kLeft + 440.0, legendTop + 8.0);
+  svg +=
+      format("<text x=\"%.0f\" y=\"%.0f\">never covered</text>\n", kLeft + 470.0, legendTop + 18.0);
+  svg += format(
       "<text x=\"%.0f\" y=\"%.0f\" fill=\"#555555\">Land outlines: Natural Earth "
       "(public domain).</text>\n",
       kLeft, legendTop + 56.0);
-  svg += "</g>\n</svg>\n";
+  svg += "</g>\n";
+  // The scale bar below the frame, beside the note, clear of the cells.
+  svg += svgScaleBar(kLeft + 330.0, legendTop + 58.0, frame.pxPerDegLat / kKmPerDeg,
+                     std::min(180.0, width - kLeft - 330.0 - 80.0));
+  svg += "</svg>\n";
   return svg;
 }
 

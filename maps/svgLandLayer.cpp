@@ -3,7 +3,8 @@
 // Given:    land    both resolutions of the land (either may be missing)
 //           frame   the plate carree frame on the canvas
 //           filled  true: land shaded, with a fine coastline (under a pass map's tracks); false:
-//                   outlines only (over a heat map's cells)
+//                   outlines only (over a heat map's cells): a dark line on a light halo
+//                   (path classes "halo" and "coast"), legible over every colour of a scale
 //           clipId  the id of the frame's clipPath
 // Returned: <g id="land" class="land" data-resolution="50m|110m" clip-path="url(#clipId)">
 //           with one path of every ring, or "" when the land holds neither resolution.
@@ -101,11 +102,23 @@ std::string svgLandLayer(const MapLand &land, const MapFrame &frame, bool filled
       "<g id=\"land\" class=\"land\" data-resolution=\"%s\" clip-path=\"url(#%s)\">\n",
       useFine ? "50m" : "110m", clipId.c_str());
   if (!d.empty()) {
-    svg += filled ? "<path fill=\"#ece6d6\" stroke=\"#b3a582\" stroke-width=\"0.5\" "
-                    "fill-rule=\"evenodd\" d=\""
-                  : "<path fill=\"none\" stroke=\"#1a1a1a\" stroke-width=\"0.8\" "
-                    "stroke-opacity=\"0.85\" d=\"";
-    svg += d + "\"/>\n";
+    if (filled) {
+      svg +=
+          "<path fill=\"#ece6d6\" stroke=\"#b3a582\" stroke-width=\"0.5\" "
+          "fill-rule=\"evenodd\" d=\"" +
+          d + "\"/>\n";
+    } else {
+      // A light halo under a dark line: the dark line reads over the light end of a colour
+      // scale, the halo over its dark end.
+      svg +=
+          "<path class=\"halo\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3\" "
+          "stroke-opacity=\"0.9\" stroke-linejoin=\"round\" d=\"" +
+          d + "\"/>\n";
+      svg +=
+          "<path class=\"coast\" fill=\"none\" stroke=\"#1a1a1a\" stroke-width=\"0.9\" "
+          "stroke-linejoin=\"round\" d=\"" +
+          d + "\"/>\n";
+    }
   }
   svg += "</g>\n";
   return svg;

@@ -5,7 +5,8 @@
 //           maxWidth  the longest the bar may be, px
 // Returned: <g class="scalebar" data-km="L">: a bar of L km (the longest 1, 2 or 5 times a
 //           power of ten km that fits), alternately filled quarters (halves for 1, 2, 5
-//           units of ten) with the labels "0", the middle and "L km".
+//           units of ten) with the labels "0", the middle and "L km", on a light box
+//           (class "scalebox") that holds every label (labelTextWidth).
 #include <cmath>
 #include "map_text.h"
 #include "maps.h"
@@ -26,10 +27,12 @@ std::string svgScaleBar(double x, double y, double pxPerKm, double maxWidth) {
   std::string svg =
       maptext::format("<g class=\"scalebar\" data-km=\"%s\" font-size=\"10px\" fill=\"#222222\">\n",
                       kmText.c_str());
+  // The box holds the labels: from left of the "0" to past the end of "L km".
+  const double labelEnd = x + w - 3 + labelTextWidth(kmText + " km", 10.0);
   svg += maptext::format(
-      "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"24\" "
+      "<rect class=\"scalebox\" x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"24\" "
       "fill=\"#ffffff\" fill-opacity=\"0.75\"/>\n",
-      x - 6, y - 17, w + 40);
+      x - 6, y - 17, labelEnd + 4 - (x - 6));
   for (int q = 0; q < 4; ++q) {
     svg += maptext::format(
         "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"4\" "

@@ -1,16 +1,23 @@
 // kova::PlanOptionReader: a run's options read one by one into a request, strictly.
 //
 // Given:    kindOf(name)        an option's name without the dashes
+//           nearest(name)       a name that is not an option
 //           read(name, value)   one option as given: its name, and its value text (null
 //                               for a flag); in the order the user gave them
 //           given(name)         an option's name
 // Returned: kindOf: kValue for start, stop, lat, lon, radius, data, format, map, map-figure,
 //           tz, sites, region, cell, threads, shard, area, curve; kFlag for band, stats, help, version;
 //           kUnknown for any other name.
+//           nearest: the option closest to a misspelt name ("radius" for "radious"), or
+//           empty when none is close: at most two edits (a letter added, dropped, changed,
+//           or two neighbours swapped) and at most a third of the option's letters, so that
+//           "--latitude" suggests nothing rather than "--lat"; of two as near, the first
+//           that begins with the name.
 //           read: true with the value in the request; false with *error (one line, no
 //           newline, without the program's name) on the first fault; given: whether an
 //           option of that name was read.
-// Notes:    The faults and their words are the command line's: "unknown option '--NAME'",
+// Notes:    The faults and their words are the command line's: "unknown option '--NAME'"
+//           (followed by " (did you mean --OPTION?)" when nearest finds one),
 //           "option '--NAME' needs a value", "option '--NAME' takes no value", "option
 //           '--NAME' given more than once"; a date that is not YYYY-MM-DD or lies before
 //           1997; a number that does not read strictly (parseStrictReal: no blanks, no
@@ -29,6 +36,7 @@
 // Calls:    parseIsoDate, parseStrictReal, shortestReal.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "mission.h"
 #include "plan.h"
@@ -137,7 +145,48 @@ bool readFigure(const std::string &text, MapFigure *figure) {
   return false;
 }
 
+// The edits from a to b: letters inserted, deleted, replaced, or two neighbours swapped
+// (the optimal string alignment distance).
+std::size_t editDistance(const std::string &a, const std::string &b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// Names longer than this are not compared (an argument of any length must not cost more
+// than a bounded table).
+constexpr std::size_t kMaxComparedName = 64;
+
 }  // namespace
+
+std::string PlanOptionReader::nearest(const std::string &name) {
+  if (name.empty() || name.size() > kMaxComparedName) return std::string();
+  std::string best;
+  std::size_t bestDistance = 3;
+  for (const OptionSpec &option : kOptions) {
+    const std::string known = option.name;
+    const std::size_t distance = editDistance(name, known);
+    // On a tie the option that begins with the name wins ("--stat": --stats, not --start).
+    const bool closer = distance < bestDistance || (distance == bestDistance && !best.empty() &&
+                                                    known.compare(0, name.size(), name) == 0 &&
+                                                    best.compare(0, name.size(), name) != 0);
+    if (closer && distance * 3 <= known.size()) {
+      best = known;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
 
 PlanOptionKind PlanOptionReader::kindOf(const std::string &name) {
   for (const OptionSpec &option : kOptions) {
@@ -155,6 +204,8 @@ bool PlanOptionReader::read(const std::string &name, const std::string *value, s
   const PlanOptionKind kind = kindOf(name);
   if (kind == PlanOptionKind::kUnknown) {
     *error = "unknown option '--" + name + "'";
+    const std::string suggestion = nearest(name);
+    if (!suggestion.empty()) *error += " (did you mean --" + suggestion + "?)";
     return false;
   }
   if (kind == PlanOptionKind::kValue && value == nullptr) {

@@ -26,6 +26,8 @@
 //           empty radius_km, or none, takes --radius; without --radius every site needs
 //           its own. A site's name is its name field as written; with no name column or an
 //           empty name it is the site's 1-based data-row number (blank lines not counted).
+//           A header without lat or lon that is one field holding a semicolon or a tab
+//           (and so no comma) is named as written with that separator.
 //           An empty file, or one with a header row and no data row, is refused. A header
 //           name or a value a message quotes is shown on one line, control characters
 //           escaped, and cut after 40 bytes.
@@ -276,6 +278,18 @@ bool readHeader(const Record &record, Header *header, std::string *error) {
   if (missing != nullptr) {
     *error = "line " + std::to_string(record.line) + ": the header row has no column " + missing +
              "; it must name at least lat and lon";
+    // A header of one field that holds a semicolon or a tab is a file written with another
+    // separator (a spreadsheet's export in many locales, or a TSV file).
+    if (record.fields.size() == 1) {
+      const std::string &only = record.fields.front().text;
+      const char *separator = only.find(';') != std::string::npos    ? "semicolons (';')"
+                              : only.find('\t') != std::string::npos ? "tabs"
+                                                                     : nullptr;
+      if (separator != nullptr) {
+        *error += std::string("; its names are separated by ") + separator +
+                  ", but a sites file separates its fields with commas";
+      }
+    }
     return false;
   }
   return true;

@@ -127,8 +127,13 @@ class PlanOptionReader {
   // Whether the name is an option, and whether it takes a value.
   static PlanOptionKind kindOf(const std::string &name);
 
+  // The option nearest a name that is not one ("radius" for "radious"), or empty when none
+  // is within two edits and a third of its letters.
+  static std::string nearest(const std::string &name);
+
   // One option: its value for an option that takes one (null for a flag). False with
-  // *error on a fault: "unknown option '--NAME'", "option '--NAME' needs a value", "option
+  // *error on a fault: "unknown option '--NAME'" (with " (did you mean --OPTION?)" when
+  // one is near), "option '--NAME' needs a value", "option
   // '--NAME' takes no value", "option '--NAME' given more than once", or the value's fault.
   bool read(const std::string &name, const std::string *value, std::string *error);
 

@@ -4,7 +4,8 @@
 //           enabled  whether to draw at all (the program passes: standard error is a
 //                    terminal)
 //           total    the number of items of the run
-// Returned: nothing; update(done) redraws the bar "[#####     ]  52%  33696/64800" in place
+// Returned: nothing; update(done) redraws the bar "[#####     ]  52%  33696/64800  about 2 min left"
+//           (timeLeftText, at the run's rate so far) in place
 //           (carriage return, no line feed), at most ten times a second and not before the
 //           run has lasted a second, so that a short run shows nothing; finish() erases a
 //           bar that was drawn, leaving the line as it was.
@@ -34,8 +35,12 @@ void ProgressMeter::update(std::int64_t done) {
   const int percent = static_cast<int>(done * 100 / total_);
   std::string bar(static_cast<std::size_t>(filled), '#');
   bar.resize(kBarWidth, ' ');
-  std::fprintf(stream_, "\r[%s] %3d%%  %lld/%lld", bar.c_str(), percent,
-               static_cast<long long>(done), static_cast<long long>(total_));
+  const double elapsed = std::chrono::duration<double>(now - start_).count();
+  const std::string left = timeLeftText(elapsed, done, total_);
+  // The line is cleared to its end: the estimate's text may be shorter than the last one.
+  std::fprintf(stream_, "\r[%s] %3d%%  %lld/%lld%s%s\033[K", bar.c_str(), percent,
+               static_cast<long long>(done), static_cast<long long>(total_),
+               left.empty() ? "" : "  ", left.c_str());
   std::fflush(stream_);
 }
 

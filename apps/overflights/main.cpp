@@ -102,12 +102,19 @@ kova::MapLand readMapLand(const fs::path &dataDir) {
 }
 
 // A progress bar on standard error while the map is drawn, only on a terminal.
+// The estimate of the time left is at the drawing's rate since its first call.
 void showMapProgress(std::size_t done, std::size_t total) {
   static int shown = -1;
+  static const auto started = std::chrono::steady_clock::now();
   const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
   if (percent == shown) return;
   shown = percent;
-  std::fprintf(stderr, "\r%s", progressBarText(done, total, 40).c_str());
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const std::string left =
+      timeLeftText(elapsed, static_cast<std::int64_t>(done), static_cast<std::int64_t>(total));
+  std::fprintf(stderr, "\r%s%s%s\033[K", progressBarText(done, total, 40).c_str(),
+               left.empty() ? "" : "  ", left.c_str());
   if (done >= total) std::fprintf(stderr, "\r%*s\r", 60, "");
   std::fflush(stderr);
 }

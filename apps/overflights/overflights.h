@@ -54,6 +54,10 @@ std::string calendarTimestamp();
 // "map [######      ]  45%": a progress bar of `width` cells for done of total.
 std::string progressBarText(std::size_t done, std::size_t total, int width);
 
+// "about 4 min left": the time left of a run that has done `done` of `total` items in
+// `elapsed` seconds, at its rate so far; empty before the first item and after the last.
+std::string timeLeftText(double elapsed, std::int64_t done, std::int64_t total);
+
 // A progress bar on a stream: drawn only when enabled, and only once the run has lasted a
 // second; erased by finish().
 class ProgressMeter {

@@ -30,6 +30,11 @@
 //           against the whole grid's range, so neither is drawn for a shard, nor for more
 //           than kMaxMapCells cells.
 //           --threads N: 1 .. kMaxThreads; --shard K/N: 1 <= K <= N <= kMaxShards.
+//           "--" ends the options, as it does for every command-line program; overflights
+//           takes no operands, so an argument after it is refused ("unexpected argument
+//           'X' after '--': overflights takes no operands"), even one that looks like an
+//           option or -h. An unknown option's message suggests the nearest known one
+//           (PlanOptionReader::nearest).
 //           The reading of each option and its value and the checks of the whole request
 //           are the planning library's (kova::PlanOptionReader, kova::validatePlanRequest),
 //           the same for every front end; here are only the argument vector's own rules
@@ -81,6 +86,15 @@ ArgsOutcome parseOverflightsArgs(int argc, char **argv, OverflightsArgs *args, s
   for (int i = 1; i < argc;) {
     const std::string arg = argv[i];
     if (arg == "-h") return ArgsOutcome::kHelp;
+    if (arg == "--") {
+      if (i + 1 < argc) {
+        *error = "unexpected argument '" + std::string(argv[i + 1]) +
+                 "' after '--': overflights takes no operands (every setting is an option, "
+                 "see --help)";
+        return ArgsOutcome::kBadUsage;
+      }
+      break;
+    }
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
       *error = "unexpected argument '" + arg + "' (every setting is an option, see --help)";
       return ArgsOutcome::kBadUsage;

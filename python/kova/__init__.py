@@ -1,18 +1,24 @@
 """KOVA overflights and time conversions for Python.
 
 The overflight search of the ``overflights`` command line and the time library's UTC/TAI
-conversions, over NumPy arrays:
+conversions, over NumPy arrays. A search is an explicit object, opened once on a data
+directory and then only queried (any number of threads may share it):
 
     >>> import kova
-    >>> p = kova.passes("2011-11-15", "2011-11-17", 30.5, -80.5, 300)
-    >>> p[["orbit", "range_km", "crossing_utc"]][:2]
+    >>> search = kova.open()                    # the installed data directory
+    >>> p = search.passes("2011-11-15", "2011-11-17", 30.5, -80.5, 300)
+    >>> p[["orbit", "range_km", "crossing_utc", "crossing_time"]][:2]
+    >>> cells = search.coverage("2011-11-15", "2011-11-30", (20, -90, 30, -80), 1, 300)
+    >>> cells["max_gap_h"].plot()               # an xarray.Dataset (with xarray installed)
     >>> kova.to_pandas(p)                       # a pandas DataFrame (needs pandas)
     >>> kova.tai_to_utc(p["crossing_tai"])      # form A UTC texts
     >>> kova.utc_to_tai("2012-06-30T23:59:60.5Z")
 
-Every call that takes ``data`` reads the data directory as ``overflights --data`` does;
-``data=None`` is the installed data directory, found as ``overflights`` finds it. Each data
-directory (and each leap-second table) is read once per process and then shared by every
+The module-level :func:`passes`, :func:`sites`, :func:`stats` and :func:`coverage` are
+shorthands: ``kova.passes(..., data=d)`` is ``kova.open(d).passes(...)``. ``data`` names the
+data directory as ``overflights --data`` does; ``data=None`` is the installed data
+directory, found as ``overflights`` finds it. Each data directory (and each leap-second
+table) is read once per process and then shared by every :class:`Search` on it and every
 thread; :func:`clear_cache` forgets them, so that files changed since are read again. The
 searches and conversions run without the interpreter's lock, so Python threads calling at
 once run in parallel.
@@ -22,6 +28,7 @@ from __future__ import annotations
 
 import datetime as _datetime
 import errno as _errno
+import math as _math
 import numbers as _numbers
 import os as _os
 import warnings as _warnings
@@ -57,9 +64,15 @@ except ImportError as _error:
         raise
     raise _other from _error
 
+#: The project's version.
+__version__: str = _config.VERSION
+
 __all__ = [
+    "CoverageArray",
     "FIGURES_DTYPE",
+    "Grid",
     "PASS_DTYPE",
+    "Search",
     "SearchError",
     "RangeWarning",
     "SearchWarning",
@@ -68,6 +81,8 @@ __all__ = [
     "clear_cache",
     "coverage",
     "data_paths",
+    "grid",
+    "open",
     "passes",
     "sites",
     "stats",
@@ -76,7 +91,8 @@ __all__ = [
     "utc_to_tai",
 ]
 
-#: The fields of :func:`passes`, named and ordered as the csv columns of ``overflights``.
+#: The fields of :func:`passes`: the csv columns of ``overflights``, named and ordered as
+#: they are, then ``crossing_time`` (datetime64[ns]).
 PASS_DTYPE: _np.dtype = _kova.PASS_DTYPE
 
 # The time library's statuses.
@@ -129,23 +145,28 @@ class TimeError(ValueError):
 
 
 class SearchError(RuntimeError):
-    """An error ended the search. ``messages`` holds every message of the search, in order,
-    as ``overflights`` prints them; the exception's text is what ``overflights`` then says
-    (the last message itself, or its own closing message, such as the one for an unusable
-    leap-second table)."""
+    """An error ended the search. The exception's text is what ``overflights`` then says
+    (the last message of the search itself, or its own closing message, such as the one for
+    an unusable leap-second table); ``code`` names the failure (``"dates"``, ``"tables"``,
+    ``"bounds"``, ``"conversion"``, ``"stopped"``). ``messages``: for :meth:`Search.passes`
+    every message of the search, in order, as ``overflights`` prints them before its closing
+    message; for the runs of many points (sites, stats, coverage) the run's whole standard
+    error as ``overflights`` writes it, as one text."""
 
-    def __init__(self, message: str, messages: list[str]):
+    def __init__(self, message: str, messages: list[str], code: str | None = None):
         super().__init__(message)
         self.messages = messages
+        self.code = code
 
 
 class SearchWarning(UserWarning):
     """A notice or warning of the search (the mission-start notice, a faulty parameter
-    file). ``text`` holds it exactly as ``overflights`` prints it, line breaks included;
-    the warning's message is that text without its surrounding blank lines."""
+    file, how many sites or cells lie beyond the swath's reach). ``text`` holds it exactly
+    as ``overflights`` prints it, line breaks included; the warning's message is that text
+    without its surrounding blank lines, or the given ``message``."""
 
-    def __init__(self, text: str):
-        super().__init__(text.strip("\n"))
+    def __init__(self, text: str, message: str | None = None):
+        super().__init__(text.strip("\n") if message is None else message)
         self.text = text
 
 
@@ -226,7 +247,7 @@ def clear_cache() -> None:
     _kova.clear_cache()
 
 
-# ---- Passes --------------------------------------------------------------------------------
+# ---- Values as the option reader takes them --------------------------------------------------
 
 def _date_text(name: str, value: object) -> str:
     if isinstance(value, str):
@@ -263,59 +284,19 @@ def _zone_name(tz) -> str | None:
                     f"{type(tz).__name__}")
 
 
-def passes(start, stop, lat, lon, radius, band: bool = False, data=None,
-           tz=None) -> _np.ndarray:
-    """The passes of one query, as ``overflights --format csv`` lists them.
+# ---- Requests: the options of a run, read by the planning library --------------------------
 
-    start, stop: the date range, ``"YYYY-MM-DD"`` or :class:`datetime.date` (the search runs
-    from the start date at 00:00:00 UTC to the stop date at 01:00:00 UTC); lat, lon: the
-    point, degrees (-90 .. 90, -360 .. 360); radius: km, 0 .. 800, searched in 20 km steps;
-    band: the band search (latitudes 24 to 37 degrees within 5 degrees of longitude of the
-    point) instead of the point search; data: the data directory (see :func:`data_paths`).
-    The values are read as the command line reads them (numbers may also be given as text)
-    and a refused one raises ValueError with the command line's message, as does a point
-    latitude that no swath reaches.
+def _passes_request(start, stop, lat, lon, radius, band, tz):
+    options = [("start", _date_text("start", start)), ("stop", _date_text("stop", stop)),
+               ("lat", _number_text("lat", lat)), ("lon", _number_text("lon", lon)),
+               ("radius", _number_text("radius", radius))]
+    if band:
+        options.append(("band", None))
+    zone = _zone_name(tz)
+    if zone is not None:
+        options.append(("tz", zone))
+    return _kova.read_request(options, None)
 
-    Returns a NumPy structured array of :data:`PASS_DTYPE`, one element per pass in orbit
-    order: ``orbit`` (int32), ``range_km`` (int32), ``segment`` ("ascending" or
-    "descending"), ``direction`` ("NE", "NW", "SE", "SW", or "" within 20 km),
-    ``crossing_utc`` ("YYYY-MM-DDThh:mm:ssZ", to the second, second 60 inside a leap
-    second), ``crossing_tai`` (float64, TAI seconds since 1993-01-01T00:00:00 UTC, the
-    search's full precision), ``lmst`` ("hh:mm:ss", local mean solar time at the point) and
-    ``lon_max_lat`` (float32, the orbit's maximum-latitude longitude the search tested).
-    No pass gives an empty array. With ``tz`` (an IANA zone name such as
-    ``"America/New_York"``, or a :class:`zoneinfo.ZoneInfo`), as ``overflights --tz``, a
-    last field ``local_time`` gives the crossing in the zone's civil time with its offset
-    (``"2011-11-14T21:02:14-05:00"``), from the system's time-zone database.
-
-    The search's notices and warnings are issued as :class:`SearchWarning`, a range past
-    the prediction table or the mission as :class:`RangeWarning`; an error that ends the
-    search raises :class:`SearchError` with the program's message.
-    """
-    query = (
-        _date_text("start", start),
-        _date_text("stop", stop),
-        _number_text("lat", lat),
-        _number_text("lon", lon),
-        _number_text("radius", radius),
-        bool(band),
-        _zone_name(tz),
-    )
-    _kova.check_query(*query)  # the values first, then the data, as the command line does
-    data_dir, leap_file = data_paths(data)
-    ok, found, messages, failure = _kova.find_passes(*query, data_dir, leap_file)
-    if not ok:
-        texts_only = [text for _, text in messages]
-        if not failure:
-            failure = texts_only[-1].strip() if texts_only else "the search failed"
-        raise SearchError(failure, texts_only)
-    for severity, text in messages:
-        category = RangeWarning if severity == "range" else SearchWarning
-        _warnings.warn(category(text), stacklevel=2)
-    return found
-
-
-# ---- Many points: sites, their figures, a region's cells ------------------------------------
 
 #: The revisit figures (the ``--stats`` columns): pass counts, the first and last crossings'
 #: texts ("" with no pass), the gaps between successive crossings in hours (NaN with fewer
@@ -325,57 +306,6 @@ FIGURES_DTYPE: _np.dtype = _np.dtype([
     ("first_utc", "=U20"), ("last_utc", "=U20"), ("max_gap_h", "=f8"), ("mean_gap_h", "=f8"),
     ("median_gap_h", "=f8"),
 ])
-
-def _structured(header: list[str], rows: list[list[str]], types: dict[str, str]) -> _np.ndarray:
-    """CSV rows of overflights as a structured array: every field its exact value (the
-    program writes numbers in their shortest exact form), an empty number NaN."""
-    dtype = []
-    for name in header:
-        kind = types[name]
-        if kind == "site":  # text of the width its longest value needs
-            width = max([len(row[header.index(name)]) for row in rows] + [1])
-            kind = f"=U{width}"
-        dtype.append((name, kind))
-    dtype = _np.dtype(dtype)
-    array = _np.zeros(len(rows), dtype=dtype)
-    for k, name in enumerate(header):
-        column = [row[k] for row in rows]
-        field = dtype[name]
-        if field.kind == "f":
-            array[name] = [field.type(text) if text != "" else _np.nan for text in column]
-        elif field.kind == "i":
-            array[name] = [int(text) for text in column]
-        else:
-            array[name] = column
-    return array
-
-
-_PASS_TYPES = {name: PASS_DTYPE[name].str for name in PASS_DTYPE.names}
-_FIGURE_TYPES = {name: FIGURES_DTYPE[name].str for name in FIGURES_DTYPE.names}
-
-
-def _many_points(options: list, data, types: dict[str, str], table: bytes | None = None
-                 ) -> _np.ndarray:
-    import csv as _csv
-    import io as _io
-
-    options = options + [("format", "csv")]
-    # The options and the sites first, then the data directory, as the command line.
-    _kova.check_many_points(options, table)
-    data_dir, leap_file = data_paths(data)
-    status, out, err = _kova.many_points(options, table, data_dir, leap_file)
-    err = err.decode("utf-8", "replace")
-    if status != 0:
-        lines = [line for line in err.splitlines() if line.strip()]
-        last = lines[-1] if lines else "the run failed"
-        raise SearchError(last[len("overflights: "):] if last.startswith("overflights: ")
-                          else last, [err])
-    if err:
-        _warnings.warn(SearchWarning(err), stacklevel=3)
-    rows = list(_csv.reader(_io.StringIO(out.decode("utf-8"), newline="")))
-    header, rows = (rows[0], rows[1:]) if rows else (list(types), [])
-    return _structured(header, rows, types)
-
 
 #: What --sites names in the messages about a table of sites given as records.
 SITES_TABLE_NAME = "(table)"
@@ -422,8 +352,7 @@ def _sites_table(sites) -> bytes:
     return text.getvalue().encode("utf-8")
 
 
-def _sites_options(start, stop, sites, radius, threads,
-                   stats: bool) -> tuple[list, bytes | None]:
+def _sites_request(start, stop, sites, radius, threads, stats: bool, tz=None):
     table = None
     if isinstance(sites, (str, bytes, _os.PathLike)):
         name = _os.fsdecode(_os.fspath(sites))
@@ -437,76 +366,431 @@ def _sites_options(start, stop, sites, radius, threads,
         options.append(("stats", None))
     if threads is not None:
         options.append(("threads", _number_text("threads", threads)))
-    return options, table
-
-
-def sites(start, stop, sites, radius=None, data=None, threads=None, tz=None) -> _np.ndarray:
-    """The passes over every site of a sites file, as ``overflights --sites FILE --format
-    csv`` lists them.
-
-    sites: the path of the sites file (a CSV file with the columns lat and lon, and
-    optionally name and radius_km), or a table of them: a pandas DataFrame with those
-    columns, or records (mappings with those keys, or tuples (lat, lon) or (name, lat, lon[,
-    radius_km])), read exactly as such a file (a fault is then named in "--sites (table)");
-    radius: km, for the sites without a radius_km of their own (it may be left out when
-    every site has one); threads: how many threads search (the command line's --threads;
-    default every core). The other arguments as in :func:`passes` (``tz`` adds the last
-    field ``local_time``, as ``--tz``).
-
-    Returns a structured array: ``site`` (the site's name, or its 1-based data-row number
-    when it has none) and then the fields of :data:`PASS_DTYPE`, site by site in the file's
-    order. A site the swath never reaches has no passes; the program's line saying how many
-    such sites there are is issued as a :class:`SearchWarning`, as are the search's notices.
-    A refused option or a fault in the file raises ValueError with the command line's
-    message.
-    """
-    options, table = _sites_options(start, stop, sites, radius, threads, stats=False)
-    types = dict(site="site", **_PASS_TYPES)
     zone = _zone_name(tz)
     if zone is not None:
         options.append(("tz", zone))
-        types["local_time"] = "site"
-    return _many_points(options, data, types, table)
+    return _kova.read_request(options, table)
 
 
-def stats(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarray:
-    """The revisit figures of every site of a sites file, as ``overflights --sites FILE
-    --stats --format csv`` gives them.
-
-    Arguments as in :func:`sites`. Returns a structured array: ``site``, ``latitude`` and
-    ``longitude`` (float32, as searched), ``radius_km`` (int32, the radius searched) and the
-    fields of :data:`FIGURES_DTYPE`: ``passes``, ``ascending``, ``descending``,
-    ``day_passes`` (local mean solar time 06:00:00 <= lmst < 18:00:00), ``first_utc``,
-    ``last_utc``, ``max_gap_h``, ``mean_gap_h``, ``median_gap_h``.
-    """
-    options, table = _sites_options(start, stop, sites, radius, threads, stats=True)
-    types = dict(site="site", latitude="=f4", longitude="=f4", radius_km="=i4", **_FIGURE_TYPES)
-    return _many_points(options, data, types, table)
-
-
-def coverage(start, stop, region, cell, radius, data=None, threads=None) -> _np.ndarray:
-    """The revisit figures of every cell of a region's grid, as ``overflights --region
-    S,W,N,E --cell DEG --format csv`` gives them.
-
-    region: (south, west, north, east), degrees (or the text "S,W,N,E"); cell: the cells'
-    size, degrees; radius: km. Cells are ordered row by row from the south-west corner:
-    south to north, and west to east within a row; the last row and column are clipped to
-    the region. Returns a structured array: ``lat`` and ``lon`` (float32, the cell's centre
-    as searched) and the fields of :data:`FIGURES_DTYPE`.
-    """
+def _region_text(region) -> str:
     if isinstance(region, str):
-        region_text = region
-    else:
-        bounds = list(region)
-        if len(bounds) != 4:
-            raise ValueError("region: expected (south, west, north, east)")
-        region_text = ",".join(_number_text("region", value) for value in bounds)
+        return region
+    bounds = list(region)
+    if len(bounds) != 4:
+        raise ValueError("region: expected (south, west, north, east)")
+    return ",".join(_number_text("region", value) for value in bounds)
+
+
+def _coverage_request(start, stop, region, cell, radius, threads):
     options = [("start", _date_text("start", start)), ("stop", _date_text("stop", stop)),
-               ("region", region_text), ("cell", _number_text("cell", cell)),
+               ("region", _region_text(region)), ("cell", _number_text("cell", cell)),
                ("radius", _number_text("radius", radius))]
     if threads is not None:
         options.append(("threads", _number_text("threads", threads)))
-    return _many_points(options, data, dict(lat="=f4", lon="=f4", **_FIGURE_TYPES))
+    return _kova.read_request(options, None)
+
+
+# ---- Answers: a run's values, its failure and its messages ----------------------------------
+
+def _point_answer(search: "Search", request) -> _np.ndarray:
+    """The passes of a point (or band) request, its messages as warnings; raises for a
+    failure by its code."""
+    answer = search._handle.run(request)
+    code = answer["failure"]
+    if code in ("values", "beyond_reach"):
+        raise ValueError(answer["failure_text"])
+    if code != "none":
+        messages = list(answer["failed_search"])
+        text = answer["failure_text"] or (messages[-1].strip() if messages
+                                          else "the search failed")
+        raise SearchError(text, messages, code)
+    for text in answer["messages"]:
+        _warnings.warn(SearchWarning(text), stacklevel=3)
+    for text in answer["warnings"]:
+        _warnings.warn(RangeWarning(text + "\n"), stacklevel=3)
+    return answer["records"]
+
+
+def _many_answer(search: "Search", request) -> dict:
+    """The answer of a sites or region request, its messages and notices as warnings (in
+    the order the command line writes them); raises for a failure by its code."""
+    answer = search._handle.run(request)
+    code = answer["failure"]
+    if code in ("values", "beyond_reach"):
+        raise ValueError(answer["failure_text"])
+    if code != "none":
+        failed = list(answer["failed_search"])
+        said = "".join(answer["messages"]) + "".join(failed)
+        text = answer["failure_text"]
+        if text:
+            said += f"overflights: {text}\n"
+        else:
+            text = failed[-1].strip() if failed else "the run failed"
+        raise SearchError(text, [said], code)
+    for text in answer["messages"]:
+        _warnings.warn(SearchWarning(text), stacklevel=3)
+    for notice in answer["notices"]:
+        _warnings.warn(SearchWarning(f"overflights: {notice}\n", notice), stacklevel=3)
+    return answer
+
+
+# ---- A region's grid --------------------------------------------------------------------------
+
+class Grid:
+    """The grid of cells of a region, as ``overflights --region S,W,N,E --cell DEG`` lays it
+    out: cells of ``cell`` x ``cell`` degrees from the south-west corner, the last row and
+    column clipped to the region. The cells of :func:`coverage` are ordered row by row
+    (south to north, west to east within a row), so that ``grid.reshape(values)`` gives an
+    array of ``grid.shape`` = ``(rows, columns)`` indexed ``[lat, lon]``: row 0 the
+    southernmost, column 0 the westernmost.
+
+    Attributes: ``rows``, ``columns``, ``shape``, ``size`` (cells); ``south``, ``west``,
+    ``north``, ``east`` and ``cell`` (degrees, as given); ``lat_edges`` (``rows + 1``: the
+    south edge of each row, then the north edge of the last) and ``lon_edges`` (``columns +
+    1``), float64, each cell's own edges exactly as the search computes them; ``lat`` and
+    ``lon``, the centres of the rows and columns (halfway between their edges; the centres
+    searched are these in single precision).
+    """
+
+    __slots__ = ("rows", "columns", "south", "west", "north", "east", "cell", "lat_edges",
+                 "lon_edges")
+
+    def __init__(self, info: dict):
+        self.rows = int(info["rows"])
+        self.columns = int(info["columns"])
+        for name in ("south", "west", "north", "east", "cell"):
+            setattr(self, name, float(info[name]))
+        for name in ("lat_edges", "lon_edges"):
+            edges = _np.array(info[name], dtype=_np.float64)
+            edges.setflags(write=False)
+            setattr(self, name, edges)
+
+    @property
+    def shape(self) -> tuple[int, int]:
+        return (self.rows, self.columns)
+
+    @property
+    def size(self) -> int:
+        return self.rows * self.columns
+
+    @property
+    def lat(self) -> _np.ndarray:
+        return (self.lat_edges[:-1] + self.lat_edges[1:]) / 2.0
+
+    @property
+    def lon(self) -> _np.ndarray:
+        return (self.lon_edges[:-1] + self.lon_edges[1:]) / 2.0
+
+    def reshape(self, values) -> _np.ndarray:
+        """values (one per cell, in the grid's order: a field of :func:`coverage`'s array,
+        or the whole array) as an array of ``(rows, columns, ...)``, ``[lat, lon]``."""
+        array = _np.asanyarray(values)
+        if array.ndim == 0 or array.shape[0] != self.size:
+            raise ValueError(f"Grid.reshape: expected {self.size} values, one per cell "
+                             f"({self.rows} rows of {self.columns}), not "
+                             f"{array.shape[0] if array.ndim else 'a scalar'}")
+        return array.reshape(self.shape + array.shape[1:])
+
+    def __eq__(self, other) -> bool:
+        if not isinstance(other, Grid):
+            return NotImplemented
+        return all(getattr(self, name) == getattr(other, name)
+                   for name in self.__slots__[:7]) and \
+            _np.array_equal(self.lat_edges, other.lat_edges) and \
+            _np.array_equal(self.lon_edges, other.lon_edges)
+
+    __hash__ = None
+
+    def __repr__(self) -> str:
+        region = ", ".join(f"{v:g}" for v in (self.south, self.west, self.north, self.east))
+        return (f"kova.Grid(rows={self.rows}, columns={self.columns}, region=({region}), "
+                f"cell={self.cell:g})")
+
+
+class CoverageArray(_np.ndarray):
+    """The structured array of :func:`coverage` with ``as_xarray=False``: one record per
+    cell, in the grid's order, and ``grid``, the :class:`Grid` of the cells
+    (``cells.grid.reshape(cells["max_gap_h"])`` is the figure as ``[lat, lon]``). An
+    ordinary NumPy array otherwise; ``numpy.asarray(cells)`` drops the grid."""
+
+    grid: Grid | None
+
+    def __array_finalize__(self, obj):
+        self.grid = getattr(obj, "grid", None)
+
+
+def grid(region, cell) -> Grid:
+    """The :class:`Grid` of a region and a cell size, as :func:`coverage` would search it:
+    region (south, west, north, east), degrees (or the text "S,W,N,E"); cell, degrees. A
+    refused region or cell raises ValueError with the command line's message."""
+    return Grid(_kova.region_grid(_region_text(region), _number_text("cell", cell)))
+
+
+# The figure variables of the coverage Dataset: name, units (CF: "1" for a count, "h" for
+# hours), long name.
+_CELL_VARIABLES = (
+    ("passes", "1", "passes over the cell's centre within the radius"),
+    ("ascending", "1", "ascending passes"),
+    ("descending", "1", "descending passes"),
+    ("day_passes", "1", "passes in local mean solar daytime (06:00 to 18:00)"),
+    ("max_gap_h", "h", "longest time between successive crossings"),
+    ("mean_gap_h", "h", "mean time between successive crossings"),
+    ("median_gap_h", "h", "median time between successive crossings"),
+)
+
+
+def _xarray(as_xarray):
+    """xarray, or None for the structured array."""
+    if as_xarray is not None and not isinstance(as_xarray, bool):
+        raise TypeError(f"as_xarray: expected True, False or None, not "
+                        f"{type(as_xarray).__name__}")
+    if as_xarray is False:
+        return None
+    try:
+        import xarray
+    except ImportError as error:
+        if as_xarray:
+            raise ImportError(
+                "kova.coverage(as_xarray=True) needs xarray, which is not installed "
+                "(Debian: apt-get install python3-xarray)"
+            ) from error
+        return None
+    return xarray
+
+
+def _coverage_dataset(xarray, cells: CoverageArray, answer: dict):
+    """The cells as an xarray.Dataset on (lat, lon), CF-1.8 as the NetCDF output has it."""
+    grid = cells.grid
+    # Longitudes in the frame of the gridded outputs: moved by the multiple of 360 degrees
+    # that brings the west edge into -180 .. 180, continuous across 180.
+    shift = -360.0 * _math.floor((grid.west + 180.0) / 360.0)
+    lat_edges = grid.lat_edges
+    lon_edges = grid.lon_edges + shift
+
+    def axis(edges, units, name, letter, bounds):
+        centres = (edges[:-1] + edges[1:]) / 2.0
+        return (centres, {"units": units, "standard_name": name, "long_name": name,
+                          "axis": letter, "bounds": bounds})
+
+    coords = {
+        "lat": ("lat", *axis(lat_edges, "degrees_north", "latitude", "Y", "lat_bnds")),
+        "lon": ("lon", *axis(lon_edges, "degrees_east", "longitude", "X", "lon_bnds")),
+        "lat_bnds": (("lat", "bnds"), _np.stack([lat_edges[:-1], lat_edges[1:]], axis=1)),
+        "lon_bnds": (("lon", "bnds"), _np.stack([lon_edges[:-1], lon_edges[1:]], axis=1)),
+    }
+    plain = _np.asarray(cells)
+    variables = {
+        name: (("lat", "lon"), _np.ascontiguousarray(grid.reshape(plain[name])),
+               {"units": units, "long_name": long_name})
+        for name, units, long_name in _CELL_VARIABLES
+    }
+    attrs = {
+        "Conventions": "CF-1.8",
+        "start": answer["start"],
+        "stop": answer["stop"],
+        "radius": _np.int32(answer["radius_km"]),
+        "cell": grid.cell,
+        "region_south": grid.south,
+        "region_west": grid.west + shift,
+        "region_north": grid.north,
+        "region_east": grid.east + shift,
+        "version": __version__,
+    }
+    dataset = xarray.Dataset(variables, coords=coords, attrs=attrs)
+    for name in coords:  # coordinates have no missing values: no _FillValue in a file
+        dataset[name].encoding["_FillValue"] = None
+    return dataset
+
+
+def _coverage_answer(search: "Search", request, xarray):
+    answer = _many_answer(search, request)
+    cells = answer["records"].view(CoverageArray)
+    cells.grid = Grid(answer["grid"])
+    return cells if xarray is None else _coverage_dataset(xarray, cells, answer)
+
+
+# ---- The search ---------------------------------------------------------------------------
+
+def _reopen(data_dir: str, leap_file: str) -> "Search":
+    search = Search.__new__(Search)
+    search._handle = _kova.Search.open(data_dir, leap_file)
+    return search
+
+
+class Search:
+    """The overflight search on one data directory: opened once (``kova.open(data)``), then
+    only queried. Its methods answer as ``overflights`` does, with NumPy arrays built from
+    the planning library's values; one object serves any number of threads, and searches
+    release the interpreter's lock. A run of many points can be stopped with Ctrl-C
+    (KeyboardInterrupt).
+
+    ``data`` as ``overflights --data`` takes it (see :func:`data_paths`); ``data_dir`` and
+    ``leap_file`` say which directory and leap-second table the search reads. The object
+    pickles as its paths (it is opened again where it is unpickled).
+    """
+
+    def __init__(self, data=None):
+        data_dir, leap_file = data_paths(data)
+        self._handle = _kova.Search.open(data_dir, leap_file)
+
+    @property
+    def data_dir(self) -> str:
+        return self._handle.data_dir
+
+    @property
+    def leap_file(self) -> str:
+        return self._handle.leap_file
+
+    def __repr__(self) -> str:
+        return f"kova.Search(data_dir={self.data_dir!r}, leap_file={self.leap_file!r})"
+
+    def __reduce__(self):
+        return (_reopen, (self.data_dir, self.leap_file))
+
+    def passes(self, start, stop, lat, lon, radius, band: bool = False,
+               tz=None) -> _np.ndarray:
+        """The passes of one query, as ``overflights --format csv`` lists them.
+
+        start, stop: the date range, ``"YYYY-MM-DD"`` or :class:`datetime.date` (the search
+        runs from the start date at 00:00:00 UTC to the stop date at 01:00:00 UTC); lat, lon:
+        the point, degrees (-90 .. 90, -360 .. 360); radius: km, 0 .. 800, searched in 20 km
+        steps; band: the band search (latitudes 24 to 37 degrees within 5 degrees of
+        longitude of the point) instead of the point search. The values are read as the
+        command line reads them (numbers may also be given as text) and a refused one raises
+        ValueError with the command line's message, as does a point latitude that no swath
+        reaches.
+
+        Returns a NumPy structured array of :data:`PASS_DTYPE`, one element per pass in
+        orbit order: ``orbit`` (int32), ``range_km`` (int32), ``segment`` ("ascending" or
+        "descending"), ``direction`` ("NE", "NW", "SE", "SW", or "" within 20 km),
+        ``crossing_utc`` ("YYYY-MM-DDThh:mm:ssZ", to the second, second 60 inside a leap
+        second), ``crossing_tai`` (float64, TAI seconds since 1993-01-01T00:00:00 UTC, the
+        search's full precision), ``lmst`` ("hh:mm:ss", local mean solar time at the point),
+        ``lon_max_lat`` (float32, the orbit's maximum-latitude longitude the search tested):
+        the csv's columns; then ``crossing_time``, the crossing as ``datetime64[ns]`` UTC to
+        the microsecond (the instant of :func:`tai_to_utc`; datetime64 counts no leap
+        seconds, so a crossing inside one is given as 23:59:59.999999999 of its day). No
+        pass gives an empty array. With ``tz`` (an IANA zone name such as
+        ``"America/New_York"``, or a :class:`zoneinfo.ZoneInfo`), as ``overflights --tz``, a
+        last field ``local_time`` gives the crossing in the zone's civil time with its
+        offset (``"2011-11-14T21:02:14-05:00"``), from the system's time-zone database.
+
+        The search's notices and warnings are issued as :class:`SearchWarning`, a range past
+        the prediction table or the mission as :class:`RangeWarning`; an error that ends the
+        search raises :class:`SearchError` with the program's message.
+        """
+        return _point_answer(self, _passes_request(start, stop, lat, lon, radius, band, tz))
+
+    def sites(self, start, stop, sites, radius=None, threads=None, tz=None) -> _np.ndarray:
+        """The passes over every site of a sites file, as ``overflights --sites FILE
+        --format csv`` lists them.
+
+        sites: the path of the sites file (a CSV file with the columns lat and lon, and
+        optionally name and radius_km), or a table of them: a pandas DataFrame with those
+        columns, or records (mappings with those keys, or tuples (lat, lon) or (name, lat,
+        lon[, radius_km])), read exactly as such a file (a fault is then named in "--sites
+        (table)"); radius: km, for the sites without a radius_km of their own (it may be
+        left out when every site has one); threads: how many threads search (the command
+        line's --threads; default every core). The other arguments as in :meth:`passes`.
+
+        Returns a structured array: ``site`` (the site's name, or its 1-based data-row
+        number when it has none) and then the fields of :meth:`passes` (``crossing_time``
+        included, ``local_time`` with ``tz``), site by site in the file's order. A site the
+        swath never reaches has no passes; the program's line saying how many such sites
+        there are is issued as a :class:`SearchWarning`, as are the search's notices. A
+        refused option or a fault in the file raises ValueError with the command line's
+        message.
+        """
+        request = _sites_request(start, stop, sites, radius, threads, stats=False, tz=tz)
+        return _many_answer(self, request)["records"]
+
+    def stats(self, start, stop, sites, radius=None, threads=None) -> _np.ndarray:
+        """The revisit figures of every site of a sites file, as ``overflights --sites FILE
+        --stats --format csv`` gives them.
+
+        Arguments as in :meth:`sites`. Returns a structured array: ``site``, ``latitude``
+        and ``longitude`` (float32, as searched), ``radius_km`` (int32, the radius searched)
+        and the fields of :data:`FIGURES_DTYPE`: ``passes``, ``ascending``, ``descending``,
+        ``day_passes`` (local mean solar time 06:00:00 <= lmst < 18:00:00), ``first_utc``,
+        ``last_utc``, ``max_gap_h``, ``mean_gap_h``, ``median_gap_h``.
+        """
+        request = _sites_request(start, stop, sites, radius, threads, stats=True)
+        return _many_answer(self, request)["records"]
+
+    def coverage(self, start, stop, region, cell, radius, threads=None, as_xarray=None):
+        """The revisit figures of every cell of a region's grid, as ``overflights --region
+        S,W,N,E --cell DEG --format csv`` gives them.
+
+        region: (south, west, north, east), degrees (or the text "S,W,N,E"); cell: the
+        cells' size, degrees; radius: km; threads as in :meth:`sites`.
+
+        With xarray installed (and ``as_xarray`` not False), returns an
+        :class:`xarray.Dataset` on the dimensions ``lat`` (rows, south to north) and
+        ``lon`` (columns, west to east): coordinates ``lat`` and ``lon``, the cells' centres
+        (halfway between their edges, CF attributes), with ``lat_bnds`` and ``lon_bnds``
+        (the exact edges, the clipped last row and column included); one variable per
+        figure (``passes``, ``ascending``, ``descending``, ``day_passes`` int32;
+        ``max_gap_h``, ``mean_gap_h``, ``median_gap_h`` float64, NaN with fewer than two
+        passes), each with ``units`` and ``long_name``; attributes ``Conventions``
+        ("CF-1.8"), ``start``, ``stop``, ``radius`` (km, as searched), ``cell``,
+        ``region_south``, ``region_west``, ``region_north``, ``region_east`` and
+        ``version``. Longitudes are moved by the multiple of 360 degrees that brings the
+        region's west edge into -180 .. 180 (as the NetCDF and GeoTIFF outputs), and stay
+        continuous across 180. ``as_xarray=True`` raises ImportError without xarray.
+
+        Otherwise (without xarray, or ``as_xarray=False``) returns the structured array: one
+        record per cell, row by row from the south-west corner (south to north, west to
+        east within a row), ``lat`` and ``lon`` (float32, the cell's centre as searched)
+        and the fields of :data:`FIGURES_DTYPE`, as a :class:`CoverageArray` whose ``grid``
+        (a :class:`Grid`) reshapes its fields to ``(lat, lon)``.
+        """
+        xarray = _xarray(as_xarray)
+        request = _coverage_request(start, stop, region, cell, radius, threads)
+        return _coverage_answer(self, request, xarray)
+
+
+def open(data=None) -> Search:  # noqa: A001 (kova.open, as a loader's open)
+    """The :class:`Search` of a data directory: ``data`` as ``overflights --data`` takes it,
+    ``None`` for the installed data directory (see :func:`data_paths`). Raises ValueError
+    for an empty name and OSError (FileNotFoundError, NotADirectoryError, PermissionError)
+    for a directory that cannot be used, with the command line's message. The files are
+    read once per process for each directory and leap-second table (:func:`clear_cache`)."""
+    return Search(data)
+
+
+# ---- The shorthands on a default search ----------------------------------------------------
+# Each reads its values first and then opens the data, as the command line does, so that a
+# refused value is reported before a missing directory.
+
+def passes(start, stop, lat, lon, radius, band: bool = False, data=None,
+           tz=None) -> _np.ndarray:
+    """``kova.open(data).passes(start, stop, lat, lon, radius, band, tz)``: see
+    :meth:`Search.passes`."""
+    request = _passes_request(start, stop, lat, lon, radius, band, tz)
+    return _point_answer(Search(data), request)
+
+
+def sites(start, stop, sites, radius=None, data=None, threads=None, tz=None) -> _np.ndarray:
+    """``kova.open(data).sites(start, stop, sites, radius, threads, tz)``: see
+    :meth:`Search.sites`."""
+    request = _sites_request(start, stop, sites, radius, threads, stats=False, tz=tz)
+    return _many_answer(Search(data), request)["records"]
+
+
+def stats(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarray:
+    """``kova.open(data).stats(start, stop, sites, radius, threads)``: see
+    :meth:`Search.stats`."""
+    request = _sites_request(start, stop, sites, radius, threads, stats=True)
+    return _many_answer(Search(data), request)["records"]
+
+
+def coverage(start, stop, region, cell, radius, data=None, threads=None, as_xarray=None):
+    """``kova.open(data).coverage(start, stop, region, cell, radius, threads, as_xarray)``:
+    see :meth:`Search.coverage` (an xarray.Dataset with xarray installed, else a
+    :class:`CoverageArray`)."""
+    xarray = _xarray(as_xarray)
+    request = _coverage_request(start, stop, region, cell, radius, threads)
+    return _coverage_answer(Search(data), request, xarray)
 
 
 def to_pandas(passes_array: _np.ndarray):

@@ -7,6 +7,7 @@ from typing import Iterable, Literal, Mapping, overload
 import numpy as np
 import numpy.typing as npt
 
+__version__: str
 PASS_DTYPE: np.dtype
 FIGURES_DTYPE: np.dtype
 
@@ -39,14 +40,67 @@ class TimeError(ValueError):
 
 class SearchError(RuntimeError):
     messages: list[str]
-    def __init__(self, message: str, messages: list[str]) -> None: ...
+    code: str | None
+    def __init__(self, message: str, messages: list[str], code: str | None = ...) -> None: ...
 
 class SearchWarning(UserWarning):
     text: str
-    def __init__(self, text: str) -> None: ...
+    def __init__(self, text: str, message: str | None = ...) -> None: ...
 
 class RangeWarning(SearchWarning): ...
 
+_Sites = str | os.PathLike[str] | Iterable[Mapping[str, object] | tuple] | "pandas.DataFrame"  # type: ignore[name-defined]
+_Region = tuple[_Number, _Number, _Number, _Number] | str
+_Zone = str | zoneinfo.ZoneInfo | None
+
+class Grid:
+    rows: int
+    columns: int
+    south: float
+    west: float
+    north: float
+    east: float
+    cell: float
+    lat_edges: npt.NDArray[np.float64]
+    lon_edges: npt.NDArray[np.float64]
+    @property
+    def shape(self) -> tuple[int, int]: ...
+    @property
+    def size(self) -> int: ...
+    @property
+    def lat(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def lon(self) -> npt.NDArray[np.float64]: ...
+    def reshape(self, values: npt.ArrayLike) -> np.ndarray: ...
+
+class CoverageArray(np.ndarray):
+    grid: Grid | None
+
+class Search:
+    def __init__(self, data: _Data = ...) -> None: ...
+    @property
+    def data_dir(self) -> str: ...
+    @property
+    def leap_file(self) -> str: ...
+    def passes(
+        self, start: _Date, stop: _Date, lat: _Number, lon: _Number, radius: _Number,
+        band: bool = ..., tz: _Zone = ...,
+    ) -> np.ndarray: ...
+    def sites(
+        self, start: _Date, stop: _Date, sites: _Sites, radius: _Number | None = ...,
+        threads: int | None = ..., tz: _Zone = ...,
+    ) -> np.ndarray: ...
+    def stats(
+        self, start: _Date, stop: _Date, sites: _Sites, radius: _Number | None = ...,
+        threads: int | None = ...,
+    ) -> np.ndarray: ...
+    def coverage(
+        self, start: _Date, stop: _Date, region: _Region, cell: _Number, radius: _Number,
+        threads: int | None = ..., as_xarray: bool | None = ...,
+    ) -> "xarray.Dataset | CoverageArray": ...  # type: ignore[name-defined]
+
+def open(data: _Data = ...) -> Search: ...
+def grid(region: _Region, cell: _Number) -> Grid: ...
 def data_paths(data: _Data = ...) -> tuple[str, str]: ...
 def clear_cache() -> None: ...
 def passes(
@@ -57,21 +111,21 @@ def passes(
     radius: _Number,
     band: bool = ...,
     data: _Data = ...,
-    tz: str | zoneinfo.ZoneInfo | None = ...,
+    tz: _Zone = ...,
 ) -> np.ndarray: ...
 def sites(
     start: _Date,
     stop: _Date,
-    sites: str | os.PathLike[str] | Iterable[Mapping[str, object] | tuple] | "pandas.DataFrame",  # type: ignore[name-defined]
+    sites: _Sites,
     radius: _Number | None = ...,
     data: _Data = ...,
     threads: int | None = ...,
-    tz: str | zoneinfo.ZoneInfo | None = ...,
+    tz: _Zone = ...,
 ) -> np.ndarray: ...
 def stats(
     start: _Date,
     stop: _Date,
-    sites: str | os.PathLike[str] | Iterable[Mapping[str, object] | tuple] | "pandas.DataFrame",  # type: ignore[name-defined]
+    sites: _Sites,
     radius: _Number | None = ...,
     data: _Data = ...,
     threads: int | None = ...,
@@ -79,12 +133,13 @@ def stats(
 def coverage(
     start: _Date,
     stop: _Date,
-    region: tuple[_Number, _Number, _Number, _Number] | str,
+    region: _Region,
     cell: _Number,
     radius: _Number,
     data: _Data = ...,
     threads: int | None = ...,
-) -> np.ndarray: ...
+    as_xarray: bool | None = ...,
+) -> "xarray.Dataset | CoverageArray": ...  # type: ignore[name-defined]
 def to_pandas(passes_array: np.ndarray) -> "pandas.DataFrame": ...  # type: ignore[name-defined]
 
 @overload

@@ -2,8 +2,9 @@
 # sets (the build's shipped data, the command line's small fixtures).
 #
 # ctest sets KOVA_OVERFLIGHTS (the program), KOVA_DATA_BUILD_DIR (the build's data),
-# KOVA_SOURCE_DIR, KOVA_BINARY_DIR, KOVA_CMAKE_COMMAND, KOVA_PYTHON_INSTALL_DIR, KOVA_CONFIG and
-# PYTHONPATH (the build tree's package), and unsets NDCFILES.
+# KOVA_SOURCE_DIR, KOVA_BINARY_DIR, KOVA_CMAKE_COMMAND, KOVA_PYTHON_INSTALL_DIR, KOVA_CONFIG,
+# KOVA_PY_SANITIZER (asan or tsan in those builds, else empty) and PYTHONPATH (the build
+# tree's package), and unsets NDCFILES.
 import csv
 import io
 import os

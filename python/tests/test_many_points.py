@@ -34,10 +34,13 @@ def cli_rows(args):
 
 
 def assert_same_as_csv(found, rows):
+    """The csv's columns in its order, field by field; a list of passes also has
+    crossing_time (after lon_max_lat), which the csv does not."""
     assert len(found) == len(rows)
-    assert list(found.dtype.names) == list(rows[0].keys())
-    for got, row in zip(found.tolist(), rows):
-        for name, value in zip(found.dtype.names, got):
+    columns = list(rows[0].keys())
+    assert [name for name in found.dtype.names if name != "crossing_time"] == columns
+    for got, row in zip(found[columns].tolist(), rows):
+        for name, value in zip(columns, got):
             text = row[name]
             kind = found.dtype[name].kind
             if kind == "U":
@@ -66,6 +69,7 @@ def test_sites_and_their_figures_are_the_command_lines_csv(sites_file):
     assert_same_as_csv(found, rows)
     assert said == err and "1 of the 4 sites" in err
     assert list(found.dtype.names)[1:] == list(kova.PASS_DTYPE.names)
+    assert found.dtype["crossing_time"] == np.dtype("datetime64[ns]")
     assert set(found["site"]) == {"Cape", "Quito, EC", "4"}
 
     rows, _ = cli_rows(args + ["--tz", "America/Guayaquil"])
@@ -121,13 +125,15 @@ def test_a_region_is_the_command_lines_grid():
             "--cell", "1", "--radius", "300"]
     rows, err = cli_rows(args)
     found, said = caught_text(
-        lambda: kova.coverage("2011-11-15", "2011-11-20", (20, -90, 23, -87.5), 1, 300))
+        lambda: kova.coverage("2011-11-15", "2011-11-20", (20, -90, 23, -87.5), 1, 300,
+                              as_xarray=False))
     assert_same_as_csv(found, rows)
     assert said == err
     assert len(found) == 9  # three rows of three cells, the last column clipped
     assert found["lat"].tolist() == [20.5] * 3 + [21.5] * 3 + [22.5] * 3
     assert found["lon"].tolist() == [-89.5, -88.5, -87.75] * 3
-    same = kova.coverage("2011-11-15", "2011-11-20", "20,-90,23,-87.5", "1", 300, threads=1)
+    same = kova.coverage("2011-11-15", "2011-11-20", "20,-90,23,-87.5", "1", 300, threads=1,
+                         as_xarray=False)
     assert repr(same.tolist()) == repr(found.tolist())  # NaN gaps included
 
 

@@ -99,12 +99,14 @@ def test_local_civil_time_is_the_command_lines_tz_column(data_set):
 def test_field_types_and_values_as_typed_or_given():
     found = kova.passes("2011-11-15", "2011-11-17", 30.5, -80.5, 300)
     assert [found.dtype[name].kind for name in found.dtype.names] == \
-        ["i", "i", "U", "U", "U", "f", "U", "f"]
+        ["i", "i", "U", "U", "U", "f", "U", "f", "M"]
     assert found.dtype["orbit"].itemsize == 4 and found.dtype["range_km"].itemsize == 4
     assert found.dtype["crossing_tai"] == np.float64
     assert found.dtype["lon_max_lat"] == np.float32
     assert list(found.dtype.names) == ["orbit", "range_km", "segment", "direction",
-                                       "crossing_utc", "crossing_tai", "lmst", "lon_max_lat"]
+                                       "crossing_utc", "crossing_tai", "lmst", "lon_max_lat",
+                                       "crossing_time"]
+    assert found.dtype["crossing_time"] == np.dtype("datetime64[ns]")
     # Texts, dates and NumPy numbers name the same query.
     same = kova.passes(datetime.date(2011, 11, 15), "2011-11-17", "30.5", np.float32(-80.5),
                        np.int64(300))

@@ -24,7 +24,8 @@ def work(k):
     query = QUERIES[k % len(QUERIES)]
     found = kova.passes(*query[:5], band=query[5])
     west = -90 + k % len(QUERIES)
-    cells = kova.coverage("2011-11-15", "2011-11-20", (20, west, 22, -86), 1, 300, threads=2)
+    cells = kova.coverage("2011-11-15", "2011-11-20", (20, west, 22, -86), 1, 300, threads=2,
+                          as_xarray=False)
     texts = kova.tai_to_utc(SECONDS)
     return k % len(QUERIES), (found, cells), texts, kova.utc_to_tai(texts)
 
@@ -82,9 +83,10 @@ def test_searches_and_conversions_release_the_interpreter_lock():
     data_dir, leap_file = kova.data_paths()
     seconds = np.linspace(0.0, 7.0e8, 300_000)
     texts, _ = _kova.tai_to_utc(leap_file, seconds)
-    query = ("1998-01-01", "2011-12-31", "30.5", "-80.5", "800", False, None, data_dir,
-             leap_file)
-    assert _kova.find_passes(*query)[0]
+    search = _kova.Search.open(data_dir, leap_file)
+    request = _kova.read_request([("start", "1998-01-01"), ("stop", "2011-12-31"),
+                                  ("lat", "30.5"), ("lon", "-80.5"), ("radius", "800")], None)
+    assert search.run(request)["failure"] == "none"
     assert ran_meanwhile(lambda: _kova.tai_to_utc(leap_file, seconds))
     assert ran_meanwhile(lambda: _kova.utc_to_tai(leap_file, texts))
-    assert ran_meanwhile(lambda: _kova.find_passes(*query))
+    assert ran_meanwhile(lambda: search.run(request))

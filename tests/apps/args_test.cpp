@@ -207,4 +207,30 @@ TEST(OverflightsProgress, BarTextShowsTheShareDone) {
   EXPECT_EQ(progressBarText(0, 0, 4), "map [####] 100%");
 }
 
+TEST(ProgressBar, TimeLeftIsTheRateSoFarRoundedUp) {
+  struct Row {
+    double elapsed;
+    std::int64_t done, total;
+    const char *text;
+  };
+  const Row rows[] = {
+      {5.0, 0, 10, ""},                      // no rate yet
+      {5.0, 10, 10, ""},                     // done
+      {5.0, 12, 10, ""},                     // past the end
+      {2.0, 1, 10, "about 18 s left"},       // 2 s an item, 9 left
+      {0.001, 999, 1000, "about 1 s left"},  // never "0 s" before the end
+      {30.0, 1, 2, "about 30 s left"},
+      {60.0, 1, 2, "about 1 min left"},
+      {61.0, 1, 2, "about 2 min left"},  // minutes rounded up
+      {3600.0, 1, 3, "about 2 h 00 min left"},
+      {3.0, 1, 100001, "about 83 h 20 min left"},
+      {3.0, 1, 1000000000, ""},  // beyond any estimate worth showing
+      {NAN, 1, 2, ""},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(timeLeftText(row.elapsed, row.done, row.total), row.text);
+  }
+}
+
 }  // namespace

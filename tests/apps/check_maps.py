@@ -226,6 +226,11 @@ def check_heat_run(path, csv_path, figure):
             fail("%s drawn at %s,%s" % (where, r.get("data-lat"), r.get("data-lon")))
         if figure_value(r.get("data-value")) != value:
             fail("%s: value %r, the CSV's %r" % (where, r.get("data-value"), row[figure]))
+        if row.get("passes") == "0":
+            # No pass reached the cell: drawn apart from every value, whatever the figure.
+            if r.get("fill") != "url(#never)" or r.get("class") != "never":
+                fail("%s is never covered but is filled %r" % (where, r.get("fill")))
+            continue
         if value is None:
             if r.get("fill") != "url(#novalue)":
                 fail("%s has no value but is filled %r" % (where, r.get("fill")))

@@ -308,7 +308,20 @@ TEST(Overflights, BadUsageExitsTwoWithAMessageAndNoOutput) {
       {with({"--format"}), "option '--format' needs a value"},
       {with({"--band=yes"}), "option '--band' takes no value"},
       {with({"--lat", "10"}), "option '--lat' given more than once"},
-      {with({"--latitude", "10"}), "unknown option '--latitude'"},
+      {with({"--latitude", "10"}), "unknown option '--latitude'\n"},
+      {with({"--radious", "10"}), "unknown option '--radious' (did you mean --radius?)\n"},
+      {with({"--raduis=10"}), "unknown option '--raduis' (did you mean --radius?)\n"},
+      {with({"--fromat", "csv"}), "unknown option '--fromat' (did you mean --format?)\n"},
+      {with({"--stat"}), "unknown option '--stat' (did you mean --stats?)\n"},
+      {with({"--la", "1"}), "unknown option '--la' (did you mean --lat?)\n"},
+      {with({"--x"}), "unknown option '--x'\n"},
+      {with({"--", "extra"}),
+       "unexpected argument 'extra' after '--': overflights takes no operands"},
+      {with({"--", "--help"}),
+       "unexpected argument '--help' after '--': overflights takes no operands"},
+      {with({"--", "-h"}), "unexpected argument '-h' after '--': overflights takes no operands"},
+      {{"--start", "2011-11-15", "--stop", "2011-11-16", "--", "--lat", "1"},
+       "unexpected argument '--lat' after '--'"},
       {with({"-x"}), "unexpected argument '-x'"},
       {with({"extra"}), "unexpected argument 'extra'"},
       {with({"--data="}), "--data: the directory name is empty"},
@@ -332,9 +345,14 @@ TEST(Overflights, OptionValuesReadTheSameInBothForms) {
       run(scratch("forms-b"), kOverflights,
           {"--start=2011-11-15", "--stop=2011-11-30", "--lat=30.5", "--lon=-80.5", "--radius=780",
            "--data=" + data.string(), "--format=csv"});
+  // "--" ends the options; with nothing after it the run is the same.
+  const ProgramRun ended = run(scratch("forms-c"), kOverflights,
+                               overflightsArgs(kUsageExample, data, {"--format", "csv", "--"}));
   ASSERT_EQ(spaced.exitStatus, 0);
   EXPECT_EQ(joined.exitStatus, 0);
   EXPECT_EQ(joined.out, spaced.out);
+  EXPECT_EQ(ended.exitStatus, 0);
+  EXPECT_EQ(ended.out, spaced.out);
 }
 
 TEST(Overflights, FailedRunsExitOneWithAMessage) {

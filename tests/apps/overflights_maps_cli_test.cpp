@@ -338,6 +338,36 @@ TEST(OverflightsMaps, RegionMapThatCannotBeWrittenFailsTheRun) {
   EXPECT_TRUE(fs::is_directory(dir / "taken.svg"));
 }
 
+// The heat map rendered with and without its land: the coastline's pixels stand far from
+// every colour of the scale (check_contrast.py), and the legend names the cells no pass
+// reached, drawn apart from the scale's lowest value.
+TEST(OverflightsMaps, HeatMapCoastlineStandsOutOverEveryCellColour) {
+  if (kRsvgConvert.empty() || kPython.empty()) {
+    GTEST_SKIP() << "rsvg-convert or python3 was not found at configure time";
+  }
+  const fs::path dir = scratch("heat-contrast");
+  const RegionCase c{"", "-60,-180,60,180", "4", "passes"};
+  const ProgramRun r = run(dir, kOverflights, regionArgs(c, {"--map", "heat.svg"}));
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const std::string svg = readFile(dir / "heat.svg");
+  EXPECT_NE(svg.find(">never covered</text>"), std::string::npos);
+  EXPECT_NE(svg.find("<rect class=\"never\""), std::string::npos);
+  EXPECT_NE(svg.find(">no value</text>"), std::string::npos);
+  const std::size_t land = svg.find("<g id=\"land\"");
+  ASSERT_NE(land, std::string::npos);
+  const std::size_t landEnd = svg.find("</g>\n", land);
+  ASSERT_NE(landEnd, std::string::npos);
+  writeFile(dir / "heat-noland.svg", svg.substr(0, land) + svg.substr(landEnd + 5));
+  for (const char *name : {"heat", "heat-noland"}) {
+    const ProgramRun png =
+        run(dir, kRsvgConvert, {std::string(name) + ".svg", "-o", std::string(name) + ".png"});
+    ASSERT_EQ(png.exitStatus, 0) << png.err;
+  }
+  const ProgramRun check =
+      run(dir, kPython, {KOVA_APPS_TEST_DIR "/check_contrast.py", "heat.png", "heat-noland.png"});
+  EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+}
+
 TEST(OverflightsMaps, EveryKindOfMapRendersToPng) {
   if (kRsvgConvert.empty()) {
     GTEST_SKIP() << "rsvg-convert (Debian librsvg2-bin) was not found at configure time: "

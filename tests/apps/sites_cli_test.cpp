@@ -588,6 +588,17 @@ TEST(OverflightsManyPoints, BadInputExitsTwoWithAMessageAndNoOutput) {
       {"missing column", "lat,long\n1,2\n", sitesArgs,
        "overflights: --sites sites.csv: line 1: the header row has no column lon (or "
        "longitude)"},
+      {"semicolons", "name;lat;lon\nA;1;2\n", sitesArgs,
+       "overflights: --sites sites.csv: line 1: the header row has no column lat (or "
+       "latitude); it must name at least lat and lon; its names are separated by semicolons "
+       "(';'), but a sites file separates its fields with commas\n"},
+      {"tabs", "lat\tlon\n1\t2\n", sitesArgs,
+       "overflights: --sites sites.csv: line 1: the header row has no column lat (or "
+       "latitude); it must name at least lat and lon; its names are separated by tabs, but a "
+       "sites file separates its fields with commas\n"},
+      {"semicolon in one of several names", "lat;x,long\n1,2\n", sitesArgs,
+       "overflights: --sites sites.csv: line 1: the header row has no column lat (or "
+       "latitude); it must name at least lat and lon\n"},
       {"not a number", "lat,lon\n1,2\n3,x\n", sitesArgs,
        "overflights: --sites sites.csv: line 3, column 2 (lon): 'x' is not a number"},
       {"latitude out of range", "lat,lon\n-91,2\n", sitesArgs,

@@ -411,3 +411,44 @@ TEST(PlannerGroundTrack, DrawnEdgesAtTheReportedRangeEncloseThePoint) {
 }
 
 }  // namespace
+
+// Past kKmlManyPasses the passes go into a Folder per year, each a track alone: no swath
+// polygon, no description, the record kept; up to it they are the full placemarks, loose.
+TEST(KmlPasses, ManyPassesAreTracksAloneInAFolderPerYear) {
+  const kova::SwathModel model{34.968f, 111.2f, 0.003353f, 5478.8f, -0.431f, 0.004178f};
+  const auto passes = [](std::size_t count) {
+    std::vector<kova::MapPass> list(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      list[k].orbit = static_cast<int>(1000 + k);
+      list[k].rangeKm = 400;
+      list[k].ascending = k % 2 == 0;
+      list[k].crossingUtc = (k < 700 ? "2010" : "2011") + std::string("-05-01T10:00:00Z");
+      list[k].lonMaxLat = static_cast<float>(k % 360) - 180.0f;
+    }
+    return list;
+  };
+  const auto count = [](const std::string &text, const std::string &what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  const std::string few = kova::kmlPassFolders(passes(kova::kKmlManyPasses), model, 30.0, -80.0);
+  EXPECT_EQ(count(few, "<Placemark>"), kova::kKmlManyPasses);
+  EXPECT_EQ(count(few, "<Polygon>"), kova::kKmlManyPasses);
+  EXPECT_EQ(count(few, "<Folder>"), 0u);
+
+  const std::size_t many = kova::kKmlManyPasses + 1;
+  const std::string kml = kova::kmlPassFolders(passes(many), model, 30.0, -80.0);
+  EXPECT_EQ(count(kml, "<Placemark>"), many);
+  EXPECT_EQ(count(kml, "<ExtendedData>"), many);
+  EXPECT_EQ(count(kml, "<LineString>"), many);
+  EXPECT_EQ(count(kml, "<Polygon>"), 0u);
+  EXPECT_EQ(count(kml, "<description>"), 0u);
+  EXPECT_EQ(count(kml, "<Folder>"), 2u);
+  EXPECT_NE(kml.find("<Folder>\n<name>2010 (700 passes)</name>"), std::string::npos);
+  EXPECT_NE(kml.find("<name>2011 (" + std::to_string(many - 700) + " passes)</name>"),
+            std::string::npos);
+  // Each pass costs a fraction of its full placemark.
+  EXPECT_LT(kml.size() * 4, few.size() * many / kova::kKmlManyPasses);
+}
