@@ -50,6 +50,16 @@ std::string figuresCsvFields(const RevisitFigures &figures);
 std::string conditionsJsonObject(const PassConditions &conditions);
 std::string figuresJsonMembers(const RevisitFigures &figures);
 
+// ---- An area run --------------------------------------------------------------------------
+
+// An area run's passes (orbit, segment, area_fraction, cells_seen, first and last
+// crossing's UTC and TAI), or with --stats its figures (cells, passes, the gaps,
+// time_to_full_h, fraction_seen), as --format csv or json.
+std::string areaOutput(const PlanRequest &request, const AreaRun &run);
+// The curve of the area seen at least once (time_utc, time_tai, orbit, segment, new_cells,
+// fraction_seen), one row per pass that first sees some of it, as CSV.
+std::string areaCurveCsv(const AreaRun &run);
+
 // ---- iCalendar -------------------------------------------------------------------------------
 
 // The UID of a pass's event: orbit, search kind, point (and site name), radius searched:

@@ -6,7 +6,7 @@
 //                               for a flag); in the order the user gave them
 //           given(name)         an option's name
 // Returned: kindOf: kValue for start, stop, lat, lon, radius, data, format, map, map-figure,
-//           tz, sites, region, cell, threads, shard; kFlag for band, stats, help, version;
+//           tz, sites, region, cell, threads, shard, area, curve; kFlag for band, stats, help, version;
 //           kUnknown for any other name.
 //           nearest: the option closest to a misspelt name ("radius" for "radious"), or
 //           empty when none is close: at most two edits (a letter added, dropped, changed,
@@ -29,7 +29,8 @@
 //           1 .. kMaxThreads; --shard that is not K/N with 1 <= K <= N <= kMaxShards.
 //           The files' options keep no name in the request (no paths in the library): data
 //           is only checked, map sets request.map, sites makes request.sites given (empty;
-//           the caller fills it from the file). help and version are not part of a run:
+//           the caller fills it from the file), area makes request.area given (null; the
+//           caller reads the file), curve sets request.curve. help and version are not part of a run:
 //           "--help and --version are not a search" (the command line answers them before
 //           they are read here). Combinations and missing options are validatePlanRequest's.
 // Calls:    parseIsoDate, parseStrictReal, shortestReal.
@@ -77,6 +78,9 @@ const OptionSpec kOptions[] = {
     {"sun-above", true},
     {"sun-below", true},
     {"remind", true},
+    // An area of interest and its curve.
+    {"area", true},
+    {"curve", true},
 };
 
 // A condition's value through its reader: false with "--NAME: " and the reader's text.
@@ -347,6 +351,18 @@ bool PlanOptionReader::read(const std::string &name, const std::string *value, s
       return false;
     }
     if (!r.sites) r.sites.emplace();
+    return true;
+  }
+  if (name == "area" || name == "curve") {
+    if (text.empty()) {
+      *error = "--" + name + ": the file name is empty";
+      return false;
+    }
+    if (name == "curve") {
+      r.curve = true;
+    } else if (!r.area) {
+      r.area.emplace();
+    }
     return true;
   }
   if (name == "region") {

@@ -10,7 +10,7 @@ namespace kova {
 
 PlanFormat planFormat(const PlanRequest &request) {
   if (request.format) return *request.format;
-  return request.region || request.stats ? PlanFormat::kCsv : PlanFormat::kText;
+  return request.region || request.area || request.stats ? PlanFormat::kCsv : PlanFormat::kText;
 }
 
 }  // namespace kova

@@ -2,7 +2,7 @@
 //
 // Given:    request  the request
 // Returned: (function) kSites when it holds sites, else kRegion when it holds a region, else
-//           kBand for the band search, else kPoint
+//           kArea when it holds an area, else kBand for the band search, else kPoint
 // Notes:    A request holding both sites and a region is refused by validatePlanRequest.
 // Calls:    nothing.
 #include "plan.h"
@@ -12,6 +12,7 @@ namespace kova {
 PlanKind planKind(const PlanRequest &request) {
   if (request.sites) return PlanKind::kSites;
   if (request.region) return PlanKind::kRegion;
+  if (request.area) return PlanKind::kArea;
   return request.band ? PlanKind::kBand : PlanKind::kPoint;
 }
 

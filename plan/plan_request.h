@@ -17,6 +17,7 @@
 #include <date/date.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,12 @@
 
 namespace kova {
 
+struct Area;  // an area of interest (kova_area.h)
+
 // What is searched: one point, the band round a point's longitude, each site of a list as a
-// point, or each cell of a region's grid as a point.
-enum class PlanKind { kPoint, kBand, kSites, kRegion };
+// point, each cell of a region's grid as a point, or each cell of an area (kova_area) whose
+// centre lies inside it as a point.
+enum class PlanKind { kPoint, kBand, kSites, kRegion, kArea };
 
 // The output the run is written as (formats/). The run itself depends on it only where a
 // format needs something the others do not (the text format's reports, KML's passes).
@@ -100,9 +104,15 @@ struct PlanRequest {
   // of the window [start 00:00 UTC, stop + 1 day 00:00 UTC) that meet the conditions.
   PassConditions conditions;
   std::optional<int> remindMinutes;
+  // An area run (with cellDeg): the area's polygons (parseAreaGeoJson). Given (even null)
+  // when the run is over an area: the command line marks it when it reads --area and fills
+  // it once the file is read.
+  std::optional<std::shared_ptr<const Area>> area;
+  bool curve = false;  // an area run's curve is written (--curve FILE)
 };
 
-// The kind of run the request asks for (sites, then region, then band, else point).
+// The kind of run the request asks for (sites, then region, then area, then band, else
+// point).
 PlanKind planKind(const PlanRequest &request);
 // The format the run is written as: the one given, else csv for the figures (a region, or
 // stats), else text.
@@ -127,7 +137,8 @@ enum class PlanOptionKind { kUnknown, kFlag, kValue };
 // (ascending|descending), lmst and ut (HH:MM-HH:MM), sun-above and sun-below (degrees),
 // remind (minutes); and the files of the
 // command line, whose names the request does not keep: data (nothing in the request), map
-// (request.map), sites (request.sites given, empty until the caller reads the file).
+// (request.map), sites (request.sites given, empty until the caller reads the file), area
+// (request.area given, null until the caller reads the file), curve (request.curve).
 class PlanOptionReader {
  public:
   explicit PlanOptionReader(PlanRequest *request) : request_(request) {}

@@ -5,6 +5,7 @@
 #define KOVA_PLAN_RESULT_H
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "plan_request.h"
 
 namespace kova {
+
+struct AreaRun;  // an area run's cells and figures (plan_area.h)
 
 // One pass: the search's value, and the texts the machine formats print, rounded to the
 // second.
@@ -76,6 +79,7 @@ struct PlanPoint {
   std::optional<std::vector<kova::Pass>> reportPasses;
   bool hasFigures = false;  // sites and region runs: the revisit figures
   RevisitFigures figures;
+  std::vector<kova::Crossing> crossings;  // an area run's cell: the crossings found
 };
 
 struct PlanResult {
@@ -106,6 +110,7 @@ struct PlanResult {
   // The conditions applied, in words (conditionsText), for a front end to say once; empty
   // when none is set.
   std::string conditions;
+  std::shared_ptr<const AreaRun> area;  // an area run: its cells and figures (else null)
   bool ok() const { return failure == kova::Failure::kNone; }
 };
 

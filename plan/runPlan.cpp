@@ -34,10 +34,18 @@
 //           The stop token goes into every query (the orbit loop asks it) and is asked
 //           before each point; a run asked to stop ends within one point's search.
 //           The single point's range is checked against the data (rangeCoverageWarnings).
+//           An area (kArea): the cells whose centres lie inside it (areaCells; kValues with
+//           "--area: " and the area library's text when refused) are searched on the
+//           threads for their crossings alone and tallied in grid order (AreaTally) into
+//           PlanResult::area, with the UTC texts of the passes and of the curve; no point
+//           is handed to onPoint. An area whose every cell lies beyond the swath's reach
+//           ends with kBeyondReach; one with no pass, or with some cells beyond the reach,
+//           is said once in a notice.
 // Calls:    validatePlanRequest, planKind, planFormat, planShard, makeRegionGrid,
 //           shardRange, gridCell, runOrdered, kova::PointSearcher, passRecord,
 //           crossingFigures, revisitFigures, localTimeText, findTimeZone,
-//           rangeCoverageWarnings, swathReachRefusal, kova::searchedRadius.
+//           rangeCoverageWarnings, swathReachRefusal, kova::searchedRadius; with the area
+//           library areaCells, AreaTally, parseIsoInstant, isoUtcFromTai.
 #include <sched.h>
 
 #include <algorithm>
@@ -50,6 +58,9 @@
 #include "kova_conditions.h"
 #include "plan.h"
 #include "run_ordered.h"
+#if KOVA_HAVE_AREA
+#include "plan_area.h"
+#endif
 
 namespace kova {
 
@@ -87,9 +98,10 @@ struct Worker {
 
 // How the points of this run are searched.
 struct RunShape {
-  bool many = false;         // sites or cells: a point beyond the reach is not a failure
-  bool figuresOnly = false;  // only the figures are written (a region, --stats)
-  bool siteFigures = false;  // a sites run listing passes: the figures too
+  bool many = false;           // sites or cells: a point beyond the reach is not a failure
+  bool figuresOnly = false;    // only the figures are written (a region, --stats)
+  bool siteFigures = false;    // a sites run listing passes: the figures too
+  bool crossingsOnly = false;  // an area's cell: the crossings alone, kept in the point
   const date::time_zone *zone = nullptr;
   // The window and the conditions every list and figure keeps to (null window: the dates
   // did not convert, and the search fails on them); the text report keeps the search's
@@ -131,7 +143,7 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
   if (stop.stopRequested()) {
     throw PointFailure(kova::Failure::kStopped, "the run was stopped before its end", {});
   }
-  kova::Result result = shape.figuresOnly
+  kova::Result result = shape.figuresOnly || shape.crossingsOnly
                             ? worker->searcher.findCrossings(query, &worker->crossings)
                             : worker->searcher.find(query);
   PlanPoint point;
@@ -157,6 +169,10 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
   }
   point.messages = std::move(result.messages);
 
+  if (shape.crossingsOnly) {
+    point.crossings = worker->crossings;
+    return point;
+  }
   if (shape.figuresOnly) {
     point.hasFigures = true;
     int sunlit = 0;
@@ -229,6 +245,130 @@ void fail(const kova::Search &search, const PointFailure &failure, PlanResult *r
   }
 }
 
+int threadsFor(const PlanRequest &request, std::int64_t count) {
+  const int asked = request.threads > 0 ? request.threads : availableCores();
+  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(asked, count)));
+}
+
+#if KOVA_HAVE_AREA
+// An area run: the cells inside the area searched as points on the request's threads and
+// tallied in grid order into the area's figures.
+void runArea(const kova::Search &search, const PlanRequest &request, const RunControl &control,
+             PlanResult *result) {
+  auto run = std::make_shared<AreaRun>();
+  AreaError areaError;
+  if (*request.area == nullptr) {
+    result->failure = kova::Failure::kValues;
+    result->failureText = "--area: no area was given";
+    return;
+  }
+  if (!areaCells(**request.area, *request.cellDeg, &run->cells, &areaError)) {
+    result->failure = kova::Failure::kValues;
+    result->failureText = "--area: " + areaError.text;
+    return;
+  }
+  const std::vector<AreaCell> &cells = run->cells.cells;
+  result->total = static_cast<std::int64_t>(cells.size());
+  result->begin = 0;
+  result->end = result->total;
+  result->radiusUsed = kova::searchedRadius(*request.radius);
+  RunShape shape;
+  shape.many = true;
+  shape.crossingsOnly = true;
+  kova::Query base;
+  base.kind = kova::SearchKind::kPoint;
+  base.start = searchDate(*request.start);
+  base.stop = searchDate(*request.stop);
+  base.stopToken = control.stop;
+  base.radius = *request.radius;
+  const int threads = threadsFor(request, result->total);
+  const std::shared_ptr<const kova::Search> shared = search.shared_from_this();
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (int t = 0; t < threads; ++t) workers.push_back(std::make_unique<Worker>(shared));
+  const kova::LeapSecondTable &leaps = search.leapSeconds();
+
+  AreaTally tally(run->cells);
+  run->timesSeen.assign(cells.size(), 0);
+  bool tallied = true;
+  std::set<std::string> said;
+  const std::function<PlanPoint(std::int64_t, int)> produce = [&](std::int64_t i, int worker) {
+    kova::Query query = base;
+    query.latitude = cells[static_cast<std::size_t>(i)].lat;
+    query.longitude = cells[static_cast<std::size_t>(i)].lon;
+    return searchPoint(leaps, shape, query, control.stop,
+                       workers[static_cast<std::size_t>(worker)].get());
+  };
+  const std::function<void(std::int64_t, PlanPoint &)> consume = [&](std::int64_t i,
+                                                                     PlanPoint &point) {
+    if (point.beyondReach) ++result->beyondReach;
+    for (const kova::Message &m : point.messages) {
+      if (said.insert(m.text).second) run->messages.push_back(m.text);
+    }
+    std::set<std::pair<std::int32_t, int>> passes;
+    for (const kova::Crossing &c : point.crossings) {
+      passes.insert({c.orbit, static_cast<int>(c.segment)});
+    }
+    run->timesSeen[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(passes.size());
+    if (tallied && !tally.add(static_cast<std::size_t>(i), point.crossings, &areaError)) {
+      tallied = false;
+    }
+    if (control.progress) control.progress(i + 1, result->total);
+  };
+  try {
+    runOrdered<PlanPoint>(0, result->total, threads, produce, consume);
+  } catch (const PointFailure &failure) {
+    fail(search, failure, result);
+    return;
+  }
+  double startTai = 0.0;
+  std::string why;
+  const std::string startText = isoDateText(*request.start) + "T00:00:00Z";
+  if (!tallied || !parseIsoInstant(leaps, startText, &startTai, &why) ||
+      !tally.finish(startTai, &run->figures, &areaError)) {
+    result->failure = kova::Failure::kConversion;
+    result->failureText =
+        "cannot tally the area's crossings: " + (why.empty() ? areaError.text : why);
+    return;
+  }
+  if (result->beyondReach == result->total) {
+    result->failure = kova::Failure::kBeyondReach;
+    result->failureText =
+        "--area: the area lies north or south of the swath's reach: no pass covers any of it";
+    return;
+  }
+  const auto utc = [&](double tai, std::string *text) {
+    const int status = isoUtcFromTai(leaps, tai, text);
+    if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) {
+      throw PointFailure(kova::Failure::kConversion, "cannot convert a crossing to UTC", {});
+    }
+  };
+  try {
+    for (const AreaPass &pass : run->figures.passes) {
+      run->firstUtc.emplace_back();
+      run->lastUtc.emplace_back();
+      utc(pass.firstTai, &run->firstUtc.back());
+      utc(pass.lastTai, &run->lastUtc.back());
+    }
+    for (const CoverageRow &row : run->figures.curve) {
+      run->curveUtc.emplace_back();
+      utc(row.tai, &run->curveUtc.back());
+    }
+  } catch (const PointFailure &failure) {
+    fail(search, failure, result);
+    return;
+  }
+  if (run->figures.passes.empty()) {
+    result->notices.push_back("no pass covers any part of the area between the dates");
+  } else if (result->beyondReach > 0) {
+    result->notices.push_back(std::to_string(result->beyondReach) + " of the " +
+                              std::to_string(result->total) +
+                              " cells of the area lie north or south of the swath's reach and "
+                              "are never seen");
+  }
+  result->area = std::move(run);
+}
+#endif
+
 }  // namespace
 
 PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
@@ -240,6 +380,16 @@ PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
   if (!refused.empty()) {
     result.failure = kova::Failure::kValues;
     result.failureText = refused;
+    return result;
+  }
+
+  if (result.kind == PlanKind::kArea) {
+#if KOVA_HAVE_AREA
+    runArea(search, request, control, &result);
+#else
+    result.failure = kova::Failure::kValues;
+    result.failureText = "--area: this build has no area support (GEOS and nlohmann-json)";
+#endif
     return result;
   }
 
@@ -295,10 +445,7 @@ PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
 
   // No more threads than points (each thread holds a searcher and its buffers).
   const std::int64_t count = result.end - result.begin;
-  const int asked = request.threads > 0 ? request.threads : availableCores();
-  const int threads =
-      shape.many ? static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(asked, count)))
-                 : 1;
+  const int threads = shape.many ? threadsFor(request, count) : 1;
   const std::shared_ptr<const kova::Search> shared = search.shared_from_this();
   std::vector<std::unique_ptr<Worker>> workers;
   for (int t = 0; t < threads; ++t) workers.push_back(std::make_unique<Worker>(shared));

@@ -23,6 +23,10 @@
 //           7. a region's grid (makeRegionGrid), and what may be drawn of it: neither a map
 //              nor KML for a shard (the cells are coloured against the whole grid's range),
 //              nor for more than mission::kMaxMapCells cells;
+//           An area run (--area, with --cell) is checked beside steps 2 to 4: not with
+//           --sites or --region, nor with the point's, a shard's, a time zone's or a map's
+//           options; csv (its default) or json; --curve with --area only. Its cells are
+//           laid in runPlan (areaCells), which refuses an unusable cell or too many.
 //           8. the time zone in the system's database (findTimeZone);
 //           9. the conditions together (checkPassConditions: a lower sun bound below the
 //              upper one), and --remind within 0 .. a week, with --format ics only.
@@ -86,6 +90,40 @@ std::string valueFault(const PlanRequest &r) {
   return "";
 }
 
+// An area run's options (with kindFault's steps 2 to 4).
+std::string areaFault(const PlanRequest &r) {
+  if (!r.area)
+    return r.curve ? "--curve needs --area (it writes the fraction of the area seen)" : "";
+  if (r.sites || r.region) {
+    return std::string(r.sites ? "--sites" : "--region") +
+           " and --area cannot be combined (run them separately)";
+  }
+  const struct {
+    bool given;
+    const char *name;
+  } refused[] = {{r.band, "--band"},
+                 {r.latitude.has_value(), "--lat"},
+                 {r.longitude.has_value(), "--lon"},
+                 {r.shard.has_value(), "--shard"},
+                 {r.timeZone.has_value(), "--tz"},
+                 {r.mapFigure.has_value(), "--map-figure"},
+                 {r.map, "--map"}};
+  for (const auto &option : refused) {
+    if (option.given) {
+      return std::string(option.name) +
+             " cannot be used with --area (the area's cells are searched as points and "
+             "tallied together)";
+    }
+  }
+  if (!r.cellDeg) return "--area needs --cell DEG, the size of the cells laid over the area";
+  const PlanFormat format = planFormat(r);
+  if (format != PlanFormat::kCsv && format != PlanFormat::kJson) {
+    return std::string("--format ") + formatName(format) +
+           " cannot be used with --area (its passes and figures are written as csv or json)";
+  }
+  return "";
+}
+
 // Steps 2 and 3: the options that belong to one kind of run.
 std::string kindFault(const PlanRequest &r) {
   const bool sites = r.sites.has_value();
@@ -113,9 +151,9 @@ std::string kindFault(const PlanRequest &r) {
              "viewer)";
     }
   } else {
-    if (r.stats) return "--stats needs --sites or --region";
+    if (r.stats && !r.area) return "--stats needs --sites or --region";
     if (r.shard) return "--shard needs --sites or --region";
-    if (r.cellDeg) return "--cell needs --region";
+    if (r.cellDeg && !r.area) return "--cell needs --region";
   }
   if (r.timeZone && (region || r.stats)) {
     return std::string("--tz cannot be used with ") + (region ? "--region" : "--stats") +
@@ -125,6 +163,7 @@ std::string kindFault(const PlanRequest &r) {
     return "--map-figure needs --region (it chooses the figure a region's cells are "
            "coloured by, on the --map heat map and in --format kml)";
   }
+  if (r.area) return "";  // areaFault's
   if (r.format == PlanFormat::kGeojson && !region) {
     return "--format geojson needs --region (it writes the grid's cells)";
   }
@@ -143,6 +182,7 @@ std::string kindFault(const PlanRequest &r) {
 
 // Step 4: the format of the figures.
 std::string formatFault(const PlanRequest &r) {
+  if (r.area) return "";  // areaFault's
   const bool region = r.region.has_value();
   const PlanFormat format = planFormat(r);
   const bool textOrIcs = format == PlanFormat::kText || format == PlanFormat::kIcs;
@@ -157,7 +197,7 @@ std::string formatFault(const PlanRequest &r) {
 // Step 5: the options a kind needs.
 std::string missingFault(const PlanRequest &r) {
   const bool sites = r.sites.has_value();
-  const bool point = !sites && !r.region;
+  const bool point = !sites && !r.region && !r.area;
   const struct {
     bool missing;
     const char *name;
@@ -221,7 +261,7 @@ std::string conditionsFault(const PlanRequest &r) {
 
 std::string validatePlanRequest(const PlanRequest &request) {
   for (std::string (*check)(const PlanRequest &) :
-       {valueFault, kindFault, formatFault, missingFault}) {
+       {valueFault, areaFault, kindFault, formatFault, missingFault}) {
     const std::string fault = check(request);
     if (!fault.empty()) return fault;
   }

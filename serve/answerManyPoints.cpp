@@ -211,6 +211,12 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   reply.status = 200;
   reply.warnings = result.warnings;
   reply.conditions = result.conditions;
+  if (stream != nullptr && route != QueryRoute::kMap) {
+    // A grid file, made whole: handed to the stream as its head and one body.
+    if (!stream->begin(reply) || !stream->send(std::move(reply.body))) reply.status = 0;
+    reply.body.clear();
+    return reply;
+  }
   if (route == QueryRoute::kMap) {
     reply.body = kova::regionHeatMap(request, writer.heatCells(), context.land);
     reply.contentType = "image/svg+xml";

@@ -56,6 +56,10 @@
 #include "overflights.h"
 #include "read_sites_file.h"
 #include "serve.h"
+#if KOVA_HAVE_AREA
+#include "kova_area.h"
+#include "plan_area.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -163,6 +167,27 @@ void readSites(const OverflightsArgs &args, kova::PlanRequest *request) {
   request->sites = std::move(sites);
 }
 
+// The area of --area into the request; a file that cannot be read or is not a usable area is
+// bad input (exit 2).
+void readArea(const OverflightsArgs &args, kova::PlanRequest *request) {
+  if (args.areaFile.empty()) return;
+#if KOVA_HAVE_AREA
+  std::string bytes;
+  kova::AreaError error;
+  auto area = std::make_shared<kova::Area>();
+  if (!kova::readAreaInputFile(args.areaFile, &bytes, &error) ||
+      !kova::parseAreaGeoJson(bytes, area.get(), &error)) {
+    std::fprintf(stderr, "%s: --area %s: %s\n", kProgram, args.areaFile.c_str(),
+                 error.text.c_str());
+    std::exit(2);
+  }
+  request->area = std::move(area);
+#else
+  (void)request;
+  badUsage("--area: this build has no area support (GEOS and nlohmann-json)");
+#endif
+}
+
 // Where the run reads and writes, absolute.
 struct RunPaths {
   fs::path dataDir;
@@ -211,20 +236,22 @@ void checkDataDir(const fs::path &dataDir) {
 
 // A map may not be one of the run's inputs (a link to one or a hard link included): refused
 // before anything is read or written.
-void checkMapTarget(const OverflightsArgs &args, const RunPaths &paths) {
-  if (paths.mapPath.empty()) return;
+void checkOutputTarget(const OverflightsArgs &args, const RunPaths &paths,
+                       const std::string &output, const char *what) {
+  if (output.empty() || output == "-") return;
   std::vector<std::string> inputs = {
       (paths.dataDir / "long.dat").string(), (paths.dataDir / "pred_fit.dat").string(),
       (paths.dataDir / "spa_model_params.dat").string(), paths.search.leapSecondFile};
   if (!args.sitesFile.empty()) inputs.push_back(args.sitesFile);
+  if (!args.areaFile.empty()) inputs.push_back(args.areaFile);
   for (const std::string &dir : mapLandDirs(paths.dataDir)) {
     for (const char *name : {"land-110m.rings", "land-50m.rings"}) {
       inputs.push_back(dir + "/" + name);
     }
   }
-  const std::string clash = inputAtOutput(paths.mapPath.string(), inputs);
+  const std::string clash = inputAtOutput(output, inputs);
   if (!clash.empty()) {
-    failRun("cannot write the map '" + paths.mapPath.string() + "': it is the input file '" +
+    failRun(std::string("cannot write the ") + what + " '" + output + "': it is the input file '" +
             clash + "'; name another file");
   }
 }
@@ -295,6 +322,41 @@ int writePointRun(const kova::PlanRequest &request, const kova::Search &search,
   return flushedOutput(0);
 }
 
+// An area run: its cells searched and tallied, the curve written to --curve, then the passes
+// or the figures on standard output. A refused area or cell, and an area the swath never
+// reaches, are bad usage (exit 2, nothing on standard output).
+int writeAreaRun(const OverflightsArgs &args, const kova::Search &search) {
+#if KOVA_HAVE_AREA
+  const kova::PlanResult result = kova::runPlan(search, args.request, kova::RunControl{});
+  if (result.failure == kova::Failure::kValues || result.failure == kova::Failure::kBeyondReach) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, result.failureText.c_str());
+    return 2;
+  }
+  if (!result.ok()) {
+    for (const kova::Message &m : result.failedSearch) std::fputs(m.text.c_str(), stderr);
+    if (!result.failureText.empty()) failRun(result.failureText);
+    return 1;
+  }
+  for (const std::string &m : result.area->messages) std::fputs(m.c_str(), stderr);
+  for (const std::string &notice : result.notices) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
+  }
+  if (!args.curveFile.empty()) {
+    std::string writeError;
+    if (!writeFileAtomically(args.curveFile, kova::areaCurveCsv(*result.area), &writeError)) {
+      failRun("cannot write the curve '" + args.curveFile + "': " + writeError);
+    }
+  }
+  const std::string output = kova::areaOutput(args.request, *result.area);
+  std::fwrite(output.data(), 1, output.size(), stdout);
+  return flushedOutput(0);
+#else
+  (void)args;
+  (void)search;
+  return 2;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -305,11 +367,14 @@ int main(int argc, char **argv) {
   kova::PlanRequest &request = args.request;
   // A sites file is read before anything else: a fault in it is bad input.
   readSites(args, &request);
+  readArea(args, &request);
   const RunPaths paths = runPaths(args);
   checkDataDir(paths.dataDir);
-  checkMapTarget(args, paths);
+  checkOutputTarget(args, paths, paths.mapPath.string(), "map");
+  checkOutputTarget(args, paths, args.curveFile, "curve");
   checkOutputTarget(paths);
   const std::shared_ptr<const kova::Search> search = kova::Search::open(paths.search);
+  if (request.area) return writeAreaRun(args, *search);
   if (!request.sites && !request.region) return writePointRun(request, *search, paths);
 
   kova::MapLand land;

@@ -31,6 +31,8 @@ struct OverflightsArgs {
   std::string mapFile;     // --map FILE as given; empty: no map
   std::string sitesFile;   // --sites FILE as given; empty: no sites run
   std::string outputFile;  // --output FILE as given (geotiff, netcdf); empty: standard output
+  std::string areaFile;    // --area FILE as given; empty: no area run
+  std::string curveFile;   // --curve FILE as given; empty: no curve
 };
 
 enum class ArgsOutcome { kRun, kHelp, kVersion, kBadUsage };

@@ -80,6 +80,8 @@ void keepFileName(const Argument &arg, OverflightsArgs *args) {
   if (arg.name == "data") args->dataDir = arg.value;
   if (arg.name == "map") args->mapFile = arg.value;
   if (arg.name == "sites") args->sitesFile = arg.value;
+  if (arg.name == "area") args->areaFile = arg.value;
+  if (arg.name == "curve") args->curveFile = arg.value;
 }
 
 // --output FILE: the command line's own option (the request holds no file names); false

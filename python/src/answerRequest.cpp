@@ -45,6 +45,8 @@ const char *kindName(kova::PlanKind kind) {
       return "sites";
     case kova::PlanKind::kRegion:
       return "region";
+    case kova::PlanKind::kArea:
+      return "area";
     case kova::PlanKind::kPoint:
       break;
   }

@@ -1,0 +1,177 @@
+// An area run through runPlan against independent computations: a rectangle on the grid's
+// lines against each cell's own point search and the region run over the same cells; an
+// area across 180 degrees given with longitudes beyond 180 and split in two; the curve's
+// last value; the request's refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "kova_area.h"
+#include "plan.h"
+#include "plan_area.h"
+#include "search_data.h"
+
+namespace {
+
+const kova::Search &shippedSearch() {
+  static const std::shared_ptr<const kova::Search> search =
+      kova::Search::open({searchtest::dataSet("shipped").string(), ""});
+  return *search;
+}
+
+std::shared_ptr<const kova::Area> areaOf(const std::string &geojson) {
+  auto area = std::make_shared<kova::Area>();
+  kova::AreaError error;
+  EXPECT_TRUE(kova::parseAreaGeoJson(geojson, area.get(), &error)) << error.text;
+  return area;
+}
+
+kova::PlanRequest areaRequest(const std::string &geojson, double cell, int threads) {
+  kova::PlanRequest r;
+  r.start = date::year(2005) / 1 / 1;
+  r.stop = date::year(2005) / 1 / 6;
+  r.radius = 20.0f;
+  r.cellDeg = cell;
+  r.threads = threads;
+  r.area = areaOf(geojson);
+  return r;
+}
+
+const char *const kRectangle =
+    R"({"type":"Polygon","coordinates":[[[-81,30],[-79,30],[-79,32],[-81,32],[-81,30]]]})";
+
+TEST(PlanArea, RectangleEqualsEachCellsPointSearchAndTheRegion) {
+  const kova::PlanRequest request = areaRequest(kRectangle, 0.5, 3);
+  const kova::PlanResult result = kova::runPlan(shippedSearch(), request, {});
+  ASSERT_TRUE(result.ok()) << result.failureText;
+  ASSERT_NE(result.area, nullptr);
+  const kova::AreaRun &run = *result.area;
+  ASSERT_EQ(run.cells.cells.size(), 16u);
+
+  // Each cell's centre searched on its own; weights from the sphere's zone formula.
+  std::map<std::pair<int, int>, int> cellsOfPass;
+  std::map<std::pair<int, int>, double> weightOfPass;
+  double total = 0.0;
+  double seen = 0.0;
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      const double south = 30.0 + 0.5 * row;
+      const double weight = std::sin((south + 0.5) * M_PI / 180.0) - std::sin(south * M_PI / 180.0);
+      total += weight;
+      kova::Query query;
+      query.start = {2005, 1, 1};
+      query.stop = {2005, 1, 6};
+      query.latitude = static_cast<float>(south + 0.25);
+      query.longitude = static_cast<float>(-81.0 + 0.5 * column + 0.25);
+      query.radius = 20.0f;
+      const kova::Result found = shippedSearch().find(query);
+      ASSERT_TRUE(found.ok);
+      std::map<std::pair<int, int>, bool> once;
+      for (const kova::Pass &pass : found.passes) {
+        once[{pass.orbit, static_cast<int>(pass.segment)}] = true;
+      }
+      for (const auto &entry : once) {
+        ++cellsOfPass[entry.first];
+        weightOfPass[entry.first] += weight;
+      }
+      if (!once.empty()) seen += weight;
+      EXPECT_EQ(run.timesSeen[static_cast<std::size_t>(row * 4 + column)],
+                static_cast<int>(once.size()));
+    }
+  }
+  ASSERT_EQ(run.figures.passes.size(), cellsOfPass.size());
+  for (const kova::AreaPass &pass : run.figures.passes) {
+    const std::pair<int, int> key{pass.orbit, static_cast<int>(pass.segment)};
+    ASSERT_EQ(cellsOfPass.count(key), 1u) << pass.orbit;
+    EXPECT_EQ(pass.cells, cellsOfPass[key]) << pass.orbit;
+    EXPECT_NEAR(pass.areaFraction, weightOfPass[key] / total, 1e-12) << pass.orbit;
+  }
+  EXPECT_NEAR(run.figures.fractionSeen, seen / total, 1e-12);
+  ASSERT_FALSE(run.figures.curve.empty());
+  EXPECT_EQ(run.figures.curve.back().fraction, run.figures.fractionSeen);
+
+  // The region over the same cells: each cell's pass count is the area's.
+  kova::PlanRequest region;
+  region.start = request.start;
+  region.stop = request.stop;
+  region.radius = request.radius;
+  region.cellDeg = 0.5;
+  region.region = kova::RegionBounds{30, -81, 32, -79};
+  const kova::PlanResult cells = kova::runPlan(shippedSearch(), region, {});
+  ASSERT_TRUE(cells.ok()) << cells.failureText;
+  ASSERT_EQ(cells.points.size(), 16u);
+  for (const kova::PlanPoint &point : cells.points) {
+    EXPECT_EQ(point.figures.passes, run.timesSeen[static_cast<std::size_t>(point.index)])
+        << point.index;
+  }
+}
+
+TEST(PlanArea, AcrossTheAntimeridianGivenBothWaysGivesTheSameAnswers) {
+  const std::string beyond =
+      R"({"type":"Polygon","coordinates":[[[179,-20],[181,-20],[181,-18],[179,-18],[179,-20]]]})";
+  const std::string split =
+      R"({"type":"MultiPolygon","coordinates":[[[[179,-20],[180,-20],[180,-18],[179,-18],[179,-20]]],)"
+      R"([[[-180,-20],[-179,-20],[-179,-18],[-180,-18],[-180,-20]]]]})";
+  const kova::PlanResult a = kova::runPlan(shippedSearch(), areaRequest(beyond, 0.5, 1), {});
+  const kova::PlanResult b = kova::runPlan(shippedSearch(), areaRequest(split, 0.5, 4), {});
+  ASSERT_TRUE(a.ok()) << a.failureText;
+  ASSERT_TRUE(b.ok()) << b.failureText;
+  ASSERT_FALSE(a.area->figures.passes.empty());
+  ASSERT_EQ(a.area->figures.passes.size(), b.area->figures.passes.size());
+  for (std::size_t i = 0; i < a.area->figures.passes.size(); ++i) {
+    const kova::AreaPass &p = a.area->figures.passes[i];
+    const kova::AreaPass &q = b.area->figures.passes[i];
+    EXPECT_EQ(p.orbit, q.orbit);
+    EXPECT_EQ(p.segment, q.segment);
+    EXPECT_EQ(p.cells, q.cells);
+    EXPECT_NEAR(p.areaFraction, q.areaFraction, 1e-12);
+    EXPECT_EQ(a.area->firstUtc[i], b.area->firstUtc[i]);
+  }
+  EXPECT_NEAR(a.area->figures.fractionSeen, b.area->figures.fractionSeen, 1e-12);
+  EXPECT_EQ(a.area->curveUtc, b.area->curveUtc);
+}
+
+TEST(PlanArea, RefusalsAndTheSwathsReach) {
+  struct Row {
+    const char *what;
+    void (*change)(kova::PlanRequest *);
+    kova::Failure failure;
+    const char *text;
+  };
+  const Row rows[] = {
+      {"with --lat", [](kova::PlanRequest *r) { r->latitude = 10.0f; }, kova::Failure::kValues,
+       "--lat cannot be used with --area"},
+      {"without --cell", [](kova::PlanRequest *r) { r->cellDeg.reset(); }, kova::Failure::kValues,
+       "--area needs --cell DEG"},
+      {"kml", [](kova::PlanRequest *r) { r->format = kova::PlanFormat::kKml; },
+       kova::Failure::kValues, "--format kml cannot be used with --area"},
+      {"with --region",
+       [](kova::PlanRequest *r) {
+         r->region = kova::RegionBounds{0, 0, 1, 1};
+       },
+       kova::Failure::kValues, "--region and --area cannot be combined"},
+      {"too many cells", [](kova::PlanRequest *r) { r->cellDeg = 0.0001; }, kova::Failure::kValues,
+       "--area: "},
+      {"beyond the reach",
+       [](kova::PlanRequest *r) {
+         r->area =
+             areaOf(R"({"type":"Polygon","coordinates":[[[0,60],[1,60],[1,61],[0,61],[0,60]]]})");
+       },
+       kova::Failure::kBeyondReach, "the area lies north or south of the swath's reach"},
+  };
+  for (const Row &row : rows) {
+    kova::PlanRequest request = areaRequest(kRectangle, 0.5, 1);
+    row.change(&request);
+    const kova::PlanResult result = kova::runPlan(shippedSearch(), request, {});
+    EXPECT_EQ(result.failure, row.failure) << row.what;
+    EXPECT_NE(result.failureText.find(row.text), std::string::npos)
+        << row.what << ": " << result.failureText;
+    EXPECT_EQ(result.area, nullptr) << row.what;
+  }
+}
+
+}  // namespace
