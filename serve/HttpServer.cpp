@@ -511,10 +511,15 @@ int HttpServer::access(Exchange *exchange, const char *method, const char *versi
   if (atOnce) return queueWhole(exchange, answer);
   if (stopping_.load()) return refuse(exchange, 503, "the server is stopping");
 
-  std::shared_ptr<WakeQueue> wake = wake_;
-  auto job = std::make_shared<RequestJob>(
-      std::move(request), limits_.answerBudget,
-      [wake](std::shared_ptr<RequestJob> ready) { wake->push(std::move(ready)); });
+  // The job holds its wake-up queue weakly: the queue holds the jobs that are ready, so a
+  // strong hold would make a cycle that outlives the server when a job is ready after the
+  // loop's last look.
+  std::weak_ptr<WakeQueue> wake = wake_;
+  auto job = std::make_shared<RequestJob>(std::move(request), limits_.answerBudget,
+                                          [wake](std::shared_ptr<RequestJob> ready) {
+                                            if (std::shared_ptr<WakeQueue> queue = wake.lock())
+                                              queue->push(std::move(ready));
+                                          });
   HttpHandler *handler = &handler_;
   exchange->ticket = pool_.submit([handler, job] { answerOnPool(*handler, *job); });
   if (!exchange->ticket) {

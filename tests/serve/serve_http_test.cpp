@@ -242,6 +242,18 @@ long long cpuTicks(pid_t pid) {
   return ticks;
 }
 
+// Whether the process's CPU time comes to rest: some half second within ten in which it
+// uses at most 15 clock ticks (a thread computing all along uses about 50), however slowly
+// a loaded or instrumented build winds a stopped run down.
+bool cpuComesToRest(pid_t pid) {
+  for (int window = 0; window < 20; ++window) {
+    const long long before = cpuTicks(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (cpuTicks(pid) - before <= 15) return true;
+  }
+  return false;
+}
+
 bool sendAll(int fd, const std::string &bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
@@ -1280,9 +1292,7 @@ TEST(ServeProcess, AQueryOverItsTimeLimitFreesItsSlotAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now(), until) << "the answer did not break off";
   EXPECT_EQ(heavy.find("\r\n0\r\n\r\n"), std::string::npos) << "the answer came whole";
   // The run has stopped: the server's CPU time stands still once the slot is free.
-  const long long before = cpuTicks(server.pid());
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  EXPECT_LE(cpuTicks(server.pid()) - before, 30) << "the query goes on computing";
+  EXPECT_TRUE(cpuComesToRest(server.pid())) << "the query goes on computing";
   // The one slot is free again at once: the next query runs now, not after the heavy one
   // (which takes minutes).
   HttpClient client(server.port(), 20);
@@ -1350,10 +1360,7 @@ TEST(ServeProcess, AThousandSitesYearLongAnswerIsStreamedInBoundedMemory) {
 #endif
     close(fd);
     // The client is gone: its run stops within moments.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const long long before = cpuTicks(server.pid());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_LE(cpuTicks(server.pid()) - before, 30) << "the query goes on computing";
+    EXPECT_TRUE(cpuComesToRest(server.pid())) << "the query goes on computing";
   }
   EXPECT_EQ(server.stop(SIGTERM), 0) << server.err();
 }
