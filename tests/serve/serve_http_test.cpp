@@ -517,6 +517,11 @@ TEST_F(ServeHttp, ManyPointAnswersAreTheCommandLinesByteForByte) {
                {"netcdf", "grid.nc", "application/x-netcdf", KOVA_HAVE_NETCDF == 1}};
   for (const auto &g : grids) {
     SCOPED_TRACE(g.format);
+#if defined(__SANITIZE_THREAD__)
+    // GDAL and netCDF are Debian's uninstrumented builds: ThreadSanitizer cannot see their
+    // own locks and stops the server on them. The files are compared in the other builds.
+    break;
+#endif
     const auto res = client->Get("/api/coverage?" + kRegion + "&format=" + g.format);
     ASSERT_TRUE(res);
     if (!g.built) {
