@@ -36,8 +36,9 @@
 //           The single point's range is checked against the data (rangeCoverageWarnings).
 //           An area (kArea): the cells whose centres lie inside it (areaCells; kValues with
 //           "--area: " and the area library's text when refused) are searched on the
-//           threads for their crossings alone and tallied in grid order (AreaTally) into
-//           PlanResult::area, with the UTC texts of the passes and of the curve; no point
+//           threads for their crossings alone (those of the window that meet the
+//           conditions) and tallied in grid order (AreaTally) into PlanResult::area, with
+//           the UTC texts of the passes and of the curve, and the range warnings; no point
 //           is handed to onPoint. An area whose every cell lies beyond the swath's reach
 //           ends with kBeyondReach; one with no pass, or with some cells beyond the reach,
 //           is said once in a notice.
@@ -170,7 +171,19 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
   point.messages = std::move(result.messages);
 
   if (shape.crossingsOnly) {
-    point.crossings = worker->crossings;
+    // The crossings of the window that meet the conditions; the sun's elevation is worked
+    // out only when a bound on it is set.
+    const bool sunBound = shape.conditions.sunAbove || shape.conditions.sunBelow;
+    for (const kova::Crossing &c : worker->crossings) {
+      if (shape.window == nullptr || !crossingInWindow(*shape.window, c.crossingTai)) continue;
+      const double sun =
+          sunBound ? sunAt(leaps, query.latitude, query.longitude, c.crossingTai) : std::nan("");
+      if (!meetsConditions(leaps, shape.conditions, query.longitude, c.segment, c.crossingTai,
+                           sun)) {
+        continue;
+      }
+      point.crossings.push_back(c);
+    }
     return point;
   }
   if (shape.figuresOnly) {
@@ -275,6 +288,13 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
   RunShape shape;
   shape.many = true;
   shape.crossingsOnly = true;
+  // The cells keep to the window and the conditions, as every other kind of run.
+  shape.conditions = request.conditions;
+  result->conditions = conditionsText(request.conditions);
+  TaiWindow window;
+  if (converted(windowFromDates(search.leapSeconds(), *request.start, *request.stop, &window))) {
+    shape.window = &window;
+  }
   kova::Query base;
   base.kind = kova::SearchKind::kPoint;
   base.start = searchDate(*request.start);
@@ -291,6 +311,7 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
   run->timesSeen.assign(cells.size(), 0);
   bool tallied = true;
   std::set<std::string> said;
+  int lastOrbit = 0;  // the range warnings'
   const std::function<PlanPoint(std::int64_t, int)> produce = [&](std::int64_t i, int worker) {
     kova::Query query = base;
     query.latitude = cells[static_cast<std::size_t>(i)].lat;
@@ -301,6 +322,7 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
   const std::function<void(std::int64_t, PlanPoint &)> consume = [&](std::int64_t i,
                                                                      PlanPoint &point) {
     if (point.beyondReach) ++result->beyondReach;
+    lastOrbit = std::max(lastOrbit, point.lastOrbit);
     for (const kova::Message &m : point.messages) {
       if (said.insert(m.text).second) run->messages.push_back(m.text);
     }
@@ -357,6 +379,7 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
     fail(search, failure, result);
     return;
   }
+  result->warnings = rangeCoverageWarnings(search, *request.stop, lastOrbit);
   if (run->figures.passes.empty()) {
     result->notices.push_back("no pass covers any part of the area between the dates");
   } else if (result->beyondReach > 0) {

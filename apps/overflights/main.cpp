@@ -341,6 +341,12 @@ int writeAreaRun(const OverflightsArgs &args, const kova::Search &search) {
   for (const std::string &notice : result.notices) {
     std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
   }
+  for (const std::string &warning : result.warnings) {
+    std::fprintf(stderr, "%s: warning: %s\n", kProgram, warning.c_str());
+  }
+  if (!result.conditions.empty()) {
+    std::fprintf(stderr, "%s: conditions: %s\n", kProgram, result.conditions.c_str());
+  }
   if (!args.curveFile.empty()) {
     std::string writeError;
     if (!writeFileAtomically(args.curveFile, kova::areaCurveCsv(*result.area), &writeError)) {

@@ -85,6 +85,15 @@ Records passRecords(const kova::PlanRequest &request, const kova::PlanResult &re
 // figures) or of a region run (lat, lon and the figures), the csv's columns.
 Records figureRecords(const kova::PlanRequest &request, const kova::PlanResult &result);
 
+// An area run's answer (areaRecords.cpp says what each holds): its passes, its curve of the
+// area seen at least once, and its cells.
+struct AreaRecords {
+  Records passes;
+  Records curve;
+  Records cells;
+};
+AreaRecords areaRecords(const kova::AreaRun &run, const kova::LeapSecondTable &leaps);
+
 // The crossing as datetime64[ns]: TAI seconds converted through the table to UTC, to the
 // microsecond as the form A text has it; inside a leap second (second 60), the last
 // nanosecond of 23:59:59 of that day. NaT (INT64_MIN) when the table cannot convert it.
