@@ -25,15 +25,13 @@
 // Statuses: KeyboardInterrupt (or what a signal handler raised) when a signal arrives
 //           while a many-point run searches: the run is stopped through its stop token.
 // Notes:    Called with the interpreter's lock, which is released while the run searches
-//           and the records are filled. Every 100 ms between points the run takes the lock
-//           back for a moment to let Python's signal handlers run (PyErr_CheckSignals,
-//           which only the main thread acts on), so that Ctrl-C in a notebook or a script
-//           stops a long region within one point's search.
-// Calls:    kova::runPlan, passRecords, figureRecords, areaRecords, recordArray, gridInfo.
+//           and the records are filled. Between points the run lets Python's signal
+//           handlers run (SignalWatch), so that Ctrl-C in a notebook or a script stops a
+//           long region within one point's search.
+// Calls:    SignalWatch, kova::runPlan, passRecords, figureRecords, areaRecords, recordArray,
+//           gridInfo.
 #include <pybind11/stl.h>
 
-#include <atomic>
-#include <chrono>
 #include <limits>
 
 #include "kova_python.h"
@@ -62,8 +60,6 @@ const char *kindName(kova::PlanKind kind) {
   }
   return "point";
 }
-
-constexpr std::chrono::milliseconds kSignalCheckInterval{100};
 
 // An area run's answer as Python values (needs the interpreter's lock).
 py::object areaAnswer(const kova::PlanResult &result, const AreaRecords &records) {
@@ -94,15 +90,6 @@ py::object areaAnswer(const kova::PlanResult &result, const AreaRecords &records
 #endif
 }
 
-// A Python exception taken from the interpreter (by the thread holding its lock) and kept
-// until it is raised again.
-struct PendingError {
-  PyObject *type = nullptr;
-  PyObject *value = nullptr;
-  PyObject *traceback = nullptr;
-  bool pending() const { return type != nullptr; }
-};
-
 }  // namespace
 
 py::dict answerRequest(const kova::Search &search, const kova::PlanRequest &request) {
@@ -111,21 +98,8 @@ py::dict answerRequest(const kova::Search &search, const kova::PlanRequest &requ
   const bool figures = kind == kova::PlanKind::kRegion || request.stats;
   const bool area = kind == kova::PlanKind::kArea;
 
-  std::atomic<bool> interrupted{false};
-  PendingError error;
-  kova::RunControl control;
-  control.stop = kova::StopToken(&interrupted);
-  auto lastCheck = std::chrono::steady_clock::now();
-  control.progress = [&](std::int64_t, std::int64_t) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastCheck < kSignalCheckInterval || error.pending()) return;
-    lastCheck = now;
-    py::gil_scoped_acquire acquire;
-    if (PyErr_CheckSignals() != 0) {
-      PyErr_Fetch(&error.type, &error.value, &error.traceback);
-      interrupted = true;
-    }
-  };
+  SignalWatch signals;
+  const kova::RunControl control = signals.control();
 
   kova::PlanResult result;
   Records records;
@@ -151,10 +125,7 @@ py::dict answerRequest(const kova::Search &search, const kova::PlanRequest &requ
       }
     }
   }
-  if (error.pending()) {
-    PyErr_Restore(error.type, error.value, error.traceback);
-    throw py::error_already_set();
-  }
+  signals.raisePending();
 
   py::dict answer;
   answer["kind"] = kindName(kind);

@@ -10,6 +10,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -98,6 +100,24 @@ AreaRecords areaRecords(const kova::AreaRun &run, const kova::LeapSecondTable &l
 // microsecond as the form A text has it; inside a leap second (second 60), the last
 // nanosecond of 23:59:59 of that day. NaT (INT64_MIN) when the table cannot convert it.
 std::int64_t utcNanoseconds(const kova::LeapSecondTable &leaps, double tai);
+
+// Lets Python's signal handlers run while a run searches without the interpreter's lock
+// (SignalWatch.cpp): hand control() to the run, then call raisePending() with the lock.
+class SignalWatch {
+ public:
+  SignalWatch();
+  SignalWatch(const SignalWatch &) = delete;
+  SignalWatch &operator=(const SignalWatch &) = delete;
+  kova::RunControl control();
+  void raisePending();
+
+ private:
+  std::atomic<bool> interrupted_{false};
+  std::chrono::steady_clock::time_point lastCheck_;
+  PyObject *type_ = nullptr;  // the exception a handler raised, kept until raisePending
+  PyObject *value_ = nullptr;
+  PyObject *traceback_ = nullptr;
+};
 
 // The answer of a request run on the search (answerRequest.cpp says what it holds). Called
 // with the interpreter's lock, released while the run searches.
