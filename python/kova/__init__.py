@@ -74,6 +74,7 @@ __all__ = [
     "FIGURES_DTYPE",
     "Grid",
     "AREA_TEXT_NAME",
+    "OBSERVATIONS_TEXT_NAME",
     "PASS_DTYPE",
     "SEGMENTS",
     "Search",
@@ -84,6 +85,7 @@ __all__ = [
     "STATUS_NAMES",
     "area",
     "clear_cache",
+    "matchups",
     "coverage",
     "data_paths",
     "grid",
@@ -477,16 +479,21 @@ def _point_answer(search: "Search", request) -> _np.ndarray:
 def _warn_ranges_and_conditions(answer: dict) -> None:
     """The range warnings and the conditions applied, in the order the command line writes
     them after a run's other messages."""
-    for text in answer["warnings"]:
+    for text in answer.get("warnings", ()):
         _warnings.warn(RangeWarning(text + "\n"), stacklevel=4)
-    if answer["conditions"]:
+    if answer.get("conditions"):
         _warnings.warn(ConditionsWarning(answer["conditions"]), stacklevel=4)
 
 
 def _many_answer(search: "Search", request) -> dict:
     """The answer of a sites or region request, its messages and notices as warnings (in
     the order the command line writes them); raises for a failure by its code."""
-    answer = search._handle.run(request)
+    return _checked_answer(search._handle.run(request))
+
+
+def _checked_answer(answer: dict) -> dict:
+    """A many-point run's answer, its messages and notices issued as warnings; raises for a
+    failure by its code."""
     code = answer["failure"]
     if code in ("values", "beyond_reach"):
         raise ValueError(answer["failure_text"])
@@ -502,7 +509,7 @@ def _many_answer(search: "Search", request) -> dict:
     for text in answer["messages"]:
         _warnings.warn(SearchWarning(text), stacklevel=3)
     for notice in answer["notices"]:
-        _warnings.warn(SearchWarning(f"overflights: {notice}\n", notice), stacklevel=3)
+        _warnings.warn(SearchWarning(f"overflights: {notice}\n", notice), stacklevel=4)
     _warn_ranges_and_conditions(answer)
     return answer
 
@@ -782,6 +789,46 @@ def _area_answer(search: "Search", request) -> AreaAnswer:
     return AreaAnswer(_many_answer(search, request))
 
 
+# ---- Matchups of ground records with passes --------------------------------------------------
+
+#: What --observations names in the messages about observations given as CSV text.
+OBSERVATIONS_TEXT_NAME = "(text)"
+
+
+def _observations_input(observations):
+    """(the name --observations gives it in messages, the CSV bytes or None for a file): a
+    text or bytes holding a line break is the CSV itself, anything else a path."""
+    if isinstance(observations, str):
+        if "\n" in observations or "\r" in observations:
+            return OBSERVATIONS_TEXT_NAME, observations.encode("utf-8")
+        return observations, None
+    if isinstance(observations, bytes):
+        if b"\n" in observations or b"\r" in observations:
+            return OBSERVATIONS_TEXT_NAME, observations
+        return _os.fsdecode(observations), None
+    if isinstance(observations, _os.PathLike):
+        return _os.fsdecode(_os.fspath(observations)), None
+    raise TypeError("observations: expected the path of an observations CSV file or its "
+                    f"text, not {type(observations).__name__}")
+
+
+def _matchups(search: "Search", observations, within, radius, all, threads) -> _np.ndarray:
+    name, text = _observations_input(observations)
+    options = [("observations", name), ("within", _number_text("within", within))]
+    if radius is not None:
+        options.append(("radius", _number_text("radius", radius)))
+    if not isinstance(all, (bool, _np.bool_)):
+        raise TypeError(f"all: expected True or False, not {type(all).__name__}")
+    if all:
+        options.append(("all", None))
+    if threads is not None:
+        options.append(("threads", _number_text("threads", threads)))
+    for option, value in options:  # as readPlanOptions refuses one: no argument holds it
+        if value is not None and "\x00" in value:
+            raise ValueError(f"--{option}: the value holds a NUL character")
+    return _checked_answer(search._handle.matchups(options, text))["records"]
+
+
 # ---- The search ---------------------------------------------------------------------------
 
 def _reopen(data_dir: str, leap_file: str) -> "Search":
@@ -976,6 +1023,36 @@ class Search:
         return _area_answer(self, request)
 
 
+    def matchups(self, observations, within, radius=None, all=False,  # noqa: A002
+                 threads=None) -> _np.ndarray:
+        """Each ground record paired with the passes whose crossing lies within ``within``
+        minutes of its time and whose swath covers its place, as ``overflights matchups
+        --observations FILE --within MINUTES [--radius KM] [--all]`` lists them.
+
+        observations: the path of an observations CSV file (UTF-8, RFC 4180, a header row
+        naming ``lat``, ``lon``, ``time`` — ISO 8601, UTC or with an offset — and optionally
+        ``name`` and ``radius_km``), or its text (a text holding a line break), read exactly
+        as the command line reads the file (a fault is named in "--observations (text)");
+        within: minutes, the window's half-width (both ends included, on TAI seconds, so a
+        leap second between them counts); radius: km, for the records without a radius_km
+        of their own; all: also list each record without a pass, once; threads as in
+        :meth:`sites`.
+
+        Returns a structured array, one record per (ground record, pass) pair in the file's
+        order: ``name``, ``lat``, ``lon`` (float32), ``time`` (the record's time as written),
+        ``record_time`` (datetime64[ns], its instant in UTC), ``radius_km`` (float32, as
+        asked), then the fields of :meth:`passes` (``orbit`` to ``sun_elevation_deg``, with
+        ``crossing_time``), then ``offset_min`` (float64: crossing minus record, minutes;
+        the csv writes it to three decimals). A record without a pass (``all=True``) has
+        ``orbit`` and ``range_km`` -1, empty texts, NaN and NaT in its pass fields. A
+        refused option or a fault in the observations (a bad time, a missing column: line
+        and column named) raises ValueError with the command line's message; the search's
+        notices and the line saying how many records lie beyond the swath's reach come as
+        :class:`SearchWarning`.
+        """
+        return _matchups(self, observations, within, radius, all, threads)
+
+
 def open(data=None) -> Search:  # noqa: A001 (kova.open, as a loader's open)
     """The :class:`Search` of a data directory: ``data`` as ``overflights --data`` takes it,
     ``None`` for the installed data directory (see :func:`data_paths`). Raises ValueError
@@ -1036,6 +1113,13 @@ def area(area, cell, radius, start, stop, data=None, threads=None, *,
     conditions = _condition_options(segment=segment, lmst=lmst, ut=ut, sun_above=sun_above, sun_below=sun_below)
     request = _area_request(area, cell, radius, start, stop, threads, conditions)
     return _area_answer(Search(data), request)
+
+
+def matchups(observations, within, radius=None, all=False, data=None,  # noqa: A002
+             threads=None) -> _np.ndarray:
+    """``kova.open(data).matchups(observations, within, radius, all, threads)``: see
+    :meth:`Search.matchups`."""
+    return _matchups(Search(data), observations, within, radius, all, threads)
 
 
 def to_pandas(passes_array: _np.ndarray):

@@ -24,6 +24,7 @@ TIME_BAD_VALUE: int
 STATUS_NAMES: dict[int, str]
 SITES_TABLE_NAME: str
 AREA_TEXT_NAME: str
+OBSERVATIONS_TEXT_NAME: str
 SEGMENTS: tuple[str, str]
 
 _Date = str | datetime.date
@@ -131,6 +132,10 @@ class Search:
         segment: _Segment | None = ..., lmst: _Window | None = ..., ut: _Window | None = ...,
         sun_above: _Number | None = ..., sun_below: _Number | None = ...,
     ) -> AreaAnswer: ...
+    def matchups(
+        self, observations: str | bytes | os.PathLike[str], within: _Number,
+        radius: _Number | None = ..., all: bool = ..., threads: int | None = ...,
+    ) -> np.ndarray: ...
 
 def open(data: _Data = ...) -> Search: ...
 def grid(region: _Region, cell: _Number) -> Grid: ...
@@ -212,6 +217,14 @@ def area(
     sun_above: _Number | None = ...,
     sun_below: _Number | None = ...,
 ) -> AreaAnswer: ...
+def matchups(
+    observations: str | bytes | os.PathLike[str],
+    within: _Number,
+    radius: _Number | None = ...,
+    all: bool = ...,
+    data: _Data = ...,
+    threads: int | None = ...,
+) -> np.ndarray: ...
 def to_pandas(passes_array: np.ndarray) -> "pandas.DataFrame": ...  # type: ignore[name-defined]
 
 @overload

@@ -123,6 +123,13 @@ class SignalWatch {
 // with the interpreter's lock, released while the run searches.
 pybind11::dict answerRequest(const kova::Search &search, const kova::PlanRequest &request);
 
+// The answer of a matchups run of ground records (answerMatchups.cpp says what it holds):
+// options as readRequest takes them (the matchups run's), table the bytes of an
+// observations file the caller wrote. Called with the interpreter's lock; ValueError for a
+// refused option or observations.
+pybind11::dict answerMatchups(const kova::Search &search, const OptionPairs &options,
+                              const std::optional<std::string> &table);
+
 // A structured array of the records (needs the interpreter's lock).
 pybind11::array recordArray(const Records &records);
 
