@@ -125,6 +125,7 @@ async function run(q, { fromDrag = false } = {}) {
       state.areaQuery = { ...q };
       showNotes(reply);
       drawArea();
+      if (areaBox()) zoomToRegion(areaBox());
       drawAreaTable(answer);
       drawCurve(answer, q);
       showDownloads(q.mode);
