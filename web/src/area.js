@@ -199,6 +199,13 @@ export function drawCurve(answer, q) {
   }
   d += `H${x(t1)}`;
   add('path', { class: 'curve', d });
+  // When all of the area has been seen, if it has within the window.
+  const full = answer.figures && typeof answer.figures.time_to_full_h === 'number' ? t0 + answer.figures.time_to_full_h * 3600000 : null;
+  if (full !== null && full <= t1) {
+    add('line', { class: 'full', x1: x(full), x2: x(full), y1: y(0), y2: y(1) });
+    const anchor = x(full) > (left + width - right) / 2 ? 'end' : 'start';
+    add('text', { class: 'full-label', x: x(full) + (anchor === 'end' ? -4 : 4), y: y(0.5), 'text-anchor': anchor }, `all seen after ${answer.figures.time_to_full_h.toFixed(1)} h`);
+  }
   for (const row of rows) {
     const dot = add('circle', { class: 'step', cx: x(row.t).toFixed(2), cy: y(row.fraction_seen).toFixed(2), r: 3, 'data-fraction': row.fraction_seen });
     const title = document.createElementNS(SVG, 'title');
