@@ -33,6 +33,13 @@ test('a server message goes to the fields it names', () => {
     ['--latitude is unknown', []],
     ['the leap-second table could not be read', []],
     ['region holds 50000 cells, more than 20000', ['region']],
+    // The conditions by their options only; the area's file at the area's field.
+    ["--lmst: '25:00-03:00' is not a window HH:MM-HH:MM", ['lmst']],
+    ['--sun-below: 91 is outside -90 .. 90', ['sun-below']],
+    ["--segment: 'up' is not one of ascending, descending", ['segment']],
+    ['no pass of that segment meets the ut window', []],
+    ['--area (the request body): the Polygon is not a valid polygon: Self-intersection at longitude 1, latitude 1', ['polygon']],
+    ["the area's bounding box with --cell 0.01 makes 90000 cells; this server answers at most 20000 in one query", ['cell']],
   ];
   for (const [message, fields] of cases) assert.deepEqual(fieldsOfMessage(message), fields, message);
 });
