@@ -124,6 +124,7 @@ async function run(q, { fromDrag = false } = {}) {
       state.area = answer;
       state.areaQuery = { ...q };
       showNotes(reply);
+      if (!q.areaText) state.areaClosed = true; // the corners searched are the area's
       drawArea();
       if (areaBox()) zoomToRegion(areaBox());
       drawAreaTable(answer);
