@@ -48,7 +48,7 @@ function applyMode(mode) {
   $('run').textContent = RUN_LABELS[mode];
   $('map-help').textContent = MAP_HELP[mode];
   if (mode === 'coverage') drawCoverageLegend();
-  else if (mode === 'area') $('legend').replaceChildren();
+  else if (mode === 'area') drawLegend('area');
   else drawLegend('passes');
   showDownloads(mode);
 }
