@@ -1212,6 +1212,31 @@ TEST_F(ServeHttp, AnAreaAnswersTheCommandLinesPassesFiguresAndCurve) {
   }
 }
 
+// An area no pass sees within the dates: a document all the same, its lists empty, and the
+// run's notice as a warning.
+TEST_F(ServeHttp, AnAreaNoPassSeesAnswersEmptyListsAndSaysSo) {
+#if !KOVA_HAVE_AREA
+  GTEST_SKIP() << "this build has no area support";
+#endif
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const auto res = server_->client()->Post(
+      "/api/area?start=2011-11-14&stop=2011-11-14&radius=0&cell=1",
+      R"({"type": "Polygon", "coordinates": [[[10, 0], [11, 0], [11, 1], [10, 1], [10, 0]]]})",
+      "application/geo+json");
+  ASSERT_TRUE(res) << res.error();
+  ASSERT_EQ(res->status, 200) << res->body;
+  EXPECT_EQ(res->get_header_value("X-Kova-Warning"),
+            "no pass covers any part of the area between the dates");
+  const nlohmann::json answer = nlohmann::json::parse(res->body);
+  EXPECT_EQ(answer["cells"], 1);
+  EXPECT_EQ(answer["fraction_seen"], 0);
+  EXPECT_EQ(answer["passes"], nlohmann::json::array());
+  EXPECT_EQ(answer["curve"], nlohmann::json::array());
+  EXPECT_EQ(answer["figures"]["passes"], 0);
+  EXPECT_TRUE(answer["figures"]["time_to_full_h"].is_null());
+  EXPECT_EQ(answer["conditions"], nlohmann::json::object());
+}
+
 TEST_F(ServeHttp, BadAreasAnswerTheirMessages) {
 #if !KOVA_HAVE_AREA
   GTEST_SKIP() << "this build has no area support";
