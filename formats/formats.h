@@ -64,6 +64,9 @@ std::string areaOutput(const PlanRequest &request, const AreaRun &run);
 // The curve of the area seen at least once (time_utc, time_tai, orbit, segment, new_cells,
 // fraction_seen), one row per pass that first sees some of it, as CSV.
 std::string areaCurveCsv(const AreaRun &run);
+// The whole run as one JSON document: the pass list's members, then "figures" (the --stats
+// object), "curve" (the --curve rows) and "conditions".
+std::string areaDocumentJson(const PlanRequest &request, const AreaRun &run);
 
 // ---- iCalendar -------------------------------------------------------------------------------
 
