@@ -339,6 +339,7 @@ int writeAreaRun(const OverflightsArgs &args, const kova::Search &search) {
     return 1;
   }
   for (const std::string &m : result.area->messages) std::fputs(m.c_str(), stderr);
+  // As a many-point run says them: the notices, the range warnings, the conditions.
   for (const std::string &notice : result.notices) {
     std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
   }
