@@ -116,9 +116,9 @@ std::vector<KmlFieldValue> kmlPassValues(const MapPass &pass, bool lean = false)
 
 // One pass as a Placemark: its ground-track segment near (refLat, refLon) as a LineString
 // and its swath at the reported range as a Polygon, named with orbit and time, the record as
-// its description, styled #ascending or #descending.
-// trackOnly: the short form of a document of many passes (kmlPassFolders): no description,
-// the short typed record (kmlPassValues' lean) and a shorter, coarser track alone, without
+// typed ExtendedData, styled #ascending or #descending.
+// trackOnly: the short form of a document of many passes (kmlPassFolders): the short typed
+// record (kmlPassValues' lean) and a shorter, coarser track alone, without
 // the swath.
 std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, double refLat,
                              double refLon, bool trackOnly = false);

@@ -16,7 +16,7 @@ namespace kova {
 const std::vector<KmlField> &kmlPassFields() {
   static const std::vector<KmlField> fields = {
       {"orbit", KmlFieldType::kInt, "Orbit"},
-      {"range_km", KmlFieldType::kInt, "Range (km)"},
+      {"range_km", KmlFieldType::kInt, "Within (km) of the ground track"},
       {"segment", KmlFieldType::kString, "Segment"},
       {"direction", KmlFieldType::kString, "Direction of the track from the point"},
       {"crossing_utc", KmlFieldType::kString, "Crossing (UTC)"},

@@ -5,16 +5,17 @@
 //           model           the swath model parameters (BNDgetModParams)
 //           refLat, refLon  the point searched (for the band, the band's centre at the given
 //                           longitude), degrees
-// Returned: <Placemark> with <name> "Orbit N YYYY-MM-DDThh:mm:ssZ", the record as its
-//           <description> (segment, range, direction, crossing UTC and TAI, local mean solar
-//           time, maximum-latitude longitude), <TimeStamp> at the crossing, <styleUrl>
-//           #ascending or #descending, <ExtendedData><SchemaData schemaUrl="#pass"> with the
-//           record's typed fields (kmlPassFields: the CSV's names), and a <MultiGeometry> of the ground-track segment (LineString) and its
+// Returned: <Placemark> with <name> "Orbit N YYYY-MM-DDThh:mm:ssZ", <TimeStamp> at the
+//           crossing, <styleUrl> #ascending or #descending, <ExtendedData><SchemaData
+//           schemaUrl="#pass"> with the record's typed fields (kmlPassFields: the CSV's
+//           names), and a <MultiGeometry> of the ground-track segment (LineString) and its
 //           swath at the reported range (Polygon, outer ring: the north edge, then the south
-//           edge backwards, closed). trackOnly (documents of many passes, kmlPassFolders):
-//           no <description>, the short typed record (kmlPassValues' lean: orbit,
-//           range_km, segment, direction; the crossing is the name and the TimeStamp) and
-//           the ground track alone as a LineString, shorter and coarser (see Notes).
+//           edge backwards, closed). No <description>: a viewer's balloon shows the typed
+//           fields by their display names, and a text would only repeat them. trackOnly
+//           (documents of many passes, kmlPassFolders): the short typed record
+//           (kmlPassValues' lean: orbit, range_km, segment, direction; the crossing is the
+//           name and the TimeStamp) and the ground track alone as a LineString, shorter and
+//           coarser (see Notes).
 // Notes:    The segment drawn is the reported half of the orbit within 20 degrees of arc
 //           (about 2200 km) either way of the track's nearest approach to the reference
 //           point (trackOffset), sampled every half degree; the whole half when the model
@@ -74,16 +75,8 @@ std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, doubl
   ring.push_back(ring.front());
 
   const char *segment = pass.ascending ? "ascending" : "descending";
-  const std::string description = format(
-      "Orbit %d, %s pass: the point lies within %d km of the ground track%s%s. Crossing: %s "
-      "(TAI %.3f s since 1993-01-01), local mean solar time %s; maximum-latitude longitude "
-      "%s.",
-      pass.orbit, segment, pass.rangeKm, pass.direction.empty() ? "" : ", the track to the ",
-      pass.direction.c_str(), pass.crossingUtc.c_str(), pass.crossingTai, pass.lmst.c_str(),
-      shortestReal(pass.lonMaxLat).c_str());
   std::string kml = "<Placemark>\n";
   kml += format("<name>Orbit %d %s</name>\n", pass.orbit, kmlXmlText(pass.crossingUtc).c_str());
-  if (!trackOnly) kml += "<description>" + kmlXmlText(description) + "</description>\n";
   kml += "<TimeStamp><when>" + kmlXmlText(pass.crossingUtc) + "</when></TimeStamp>\n";
   kml += format("<styleUrl>#%s</styleUrl>\n", segment);
   std::string data;

@@ -62,10 +62,8 @@ def check_pass_placemark(p, row):
         elif got != row[field]:
             fail("orbit %s: %s %r, the CSV's %r" % (row["orbit"], field, data.get(field),
                                                     row[field]))
-    description = p.find(KML + "description").text
-    if row["crossing_utc"] not in description or "within %s km" % row["range_km"] not in \
-            description:
-        fail("orbit %s: description %r" % (row["orbit"], description))
+    if p.find(KML + "description") is not None:
+        fail("orbit %s: a description beside the typed record" % row["orbit"])
     if p.find(KML + "TimeStamp/" + KML + "when").text != row["crossing_utc"]:
         fail("orbit %s: TimeStamp" % row["orbit"])
     lines = list(p.iter(KML + "LineString"))

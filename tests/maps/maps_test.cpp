@@ -398,7 +398,8 @@ TEST(PlannerGroundTrack, DrawnEdgesAtTheReportedRangeEncloseThePoint) {
 }  // namespace
 
 // Past kKmlManyPasses the passes go into a Folder per year, each a track alone: no swath
-// polygon, no description, the record kept; up to it they are the full placemarks, loose.
+// polygon, the short typed record; up to it they are the full placemarks, loose (none has a
+// description: the typed record is what a balloon shows).
 TEST(KmlPasses, ManyPassesAreTracksAloneInAFolderPerYear) {
   const kova::SwathModel model{34.968f, 111.2f, 0.003353f, 5478.8f, -0.431f, 0.004178f};
   const auto passes = [](std::size_t count) {
@@ -423,6 +424,7 @@ TEST(KmlPasses, ManyPassesAreTracksAloneInAFolderPerYear) {
   EXPECT_EQ(count(few, "<Polygon>"), kova::kKmlManyPasses);
   EXPECT_EQ(count(few, "<Folder>"), 0u);
   EXPECT_EQ(count(few, "<SimpleData name=\"crossing_utc\">"), kova::kKmlManyPasses);
+  EXPECT_EQ(count(few, "<description>"), 0u);  // the balloon shows the typed record
 
   const std::size_t many = kova::kKmlManyPasses + 1;
   const std::string kml = kova::kmlPassFolders(passes(many), model, 30.0, -80.0);
