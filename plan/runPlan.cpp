@@ -38,10 +38,10 @@
 //           "--area: " and the area library's text when refused) are searched on the
 //           threads for their crossings alone (those of the window meeting the conditions,
 //           as every list keeps) and tallied in grid order (AreaTally) into
-//           PlanResult::area, with the UTC texts of the passes and of the curve; no point
-//           is handed to onPoint. An area whose every cell lies beyond the swath's reach
-//           ends with kBeyondReach; one with no pass, or with some cells beyond the reach,
-//           is said once in a notice.
+//           PlanResult::area, with the UTC texts of the passes and of the curve, and the
+//           range warnings; no point is handed to onPoint. An area whose every cell lies
+//           beyond the swath's reach ends with kBeyondReach; one with no pass, or with some
+//           cells beyond the reach, is said once in a notice.
 // Calls:    validatePlanRequest, planKind, planFormat, planShard, makeRegionGrid,
 //           shardRange, gridCell, runOrdered, kova::PointSearcher, passRecord,
 //           crossingFigures, revisitFigures, localTimeText, findTimeZone,
@@ -300,6 +300,7 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
   run->timesSeen.assign(cells.size(), 0);
   bool tallied = true;
   std::set<std::string> said;
+  int lastOrbit = 0;  // the range warnings'
   const std::function<PlanPoint(std::int64_t, int)> produce = [&](std::int64_t i, int worker) {
     kova::Query query = base;
     query.latitude = cells[static_cast<std::size_t>(i)].lat;
@@ -310,6 +311,7 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
   const std::function<void(std::int64_t, PlanPoint &)> consume = [&](std::int64_t i,
                                                                      PlanPoint &point) {
     if (point.beyondReach) ++result->beyondReach;
+    lastOrbit = std::max(lastOrbit, point.lastOrbit);
     for (const kova::Message &m : point.messages) {
       if (said.insert(m.text).second) run->messages.push_back(m.text);
     }
@@ -366,6 +368,7 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
     fail(search, failure, result);
     return;
   }
+  result->warnings = rangeCoverageWarnings(search, *request.stop, lastOrbit);
   if (run->figures.passes.empty()) {
     result->notices.push_back("no pass covers any part of the area between the dates");
   } else if (result->beyondReach > 0) {

@@ -339,11 +339,15 @@ int writeAreaRun(const OverflightsArgs &args, const kova::Search &search) {
     return 1;
   }
   for (const std::string &m : result.area->messages) std::fputs(m.c_str(), stderr);
-  if (!result.conditions.empty()) {
-    std::fprintf(stderr, "%s: conditions: %s\n", kProgram, result.conditions.c_str());
-  }
+  // As a many-point run says them: the notices, the range warnings, the conditions.
   for (const std::string &notice : result.notices) {
     std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
+  }
+  for (const std::string &warning : result.warnings) {
+    std::fprintf(stderr, "%s: warning: %s\n", kProgram, warning.c_str());
+  }
+  if (!result.conditions.empty()) {
+    std::fprintf(stderr, "%s: conditions: %s\n", kProgram, result.conditions.c_str());
   }
   if (!args.curveFile.empty()) {
     std::string writeError;

@@ -68,17 +68,24 @@ except ImportError as _error:
 __version__: str = _config.VERSION
 
 __all__ = [
+    "AreaAnswer",
+    "ConditionsWarning",
     "CoverageArray",
     "FIGURES_DTYPE",
     "Grid",
+    "AREA_TEXT_NAME",
+    "OBSERVATIONS_TEXT_NAME",
     "PASS_DTYPE",
+    "SEGMENTS",
     "Search",
     "SearchError",
     "RangeWarning",
     "SearchWarning",
     "TimeError",
     "STATUS_NAMES",
+    "area",
     "clear_cache",
+    "matchups",
     "coverage",
     "data_paths",
     "grid",
@@ -174,6 +181,17 @@ class RangeWarning(SearchWarning):
     """The date range reaches past the prediction table's last orbit (the orbits after it
     are extrapolated from the fit) or past the mission's last orbit. ``text`` is the line
     ``overflights`` prints after ``"overflights: warning: "``."""
+
+
+class ConditionsWarning(SearchWarning):
+    """The conditions a run applied to its passes, issued once by every run that sets any.
+    ``conditions`` holds them in words (``"segment descending, lmst 18:00-06:00"``);
+    ``text`` is the line ``overflights`` writes on standard error (``"overflights:
+    conditions: ...\n"``); the warning's message is ``"conditions: "`` and the words."""
+
+    def __init__(self, conditions: str):
+        super().__init__(f"overflights: conditions: {conditions}\n", f"conditions: {conditions}")
+        self.conditions = conditions
 
 
 # ---- Data directory ----------------------------------------------------------------------
@@ -286,7 +304,53 @@ def _zone_name(tz) -> str | None:
 
 # ---- Requests: the options of a run, read by the planning library --------------------------
 
-def _passes_request(start, stop, lat, lon, radius, band, tz):
+#: The values of the ``segment`` condition.
+SEGMENTS = ("ascending", "descending")
+
+
+def _clock_text(name: str, value) -> str:
+    if isinstance(value, str):
+        return value
+    if isinstance(value, _datetime.time):
+        if value.second or value.microsecond or value.tzinfo is not None:
+            raise ValueError(f"{name}: {value.isoformat()} is not a whole minute of the day "
+                             "without a zone (expected HH:MM)")
+        return value.strftime("%H:%M")
+    raise TypeError(f"{name}: expected 'HH:MM' or datetime.time, not {type(value).__name__}")
+
+
+def _window_text(name: str, value) -> str:
+    """A clock window as the command line takes it: the text "HH:MM-HH:MM", or a pair
+    (start, end) of "HH:MM" texts or datetime.time values."""
+    if isinstance(value, str):
+        return value
+    if isinstance(value, (tuple, list)) and len(value) == 2:
+        return f"{_clock_text(name, value[0])}-{_clock_text(name, value[1])}"
+    raise TypeError(f"{name}: expected 'HH:MM-HH:MM' or a pair (start, end), not "
+                    f"{type(value).__name__}")
+
+
+def _condition_options(segment=None, lmst=None, ut=None, sun_above=None,
+                       sun_below=None) -> list:
+    """The conditions given, as the options --segment, --lmst, --ut, --sun-above and
+    --sun-below; the planning library's reader checks them with the command line's texts."""
+    options = []
+    if segment is not None:
+        if not isinstance(segment, str):
+            raise TypeError(f"segment: expected 'ascending' or 'descending', not "
+                            f"{type(segment).__name__}")
+        options.append(("segment", segment))
+    if lmst is not None:
+        options.append(("lmst", _window_text("lmst", lmst)))
+    if ut is not None:
+        options.append(("ut", _window_text("ut", ut)))
+    if sun_above is not None:
+        options.append(("sun-above", _number_text("sun_above", sun_above)))
+    if sun_below is not None:
+        options.append(("sun-below", _number_text("sun_below", sun_below)))
+    return options
+
+def _passes_request(start, stop, lat, lon, radius, band, tz, conditions=()):
     options = [("start", _date_text("start", start)), ("stop", _date_text("stop", stop)),
                ("lat", _number_text("lat", lat)), ("lon", _number_text("lon", lon)),
                ("radius", _number_text("radius", radius))]
@@ -295,7 +359,7 @@ def _passes_request(start, stop, lat, lon, radius, band, tz):
     zone = _zone_name(tz)
     if zone is not None:
         options.append(("tz", zone))
-    return _kova.read_request(options, None)
+    return _kova.read_request(options + list(conditions), None)
 
 
 #: The revisit figures (the ``--stats`` columns): pass counts, the first and last crossings'
@@ -353,7 +417,8 @@ def _sites_table(sites) -> bytes:
     return text.getvalue().encode("utf-8")
 
 
-def _sites_request(start, stop, sites, radius, threads, stats: bool, tz=None):
+def _sites_request(start, stop, sites, radius, threads, stats: bool, tz=None,
+                   conditions=()):
     table = None
     if isinstance(sites, (str, bytes, _os.PathLike)):
         name = _os.fsdecode(_os.fspath(sites))
@@ -370,7 +435,7 @@ def _sites_request(start, stop, sites, radius, threads, stats: bool, tz=None):
     zone = _zone_name(tz)
     if zone is not None:
         options.append(("tz", zone))
-    return _kova.read_request(options, table)
+    return _kova.read_request(options + list(conditions), table)
 
 
 def _region_text(region) -> str:
@@ -382,13 +447,13 @@ def _region_text(region) -> str:
     return ",".join(_number_text("region", value) for value in bounds)
 
 
-def _coverage_request(start, stop, region, cell, radius, threads):
+def _coverage_request(start, stop, region, cell, radius, threads, conditions=()):
     options = [("start", _date_text("start", start)), ("stop", _date_text("stop", stop)),
                ("region", _region_text(region)), ("cell", _number_text("cell", cell)),
                ("radius", _number_text("radius", radius))]
     if threads is not None:
         options.append(("threads", _number_text("threads", threads)))
-    return _kova.read_request(options, None)
+    return _kova.read_request(options + list(conditions), None)
 
 
 # ---- Answers: a run's values, its failure and its messages ----------------------------------
@@ -407,15 +472,28 @@ def _point_answer(search: "Search", request) -> _np.ndarray:
         raise SearchError(text, messages, code)
     for text in answer["messages"]:
         _warnings.warn(SearchWarning(text), stacklevel=3)
-    for text in answer["warnings"]:
-        _warnings.warn(RangeWarning(text + "\n"), stacklevel=3)
+    _warn_ranges_and_conditions(answer)
     return answer["records"]
+
+
+def _warn_ranges_and_conditions(answer: dict) -> None:
+    """The range warnings and the conditions applied, in the order the command line writes
+    them after a run's other messages."""
+    for text in answer.get("warnings", ()):
+        _warnings.warn(RangeWarning(text + "\n"), stacklevel=4)
+    if answer.get("conditions"):
+        _warnings.warn(ConditionsWarning(answer["conditions"]), stacklevel=4)
 
 
 def _many_answer(search: "Search", request) -> dict:
     """The answer of a sites or region request, its messages and notices as warnings (in
     the order the command line writes them); raises for a failure by its code."""
-    answer = search._handle.run(request)
+    return _checked_answer(search._handle.run(request))
+
+
+def _checked_answer(answer: dict) -> dict:
+    """A many-point run's answer, its messages and notices issued as warnings; raises for a
+    failure by its code."""
     code = answer["failure"]
     if code in ("values", "beyond_reach"):
         raise ValueError(answer["failure_text"])
@@ -431,7 +509,8 @@ def _many_answer(search: "Search", request) -> dict:
     for text in answer["messages"]:
         _warnings.warn(SearchWarning(text), stacklevel=3)
     for notice in answer["notices"]:
-        _warnings.warn(SearchWarning(f"overflights: {notice}\n", notice), stacklevel=3)
+        _warnings.warn(SearchWarning(f"overflights: {notice}\n", notice), stacklevel=4)
+    _warn_ranges_and_conditions(answer)
     return answer
 
 
@@ -614,6 +693,142 @@ def _coverage_answer(search: "Search", request, xarray):
     return cells if xarray is None else _coverage_dataset(xarray, cells, answer)
 
 
+# ---- An area of interest --------------------------------------------------------------------
+
+#: What --area names in the messages about an area given as GeoJSON text or a mapping.
+AREA_TEXT_NAME = "(geojson)"
+
+
+def _area_input(area):
+    """(the name --area gives it in messages, the GeoJSON bytes or None for a file)."""
+    import json as _json
+
+    geo = getattr(area, "__geo_interface__", None)  # a shapely geometry, a geopandas frame
+    if geo is not None and not isinstance(area, (str, bytes, dict)):
+        area = dict(geo)
+    if isinstance(area, dict):
+        try:
+            return AREA_TEXT_NAME, _json.dumps(area, allow_nan=False).encode("utf-8")
+        except (TypeError, ValueError) as error:
+            raise ValueError(f"--area {AREA_TEXT_NAME}: the mapping is not JSON: {error}") \
+                from error
+    if isinstance(area, bytes):
+        if area.lstrip().startswith(b"{"):
+            return AREA_TEXT_NAME, area
+        return _os.fsdecode(area), None
+    if isinstance(area, str):
+        if area.lstrip().startswith("{"):
+            return AREA_TEXT_NAME, area.encode("utf-8")
+        return area, None
+    if isinstance(area, _os.PathLike):
+        return _os.fsdecode(_os.fspath(area)), None
+    raise TypeError("area: expected a GeoJSON text, a mapping, an object with "
+                    "__geo_interface__, or the path of a GeoJSON file, not "
+                    f"{type(area).__name__}")
+
+
+def _area_request(area, cell, radius, start, stop, threads, conditions=()):
+    name, text = _area_input(area)
+    options = [("start", _date_text("start", start)), ("stop", _date_text("stop", stop)),
+               ("area", name), ("cell", _number_text("cell", cell)),
+               ("radius", _number_text("radius", radius))]
+    if threads is not None:
+        options.append(("threads", _number_text("threads", threads)))
+    return _kova.read_request(options + list(conditions), text)
+
+
+class AreaAnswer:
+    """What :meth:`Search.area` found over an area of interest.
+
+    Attributes (NumPy structured arrays, as ``overflights --area`` writes them):
+
+    - ``passes``: one record per pass (one segment of one orbit) whose swath covers part
+      of the area, by first crossing: ``orbit`` (int32), ``segment``, ``area_fraction``
+      (float64, the share of the area's surface that pass sees), ``cells_seen`` (int32),
+      ``first_crossing_utc``, ``last_crossing_utc`` (texts, to the second),
+      ``first_crossing_tai``, ``last_crossing_tai`` (float64, TAI seconds), then
+      ``first_crossing_time``, ``last_crossing_time`` (datetime64[ns], UTC);
+    - ``curve``: the share of the area seen at least once as time goes on, one record per
+      pass that first sees some of it (the ``--curve`` csv): ``time_utc``, ``time_tai``,
+      ``orbit``, ``segment``, ``new_cells``, ``fraction_seen``, then ``time``
+      (datetime64[ns]);
+    - ``cells``: the cells whose centres lie inside the area, in grid order: ``lat``,
+      ``lon`` (float32, the centre searched), ``south``, ``west``, ``north``, ``east``
+      (degrees), ``weight_km2`` (the cell's surface on the sphere), ``times_seen`` (the
+      passes that see it);
+
+    ``figures`` (a dict, as ``--area --stats``): ``cells``, ``cells_seen``, ``passes``,
+    ``fraction_seen``, ``time_to_full_h`` (hours from the start until every cell has been
+    seen; NaN when some cell is not seen within the window), ``max_gap_h``,
+    ``mean_gap_h``, ``median_gap_h`` (hours between the passes' first crossings, NaN with
+    fewer than two passes) and ``total_km2``; ``conditions``, the conditions applied in
+    words ("" without any); ``start``, ``stop``, ``radius_km`` (as searched).
+    """
+
+    __slots__ = ("passes", "curve", "cells", "figures", "conditions", "start", "stop",
+                 "radius_km")
+
+    def __init__(self, answer: dict):
+        area = answer["area"]
+        self.passes = area["passes"]
+        self.curve = area["curve"]
+        self.cells = area["cells"]
+        self.figures = dict(area["figures"])
+        self.conditions = answer["conditions"]
+        self.start = answer["start"]
+        self.stop = answer["stop"]
+        self.radius_km = answer["radius_km"]
+
+    def __repr__(self) -> str:
+        f = self.figures
+        return (f"kova.AreaAnswer({self.start} .. {self.stop}, {f['cells']} cells, "
+                f"{f['passes']} passes, fraction_seen={f['fraction_seen']:.6g})")
+
+
+def _area_answer(search: "Search", request) -> AreaAnswer:
+    return AreaAnswer(_many_answer(search, request))
+
+
+# ---- Matchups of ground records with passes --------------------------------------------------
+
+#: What --observations names in the messages about observations given as CSV text.
+OBSERVATIONS_TEXT_NAME = "(text)"
+
+
+def _observations_input(observations):
+    """(the name --observations gives it in messages, the CSV bytes or None for a file): a
+    text or bytes holding a line break is the CSV itself, anything else a path."""
+    if isinstance(observations, str):
+        if "\n" in observations or "\r" in observations:
+            return OBSERVATIONS_TEXT_NAME, observations.encode("utf-8")
+        return observations, None
+    if isinstance(observations, bytes):
+        if b"\n" in observations or b"\r" in observations:
+            return OBSERVATIONS_TEXT_NAME, observations
+        return _os.fsdecode(observations), None
+    if isinstance(observations, _os.PathLike):
+        return _os.fsdecode(_os.fspath(observations)), None
+    raise TypeError("observations: expected the path of an observations CSV file or its "
+                    f"text, not {type(observations).__name__}")
+
+
+def _matchups(search: "Search", observations, within, radius, all, threads) -> _np.ndarray:
+    name, text = _observations_input(observations)
+    options = [("observations", name), ("within", _number_text("within", within))]
+    if radius is not None:
+        options.append(("radius", _number_text("radius", radius)))
+    if not isinstance(all, (bool, _np.bool_)):
+        raise TypeError(f"all: expected True or False, not {type(all).__name__}")
+    if all:
+        options.append(("all", None))
+    if threads is not None:
+        options.append(("threads", _number_text("threads", threads)))
+    for option, value in options:  # as readPlanOptions refuses one: no argument holds it
+        if value is not None and "\x00" in value:
+            raise ValueError(f"--{option}: the value holds a NUL character")
+    return _checked_answer(search._handle.matchups(options, text))["records"]
+
+
 # ---- The search ---------------------------------------------------------------------------
 
 def _reopen(data_dir: str, leap_file: str) -> "Search":
@@ -652,8 +867,8 @@ class Search:
     def __reduce__(self):
         return (_reopen, (self.data_dir, self.leap_file))
 
-    def passes(self, start, stop, lat, lon, radius, band: bool = False,
-               tz=None) -> _np.ndarray:
+    def passes(self, start, stop, lat, lon, radius, band: bool = False, tz=None, *,
+               segment=None, lmst=None, ut=None, sun_above=None, sun_below=None) -> _np.ndarray:
         """The passes of one query, as ``overflights --format csv`` lists them.
 
         start, stop: the date range, ``"YYYY-MM-DD"`` or :class:`datetime.date` (the search
@@ -682,13 +897,29 @@ class Search:
         last field, ``sun_elevation_deg`` (float64), is the sun's elevation at the point at
         the crossing, degrees to one decimal, as the csv's last column.
 
+        The conditions (keyword only; every method that lists passes or gives figures takes
+        them, as every kind of ``overflights`` run does) keep the passes that meet all those
+        given, and every figure is computed over those: ``segment`` ("ascending" or
+        "descending", ``--segment``); ``lmst`` and ``ut`` (``--lmst``, ``--ut``): a window of
+        local mean solar time at the point, or of UTC, at the crossing, "HH:MM-HH:MM" or a
+        pair (start, end) of "HH:MM" texts or :class:`datetime.time` values, the start
+        included and the end excluded, an end before the start wrapping past midnight
+        ("18:00-06:00"); ``sun_above`` and ``sun_below`` (``--sun-above``, ``--sun-below``):
+        the sun's elevation at the point at the crossing strictly above, below these degrees
+        (-90 .. 90), as ``sun_elevation_deg`` gives it. A refused value raises ValueError with
+        the command line's message (``--lmst: ...``). The conditions applied are issued once,
+        in words, as a :class:`ConditionsWarning`.
+
         The search's notices and warnings are issued as :class:`SearchWarning`, a range past
         the prediction table or the mission as :class:`RangeWarning`; an error that ends the
         search raises :class:`SearchError` with the program's message.
         """
-        return _point_answer(self, _passes_request(start, stop, lat, lon, radius, band, tz))
+        conditions = _condition_options(segment=segment, lmst=lmst, ut=ut, sun_above=sun_above, sun_below=sun_below)
+        return _point_answer(self, _passes_request(start, stop, lat, lon, radius, band, tz,
+                                                   conditions))
 
-    def sites(self, start, stop, sites, radius=None, threads=None, tz=None) -> _np.ndarray:
+    def sites(self, start, stop, sites, radius=None, threads=None, tz=None, *,
+              segment=None, lmst=None, ut=None, sun_above=None, sun_below=None) -> _np.ndarray:
         """The passes over every site of a sites file, as ``overflights --sites FILE
         --format csv`` lists them.
 
@@ -708,10 +939,13 @@ class Search:
         refused option or a fault in the file raises ValueError with the command line's
         message.
         """
-        request = _sites_request(start, stop, sites, radius, threads, stats=False, tz=tz)
+        conditions = _condition_options(segment=segment, lmst=lmst, ut=ut, sun_above=sun_above, sun_below=sun_below)
+        request = _sites_request(start, stop, sites, radius, threads, stats=False, tz=tz,
+                                 conditions=conditions)
         return _many_answer(self, request)["records"]
 
-    def stats(self, start, stop, sites, radius=None, threads=None) -> _np.ndarray:
+    def stats(self, start, stop, sites, radius=None, threads=None, *,
+              segment=None, lmst=None, ut=None, sun_above=None, sun_below=None) -> _np.ndarray:
         """The revisit figures of every site of a sites file, as ``overflights --sites FILE
         --stats --format csv`` gives them.
 
@@ -721,10 +955,13 @@ class Search:
         ``day_passes`` (local mean solar time 06:00:00 <= lmst < 18:00:00), ``first_utc``,
         ``last_utc``, ``max_gap_h``, ``mean_gap_h``, ``median_gap_h``.
         """
-        request = _sites_request(start, stop, sites, radius, threads, stats=True)
+        conditions = _condition_options(segment=segment, lmst=lmst, ut=ut, sun_above=sun_above, sun_below=sun_below)
+        request = _sites_request(start, stop, sites, radius, threads, stats=True,
+                                 conditions=conditions)
         return _many_answer(self, request)["records"]
 
-    def coverage(self, start, stop, region, cell, radius, threads=None, as_xarray=None):
+    def coverage(self, start, stop, region, cell, radius, threads=None, as_xarray=None, *,
+                 segment=None, lmst=None, ut=None, sun_above=None, sun_below=None):
         """The revisit figures of every cell of a region's grid, as ``overflights --region
         S,W,N,E --cell DEG --format csv`` gives them.
 
@@ -752,8 +989,68 @@ class Search:
         (a :class:`Grid`) reshapes its fields to ``(lat, lon)``.
         """
         xarray = _xarray(as_xarray)
-        request = _coverage_request(start, stop, region, cell, radius, threads)
+        conditions = _condition_options(segment=segment, lmst=lmst, ut=ut, sun_above=sun_above, sun_below=sun_below)
+        request = _coverage_request(start, stop, region, cell, radius, threads, conditions)
         return _coverage_answer(self, request, xarray)
+
+
+    def area(self, area, cell, radius, start, stop, threads=None, *,
+             segment=None, lmst=None, ut=None, sun_above=None, sun_below=None) -> AreaAnswer:
+        """The passes over an area of interest, its figures and its curve, as ``overflights
+        --area FILE --cell DEG --radius KM --start START --stop STOP`` (with ``--format
+        json``, ``--stats`` and ``--curve``) gives them.
+
+        area: the area as GeoJSON (a Polygon, a MultiPolygon, a Feature or a
+        FeatureCollection of them; longitude, latitude in degrees, holes honoured, an area
+        across 180 degrees given split or with longitudes beyond 180): its text (beginning
+        with "{"), a mapping (written with json.dumps), an object with
+        ``__geo_interface__`` (a shapely geometry), or the path of a GeoJSON file, read
+        exactly as ``--area`` reads it; cell: the size of the cells laid over it, degrees
+        (a cell belongs to the area when its centre lies inside it, and counts with its
+        surface on the sphere); radius: km, the point search at each cell's centre;
+        start, stop: the window, as in :meth:`passes`; threads as in :meth:`sites`; the
+        conditions as in :meth:`passes`.
+
+        Returns an :class:`AreaAnswer` (``passes``, ``figures``, ``curve``, ``cells``).
+        A refused value, a file or text that is not a usable area (an invalid polygon with
+        GEOS's reason and place), too many cells, or an area the swath never reaches
+        raises ValueError with the command line's message; an area no pass covers within
+        the window, or with some cells beyond the swath's reach, is said as a
+        :class:`SearchWarning`.
+        """
+        conditions = _condition_options(segment=segment, lmst=lmst, ut=ut, sun_above=sun_above, sun_below=sun_below)
+        request = _area_request(area, cell, radius, start, stop, threads, conditions)
+        return _area_answer(self, request)
+
+
+    def matchups(self, observations, within, radius=None, all=False,  # noqa: A002
+                 threads=None) -> _np.ndarray:
+        """Each ground record paired with the passes whose crossing lies within ``within``
+        minutes of its time and whose swath covers its place, as ``overflights matchups
+        --observations FILE --within MINUTES [--radius KM] [--all]`` lists them.
+
+        observations: the path of an observations CSV file (UTF-8, RFC 4180, a header row
+        naming ``lat``, ``lon``, ``time`` — ISO 8601, UTC or with an offset — and optionally
+        ``name`` and ``radius_km``), or its text (a text holding a line break), read exactly
+        as the command line reads the file (a fault is named in "--observations (text)");
+        within: minutes, the window's half-width (both ends included, on TAI seconds, so a
+        leap second between them counts); radius: km, for the records without a radius_km
+        of their own; all: also list each record without a pass, once; threads as in
+        :meth:`sites`.
+
+        Returns a structured array, one record per (ground record, pass) pair in the file's
+        order: ``name``, ``lat``, ``lon`` (float32), ``time`` (the record's time as written),
+        ``record_time`` (datetime64[ns], its instant in UTC), ``radius_km`` (float32, as
+        asked), then the fields of :meth:`passes` (``orbit`` to ``sun_elevation_deg``, with
+        ``crossing_time``), then ``offset_min`` (float64: crossing minus record, minutes;
+        the csv writes it to three decimals). A record without a pass (``all=True``) has
+        ``orbit`` and ``range_km`` -1, empty texts, NaN and NaT in its pass fields. A
+        refused option or a fault in the observations (a bad time, a missing column: line
+        and column named) raises ValueError with the command line's message; the search's
+        notices and the line saying how many records lie beyond the swath's reach come as
+        :class:`SearchWarning`.
+        """
+        return _matchups(self, observations, within, radius, all, threads)
 
 
 def open(data=None) -> Search:  # noqa: A001 (kova.open, as a loader's open)
@@ -770,34 +1067,59 @@ def open(data=None) -> Search:  # noqa: A001 (kova.open, as a loader's open)
 # refused value is reported before a missing directory.
 
 def passes(start, stop, lat, lon, radius, band: bool = False, data=None,
-           tz=None) -> _np.ndarray:
-    """``kova.open(data).passes(start, stop, lat, lon, radius, band, tz)``: see
-    :meth:`Search.passes`."""
-    request = _passes_request(start, stop, lat, lon, radius, band, tz)
+           tz=None, *, segment=None, lmst=None, ut=None, sun_above=None, sun_below=None) -> _np.ndarray:
+    """``kova.open(data).passes(start, stop, lat, lon, radius, band, tz, ...)`` with the
+    same conditions: see :meth:`Search.passes`."""
+    conditions = _condition_options(segment=segment, lmst=lmst, ut=ut, sun_above=sun_above, sun_below=sun_below)
+    request = _passes_request(start, stop, lat, lon, radius, band, tz, conditions)
     return _point_answer(Search(data), request)
 
 
-def sites(start, stop, sites, radius=None, data=None, threads=None, tz=None) -> _np.ndarray:
-    """``kova.open(data).sites(start, stop, sites, radius, threads, tz)``: see
-    :meth:`Search.sites`."""
-    request = _sites_request(start, stop, sites, radius, threads, stats=False, tz=tz)
+def sites(start, stop, sites, radius=None, data=None, threads=None, tz=None, *,
+          segment=None, lmst=None, ut=None, sun_above=None, sun_below=None) -> _np.ndarray:
+    """``kova.open(data).sites(start, stop, sites, radius, threads, tz, ...)`` with the
+    same conditions: see :meth:`Search.sites`."""
+    conditions = _condition_options(segment=segment, lmst=lmst, ut=ut, sun_above=sun_above, sun_below=sun_below)
+    request = _sites_request(start, stop, sites, radius, threads, stats=False, tz=tz,
+                             conditions=conditions)
     return _many_answer(Search(data), request)["records"]
 
 
-def stats(start, stop, sites, radius=None, data=None, threads=None) -> _np.ndarray:
-    """``kova.open(data).stats(start, stop, sites, radius, threads)``: see
-    :meth:`Search.stats`."""
-    request = _sites_request(start, stop, sites, radius, threads, stats=True)
+def stats(start, stop, sites, radius=None, data=None, threads=None, *,
+          segment=None, lmst=None, ut=None, sun_above=None, sun_below=None) -> _np.ndarray:
+    """``kova.open(data).stats(start, stop, sites, radius, threads, ...)`` with the same
+    conditions: see :meth:`Search.stats`."""
+    conditions = _condition_options(segment=segment, lmst=lmst, ut=ut, sun_above=sun_above, sun_below=sun_below)
+    request = _sites_request(start, stop, sites, radius, threads, stats=True,
+                             conditions=conditions)
     return _many_answer(Search(data), request)["records"]
 
 
-def coverage(start, stop, region, cell, radius, data=None, threads=None, as_xarray=None):
-    """``kova.open(data).coverage(start, stop, region, cell, radius, threads, as_xarray)``:
-    see :meth:`Search.coverage` (an xarray.Dataset with xarray installed, else a
-    :class:`CoverageArray`)."""
+def coverage(start, stop, region, cell, radius, data=None, threads=None, as_xarray=None, *,
+             segment=None, lmst=None, ut=None, sun_above=None, sun_below=None):
+    """``kova.open(data).coverage(start, stop, region, cell, radius, threads, as_xarray,
+    ...)`` with the same conditions: see :meth:`Search.coverage` (an xarray.Dataset with
+    xarray installed, else a :class:`CoverageArray`)."""
     xarray = _xarray(as_xarray)
-    request = _coverage_request(start, stop, region, cell, radius, threads)
+    conditions = _condition_options(segment=segment, lmst=lmst, ut=ut, sun_above=sun_above, sun_below=sun_below)
+    request = _coverage_request(start, stop, region, cell, radius, threads, conditions)
     return _coverage_answer(Search(data), request, xarray)
+
+
+def area(area, cell, radius, start, stop, data=None, threads=None, *,
+         segment=None, lmst=None, ut=None, sun_above=None, sun_below=None) -> AreaAnswer:
+    """``kova.open(data).area(area, cell, radius, start, stop, threads, ...)`` with the same
+    conditions: see :meth:`Search.area`."""
+    conditions = _condition_options(segment=segment, lmst=lmst, ut=ut, sun_above=sun_above, sun_below=sun_below)
+    request = _area_request(area, cell, radius, start, stop, threads, conditions)
+    return _area_answer(Search(data), request)
+
+
+def matchups(observations, within, radius=None, all=False, data=None,  # noqa: A002
+             threads=None) -> _np.ndarray:
+    """``kova.open(data).matchups(observations, within, radius, all, threads)``: see
+    :meth:`Search.matchups`."""
+    return _matchups(Search(data), observations, within, radius, all, threads)
 
 
 def to_pandas(passes_array: _np.ndarray):

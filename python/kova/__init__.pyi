@@ -23,11 +23,18 @@ TIME_BAD_FORMAT: int
 TIME_BAD_VALUE: int
 STATUS_NAMES: dict[int, str]
 SITES_TABLE_NAME: str
+AREA_TEXT_NAME: str
+OBSERVATIONS_TEXT_NAME: str
+SEGMENTS: tuple[str, str]
 
 _Date = str | datetime.date
 _Number = float | int | str
 _Data = str | os.PathLike[str] | None
 _Errors = Literal["raise", "return"]
+_Segment = Literal["ascending", "descending"]
+_Clock = str | datetime.time
+_Window = str | tuple[_Clock, _Clock]
+_Area = str | bytes | os.PathLike[str] | Mapping[str, object]
 
 class TimeError(ValueError):
     status: int
@@ -48,6 +55,19 @@ class SearchWarning(UserWarning):
     def __init__(self, text: str, message: str | None = ...) -> None: ...
 
 class RangeWarning(SearchWarning): ...
+class ConditionsWarning(SearchWarning):
+    conditions: str
+    def __init__(self, conditions: str) -> None: ...
+
+class AreaAnswer:
+    passes: np.ndarray
+    curve: np.ndarray
+    cells: np.ndarray
+    figures: dict[str, float | int]
+    conditions: str
+    start: str
+    stop: str
+    radius_km: int
 
 _Sites = str | os.PathLike[str] | Iterable[Mapping[str, object] | tuple] | "pandas.DataFrame"  # type: ignore[name-defined]
 _Region = tuple[_Number, _Number, _Number, _Number] | str
@@ -84,20 +104,38 @@ class Search:
     def leap_file(self) -> str: ...
     def passes(
         self, start: _Date, stop: _Date, lat: _Number, lon: _Number, radius: _Number,
-        band: bool = ..., tz: _Zone = ...,
+        band: bool = ..., tz: _Zone = ..., *,
+        segment: _Segment | None = ..., lmst: _Window | None = ..., ut: _Window | None = ...,
+        sun_above: _Number | None = ..., sun_below: _Number | None = ...,
     ) -> np.ndarray: ...
     def sites(
         self, start: _Date, stop: _Date, sites: _Sites, radius: _Number | None = ...,
-        threads: int | None = ..., tz: _Zone = ...,
+        threads: int | None = ..., tz: _Zone = ..., *,
+        segment: _Segment | None = ..., lmst: _Window | None = ..., ut: _Window | None = ...,
+        sun_above: _Number | None = ..., sun_below: _Number | None = ...,
     ) -> np.ndarray: ...
     def stats(
         self, start: _Date, stop: _Date, sites: _Sites, radius: _Number | None = ...,
-        threads: int | None = ...,
+        threads: int | None = ..., *,
+        segment: _Segment | None = ..., lmst: _Window | None = ..., ut: _Window | None = ...,
+        sun_above: _Number | None = ..., sun_below: _Number | None = ...,
     ) -> np.ndarray: ...
     def coverage(
         self, start: _Date, stop: _Date, region: _Region, cell: _Number, radius: _Number,
-        threads: int | None = ..., as_xarray: bool | None = ...,
+        threads: int | None = ..., as_xarray: bool | None = ..., *,
+        segment: _Segment | None = ..., lmst: _Window | None = ..., ut: _Window | None = ...,
+        sun_above: _Number | None = ..., sun_below: _Number | None = ...,
     ) -> "xarray.Dataset | CoverageArray": ...  # type: ignore[name-defined]
+    def area(
+        self, area: _Area, cell: _Number, radius: _Number, start: _Date, stop: _Date,
+        threads: int | None = ..., *,
+        segment: _Segment | None = ..., lmst: _Window | None = ..., ut: _Window | None = ...,
+        sun_above: _Number | None = ..., sun_below: _Number | None = ...,
+    ) -> AreaAnswer: ...
+    def matchups(
+        self, observations: str | bytes | os.PathLike[str], within: _Number,
+        radius: _Number | None = ..., all: bool = ..., threads: int | None = ...,
+    ) -> np.ndarray: ...
 
 def open(data: _Data = ...) -> Search: ...
 def grid(region: _Region, cell: _Number) -> Grid: ...
@@ -112,6 +150,12 @@ def passes(
     band: bool = ...,
     data: _Data = ...,
     tz: _Zone = ...,
+    *,
+    segment: _Segment | None = ...,
+    lmst: _Window | None = ...,
+    ut: _Window | None = ...,
+    sun_above: _Number | None = ...,
+    sun_below: _Number | None = ...,
 ) -> np.ndarray: ...
 def sites(
     start: _Date,
@@ -121,6 +165,12 @@ def sites(
     data: _Data = ...,
     threads: int | None = ...,
     tz: _Zone = ...,
+    *,
+    segment: _Segment | None = ...,
+    lmst: _Window | None = ...,
+    ut: _Window | None = ...,
+    sun_above: _Number | None = ...,
+    sun_below: _Number | None = ...,
 ) -> np.ndarray: ...
 def stats(
     start: _Date,
@@ -129,6 +179,12 @@ def stats(
     radius: _Number | None = ...,
     data: _Data = ...,
     threads: int | None = ...,
+    *,
+    segment: _Segment | None = ...,
+    lmst: _Window | None = ...,
+    ut: _Window | None = ...,
+    sun_above: _Number | None = ...,
+    sun_below: _Number | None = ...,
 ) -> np.ndarray: ...
 def coverage(
     start: _Date,
@@ -139,7 +195,36 @@ def coverage(
     data: _Data = ...,
     threads: int | None = ...,
     as_xarray: bool | None = ...,
+    *,
+    segment: _Segment | None = ...,
+    lmst: _Window | None = ...,
+    ut: _Window | None = ...,
+    sun_above: _Number | None = ...,
+    sun_below: _Number | None = ...,
 ) -> "xarray.Dataset | CoverageArray": ...  # type: ignore[name-defined]
+def area(
+    area: _Area,
+    cell: _Number,
+    radius: _Number,
+    start: _Date,
+    stop: _Date,
+    data: _Data = ...,
+    threads: int | None = ...,
+    *,
+    segment: _Segment | None = ...,
+    lmst: _Window | None = ...,
+    ut: _Window | None = ...,
+    sun_above: _Number | None = ...,
+    sun_below: _Number | None = ...,
+) -> AreaAnswer: ...
+def matchups(
+    observations: str | bytes | os.PathLike[str],
+    within: _Number,
+    radius: _Number | None = ...,
+    all: bool = ...,
+    data: _Data = ...,
+    threads: int | None = ...,
+) -> np.ndarray: ...
 def to_pandas(passes_array: np.ndarray) -> "pandas.DataFrame": ...  # type: ignore[name-defined]
 
 @overload

@@ -15,21 +15,29 @@
 //                    beyond the swath's reach), one line each; "records" (passRecords, or
 //                    figureRecords for a sites run with stats and a region run, as a
 //                    structured array; None when the run failed); "grid" (a region run's
-//                    gridInfo, else None)
+//                    gridInfo, else None); "conditions" (the conditions applied, in words,
+//                    "" without any); "area" (an area run's answer, else None: a dict of
+//                    "passes", "curve" and "cells", areaRecords' structured arrays, and
+//                    "figures", a dict of cells, cells_seen, passes, fraction_seen,
+//                    time_to_full_h, max_gap_h, mean_gap_h, median_gap_h, NaN where the
+//                    csv leaves them empty, and total_km2); for an area run "messages" are
+//                    the area's searches' messages, each once
 // Statuses: KeyboardInterrupt (or what a signal handler raised) when a signal arrives
 //           while a many-point run searches: the run is stopped through its stop token.
 // Notes:    Called with the interpreter's lock, which is released while the run searches
-//           and the records are filled. Every 100 ms between points the run takes the lock
-//           back for a moment to let Python's signal handlers run (PyErr_CheckSignals,
-//           which only the main thread acts on), so that Ctrl-C in a notebook or a script
-//           stops a long region within one point's search.
-// Calls:    kova::runPlan, passRecords, figureRecords, recordArray, gridInfo.
+//           and the records are filled. Between points the run lets Python's signal
+//           handlers run (SignalWatch), so that Ctrl-C in a notebook or a script stops a
+//           long region within one point's search.
+// Calls:    SignalWatch, kova::runPlan, passRecords, figureRecords, areaRecords, recordArray,
+//           gridInfo.
 #include <pybind11/stl.h>
 
-#include <atomic>
-#include <chrono>
+#include <limits>
 
 #include "kova_python.h"
+#if KOVA_HAVE_AREA
+#include "plan_area.h"
+#endif
 
 namespace py = pybind11;
 
@@ -53,16 +61,34 @@ const char *kindName(kova::PlanKind kind) {
   return "point";
 }
 
-constexpr std::chrono::milliseconds kSignalCheckInterval{100};
-
-// A Python exception taken from the interpreter (by the thread holding its lock) and kept
-// until it is raised again.
-struct PendingError {
-  PyObject *type = nullptr;
-  PyObject *value = nullptr;
-  PyObject *traceback = nullptr;
-  bool pending() const { return type != nullptr; }
-};
+// An area run's answer as Python values (needs the interpreter's lock).
+py::object areaAnswer(const kova::PlanResult &result, const AreaRecords &records) {
+#if KOVA_HAVE_AREA
+  if (!result.ok() || result.area == nullptr) return py::none();
+  const kova::AreaFigures &f = result.area->figures;
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  py::dict figures;
+  figures["cells"] = f.cells;
+  figures["cells_seen"] = f.cellsSeen;
+  figures["passes"] = f.passes.size();
+  figures["fraction_seen"] = f.fractionSeen;
+  figures["time_to_full_h"] = f.hasTimeToFull ? f.timeToFullH : none;
+  figures["max_gap_h"] = f.gaps.hasGaps ? f.gaps.maxGapH : none;
+  figures["mean_gap_h"] = f.gaps.hasGaps ? f.gaps.meanGapH : none;
+  figures["median_gap_h"] = f.gaps.hasGaps ? f.gaps.medianGapH : none;
+  figures["total_km2"] = result.area->cells.totalKm2;
+  py::dict area;
+  area["passes"] = recordArray(records.passes);
+  area["curve"] = recordArray(records.curve);
+  area["cells"] = recordArray(records.cells);
+  area["figures"] = figures;
+  return std::move(area);
+#else
+  (void)result;
+  (void)records;
+  return py::none();
+#endif
+}
 
 }  // namespace
 
@@ -70,30 +96,24 @@ py::dict answerRequest(const kova::Search &search, const kova::PlanRequest &requ
   const kova::PlanKind kind = kova::planKind(request);
   const bool many = kind == kova::PlanKind::kSites || kind == kova::PlanKind::kRegion;
   const bool figures = kind == kova::PlanKind::kRegion || request.stats;
+  const bool area = kind == kova::PlanKind::kArea;
 
-  std::atomic<bool> interrupted{false};
-  PendingError error;
-  kova::RunControl control;
-  control.stop = kova::StopToken(&interrupted);
-  auto lastCheck = std::chrono::steady_clock::now();
-  control.progress = [&](std::int64_t, std::int64_t) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastCheck < kSignalCheckInterval || error.pending()) return;
-    lastCheck = now;
-    py::gil_scoped_acquire acquire;
-    if (PyErr_CheckSignals() != 0) {
-      PyErr_Fetch(&error.type, &error.value, &error.traceback);
-      interrupted = true;
-    }
-  };
+  SignalWatch signals;
+  const kova::RunControl control = signals.control();
 
   kova::PlanResult result;
   Records records;
+  AreaRecords areaFields;
   std::vector<std::string> messages;
   {
     py::gil_scoped_release release;
     result = kova::runPlan(search, request, control);
-    if (result.ok()) {
+    if (result.ok() && area) {
+#if KOVA_HAVE_AREA
+      areaFields = areaRecords(*result.area, search.leapSeconds());
+      messages = result.area->messages;
+#endif
+    } else if (result.ok()) {
       records = figures ? figureRecords(request, result)
                         : passRecords(request, result, search.leapSeconds());
     }
@@ -105,10 +125,7 @@ py::dict answerRequest(const kova::Search &search, const kova::PlanRequest &requ
       }
     }
   }
-  if (error.pending()) {
-    PyErr_Restore(error.type, error.value, error.traceback);
-    throw py::error_already_set();
-  }
+  signals.raisePending();
 
   py::dict answer;
   answer["kind"] = kindName(kind);
@@ -127,10 +144,13 @@ py::dict answerRequest(const kova::Search &search, const kova::PlanRequest &requ
   answer["messages"] = messages;
   answer["warnings"] = result.warnings;
   answer["notices"] = result.notices;
-  answer["records"] = result.ok() ? py::object(recordArray(records)) : py::object(py::none());
+  answer["records"] =
+      result.ok() && !area ? py::object(recordArray(records)) : py::object(py::none());
   answer["grid"] = kind == kova::PlanKind::kRegion && result.grid.rows > 0
                        ? py::object(gridInfo(result.grid))
                        : py::object(py::none());
+  answer["conditions"] = result.conditions;
+  answer["area"] = areaAnswer(result, areaFields);
   return answer;
 }
 

@@ -13,6 +13,9 @@
 //   Search.run(request) -> dict: the request run by kova::runPlan on the search, its
 //       answer as values (answerRequest): the failure's code name and text, the messages,
 //       warnings and notices, the records as a NumPy structured array, a region's grid.
+//   Search.matchups(options, table) -> dict: a matchups run of ground records (the options
+//       of `overflights matchups`, the observations file or the bytes of one), its pairs as
+//       a structured array (answerMatchups); ValueError with the command line's message.
 //   region_grid(region, cell) -> dict: the grid of --region and --cell as given in text
 //       (gridInfo); ValueError with the command line's message.
 //   tai_to_utc(leap_file, seconds) -> (texts, statuses): float64 array of any shape to
@@ -28,7 +31,7 @@
 //           a byte that the time code grammar refuses, so such a text fails as malformed
 //           rather than being cut short; a text holding a NUL anywhere (after the 'Z' too,
 //           where the grammar looks no further) is TIME_BAD_FORMAT without a conversion.
-// Calls:    readRequest, cachedSearch, answerRequest, kova::PlanOptionReader,
+// Calls:    readRequest, cachedSearch, answerRequest, answerMatchups, kova::PlanOptionReader,
 //           kova::makeRegionGrid, gridInfo, passColumns, recordArray, cachedTable,
 //           kova::LeapSecondTable::taiToUtc, utcToTai, QTK_TD_TAItoUTC, QTK_TD_UTCtoTAI.
 #include <pybind11/numpy.h>
@@ -213,7 +216,17 @@ PYBIND11_MODULE(_kova, m) {
           [](const SearchHandle &handle, const kova::PlanRequest &request) {
             return kovapy::answerRequest(*handle.search, request);
           },
-          py::arg("request"), "Run the request: its answer as a dict of values.");
+          py::arg("request"), "Run the request: its answer as a dict of values.")
+      .def(
+          "matchups",
+          [](const SearchHandle &handle, const kovapy::OptionPairs &options,
+             const std::optional<py::bytes> &tableBytes) {
+            std::optional<std::string> table;
+            if (tableBytes) table = std::string(*tableBytes);
+            return kovapy::answerMatchups(*handle.search, options, table);
+          },
+          py::arg("options"), py::arg("table"),
+          "A matchups run of ground records: its answer as a dict of values.");
 
   m.def(
       "region_grid",

@@ -10,6 +10,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -85,14 +87,48 @@ Records passRecords(const kova::PlanRequest &request, const kova::PlanResult &re
 // figures) or of a region run (lat, lon and the figures), the csv's columns.
 Records figureRecords(const kova::PlanRequest &request, const kova::PlanResult &result);
 
+// An area run's answer (areaRecords.cpp says what each holds): its passes, its curve of the
+// area seen at least once, and its cells.
+struct AreaRecords {
+  Records passes;
+  Records curve;
+  Records cells;
+};
+AreaRecords areaRecords(const kova::AreaRun &run, const kova::LeapSecondTable &leaps);
+
 // The crossing as datetime64[ns]: TAI seconds converted through the table to UTC, to the
 // microsecond as the form A text has it; inside a leap second (second 60), the last
 // nanosecond of 23:59:59 of that day. NaT (INT64_MIN) when the table cannot convert it.
 std::int64_t utcNanoseconds(const kova::LeapSecondTable &leaps, double tai);
 
+// Lets Python's signal handlers run while a run searches without the interpreter's lock
+// (SignalWatch.cpp): hand control() to the run, then call raisePending() with the lock.
+class SignalWatch {
+ public:
+  SignalWatch();
+  SignalWatch(const SignalWatch &) = delete;
+  SignalWatch &operator=(const SignalWatch &) = delete;
+  kova::RunControl control();
+  void raisePending();
+
+ private:
+  std::atomic<bool> interrupted_{false};
+  std::chrono::steady_clock::time_point lastCheck_;
+  PyObject *type_ = nullptr;  // the exception a handler raised, kept until raisePending
+  PyObject *value_ = nullptr;
+  PyObject *traceback_ = nullptr;
+};
+
 // The answer of a request run on the search (answerRequest.cpp says what it holds). Called
 // with the interpreter's lock, released while the run searches.
 pybind11::dict answerRequest(const kova::Search &search, const kova::PlanRequest &request);
+
+// The answer of a matchups run of ground records (answerMatchups.cpp says what it holds):
+// options as readRequest takes them (the matchups run's), table the bytes of an
+// observations file the caller wrote. Called with the interpreter's lock; ValueError for a
+// refused option or observations.
+pybind11::dict answerMatchups(const kova::Search &search, const OptionPairs &options,
+                              const std::optional<std::string> &table);
 
 // A structured array of the records (needs the interpreter's lock).
 pybind11::array recordArray(const Records &records);

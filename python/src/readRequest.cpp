@@ -14,22 +14,62 @@
 //           parsed by the same routine: a fault in them is "--sites NAME: line L, column C
 //           (name): ...". Runs without the interpreter's lock (it may read a file and the
 //           time-zone database).
-// Calls:    kova::readPlanOptions, kova_io::readSitesFile, kova::parseSitesCsv.
+//           An area run's area likewise: the file the area option names, read whole and
+//           bounded (readAreaInputFile), or the bytes of table (a GeoJSON text the caller
+//           gave), parsed by parseAreaGeoJson: a fault in it is "--area NAME: ...".
+// Calls:    kova::readPlanOptions, kova_io::readSitesFile, kova::parseSitesCsv; with the
+//           area library kova::readAreaInputFile, kova::parseAreaGeoJson.
+#include <memory>
+
 #include "kova_python.h"
 #include "read_sites_file.h"
+#if KOVA_HAVE_AREA
+#include "kova_area.h"
+#endif
 
 namespace kovapy {
+
+namespace {
+
+// The area of an area run into the request.
+bool readArea(const std::string &name, const std::optional<std::string> &table,
+              kova::PlanRequest *request, std::string *error) {
+#if KOVA_HAVE_AREA
+  std::string bytes;
+  kova::AreaError problem;
+  auto area = std::make_shared<kova::Area>();
+  if (table) bytes = *table;
+  if ((!table && !kova::readAreaInputFile(name, &bytes, &problem)) ||
+      !kova::parseAreaGeoJson(bytes, area.get(), &problem)) {
+    *error = "--area " + name + ": " + problem.text;
+    return false;
+  }
+  request->area = std::move(area);
+  return true;
+#else
+  (void)name;
+  (void)table;
+  (void)request;
+  *error = "--area: this build has no area support (GEOS and nlohmann-json)";
+  return false;
+#endif
+}
+
+}  // namespace
 
 bool readRequest(const OptionPairs &options, const std::optional<std::string> &table,
                  kova::PlanRequest *request, std::string *error) {
   std::vector<kova::PlanOption> given;
   std::string sitesName;
+  std::string areaName;
   for (const auto &option : options) {
     given.push_back({option.first, option.second});
     if (option.first == "sites" && option.second) sitesName = *option.second;
+    if (option.first == "area" && option.second) areaName = *option.second;
   }
   *error = kova::readPlanOptions(given, request);
   if (!error->empty()) return false;
+  if (request->area) return readArea(areaName, table, request, error);
   if (!request->sites) return true;
   std::string bytes;
   if (table) {

@@ -1,7 +1,8 @@
 // An area run through runPlan against independent computations: a rectangle on the grid's
 // lines against each cell's own point search and the region run over the same cells; an
 // area across 180 degrees given with longitudes beyond 180 and split in two; the curve's
-// last value; the request's refusals.
+// last value; one cell against its centre's point run under the window and the
+// conditions; the request's refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,6 +134,64 @@ TEST(PlanArea, AcrossTheAntimeridianGivenBothWaysGivesTheSameAnswers) {
   }
   EXPECT_NEAR(a.area->figures.fractionSeen, b.area->figures.fractionSeen, 1e-12);
   EXPECT_EQ(a.area->curveUtc, b.area->curveUtc);
+}
+
+// One cell's area keeps to the window and the conditions as the point run at its centre
+// does: the same orbits, segments and crossings. The first row's range reaches past its stop
+// day (the search finds a crossing at 2011-12-01T00:14:52Z), which the window leaves out.
+TEST(PlanArea, OneCellKeepsToTheWindowAndTheConditionsAsItsCentresPointRun) {
+  struct Row {
+    const char *what;
+    date::year_month_day start, stop;
+    kova::PassConditions conditions;
+  };
+  kova::PassConditions descending;
+  descending.segment = kova::Segment::kDescending;
+  kova::PassConditions night;
+  night.lmst = kova::TimeWindow{18 * 60, 6 * 60};
+  kova::PassConditions dark;
+  dark.sunBelow = 0.0;
+  const Row rows[] = {
+      {"the window's end", date::year(2011) / 11 / 29, date::year(2011) / 11 / 30, {}},
+      {"descending", date::year(2011) / 11 / 15, date::year(2011) / 11 / 30, descending},
+      {"lmst across midnight", date::year(2011) / 11 / 15, date::year(2011) / 11 / 30, night},
+      {"sun below the horizon", date::year(2011) / 11 / 15, date::year(2011) / 11 / 30, dark},
+  };
+  const std::string cell =
+      R"({"type":"Polygon","coordinates":[[[-88,22],[-87,22],[-87,23],[-88,23],[-88,22]]]})";
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    kova::PlanRequest request = areaRequest(cell, 1.0, 1);
+    request.start = row.start;
+    request.stop = row.stop;
+    request.radius = 800.0f;
+    request.conditions = row.conditions;
+    const kova::PlanResult area = kova::runPlan(shippedSearch(), request, {});
+    ASSERT_TRUE(area.ok()) << area.failureText;
+    ASSERT_EQ(area.area->cells.cells.size(), 1u);
+    EXPECT_EQ(area.conditions, kova::conditionsText(row.conditions));
+
+    kova::PlanRequest point;
+    point.start = row.start;
+    point.stop = row.stop;
+    point.latitude = 22.5f;
+    point.longitude = -87.5f;
+    point.radius = 800.0f;
+    point.format = kova::PlanFormat::kCsv;
+    point.conditions = row.conditions;
+    const kova::PlanResult found = kova::runPlan(shippedSearch(), point, {});
+    ASSERT_TRUE(found.ok()) << found.failureText;
+    const std::vector<kova::PassRecord> &passes = found.points.front().passes;
+    ASSERT_FALSE(passes.empty());
+    ASSERT_EQ(area.area->figures.passes.size(), passes.size());
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+      const kova::AreaPass &p = area.area->figures.passes[i];
+      EXPECT_EQ(p.orbit, passes[i].pass.orbit);
+      EXPECT_EQ(p.segment, passes[i].pass.segment);
+      EXPECT_EQ(p.firstTai, passes[i].pass.crossingTai);
+      EXPECT_EQ(area.area->firstUtc[i], passes[i].crossingUtc);
+    }
+  }
 }
 
 TEST(PlanArea, RefusalsAndTheSwathsReach) {
