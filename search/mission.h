@@ -57,6 +57,12 @@ constexpr long long kMaxMapCells = 300000;
 // far beyond any real site list, so that a wrong file cannot fill memory.
 constexpr unsigned long kMaxSitesFileBytes = 64ul * 1024ul * 1024ul;  // 64 MiB
 constexpr unsigned long kMaxSitesLineBytes = 64ul * 1024ul;           // 64 KiB
+// A map drawn as PNG: its width, pixels (the height follows the map's own aspect). The
+// largest is the PNG renderer's largest side; below the smallest no label can be read. The
+// default is twice the SVG maps' width, sharp on a slide.
+constexpr int kMinMapWidthPx = 100;
+constexpr int kMaxMapWidthPx = 8192;
+constexpr int kDefaultMapWidthPx = 1600;
 
 }  // namespace mission
 }  // namespace kova

@@ -11,8 +11,9 @@
 //           token): their memory does not grow with their size, and a query given up on stops
 //           at once. They carry no entity tag (it would need the whole body first). The other
 //           answers are made whole and handed to the layer piece by piece (64 KiB), the stop
-//           flag looked at between the pieces.
-// Calls:    answerQuery, answerManyPoints, parseQueryString, healthBody, resolveStaticFile,
+//           flag looked at between the pieces. /api/map.png is the map of /api/map.svg
+//           drawn as PNG (answerMapPng), made whole and tagged as it is.
+// Calls:    answerQuery, answerManyPoints, answerMapPng, parseQueryString, healthBody, resolveStaticFile,
 //           contentTypeFor, fnv1aHex, entityTagMatches, jsonErrorBody.
 #include "ServeHandler.h"
 
@@ -23,12 +24,13 @@
 
 namespace {
 
-enum class Route { kHealth, kPasses, kMap, kCoverage, kSites, kOtherApi, kPage };
+enum class Route { kHealth, kPasses, kMap, kMapPng, kCoverage, kSites, kOtherApi, kPage };
 
 Route routeOf(const std::string &path) {
   if (path == "/api/health") return Route::kHealth;
   if (path == "/api/passes") return Route::kPasses;
   if (path == "/api/map.svg") return Route::kMap;
+  if (path == "/api/map.png") return Route::kMapPng;
   if (path == "/api/coverage") return Route::kCoverage;
   if (path == "/api/sites") return Route::kSites;
   if (path.compare(0, 5, "/api/") == 0) return Route::kOtherApi;
@@ -176,11 +178,12 @@ ApiAnswer ServeHandler::answerQuery(const HttpRequest &request, const std::atomi
   for (const auto &param : params) region = region || param.first == "region";
   const bool manyPoints = query == QueryRoute::kCoverage || query == QueryRoute::kSites ||
                           (query == QueryRoute::kMap && region);
-  if (query == QueryRoute::kCoverage || query == QueryRoute::kSites) {
+  if (route != Route::kMapPng && (query == QueryRoute::kCoverage || query == QueryRoute::kSites)) {
     return streamedAnswer(context_, query, params, request, stop);
   }
-  QueryAnswer reply = manyPoints ? answerManyPoints(context_, query, params, request.body, &stop)
-                                 : ::answerQuery(context_, query, params, &stop);
+  QueryAnswer reply = route == Route::kMapPng ? answerMapPng(context_, params, &stop)
+                      : manyPoints ? answerManyPoints(context_, query, params, request.body, &stop)
+                                   : ::answerQuery(context_, query, params, &stop);
   if (reply.status != 200) return error(reply.status, reply.body);
 
   const std::string tag = "\"" + fnv1aHex(reply.body) + "\"";
