@@ -114,7 +114,9 @@ TEST(OverflightsPng, MapNamesAndWidthsThatCannotBeDrawnAreRefused) {
        {"--map", "m.jpg"},
        "--map: 'm.jpg' is not a map file name the program can write: name a .svg file (the map "
        "as SVG) or a .png file (the map as a PNG picture)"},
-      {"a name ending in .svg.gz", {"--map", "maps/m.svg.gz"}, "name a .svg file"},
+      {"a name ending in .svg.gz",
+       {"--map", "maps/m.svg.gz"},
+       "--map: 'maps/m.svg.gz' is not a map file name the program can write"},
       {"a width below the least",
        {"--map", "m.png", "--map-width", "99"},
        "--map-width: '99' is not a whole number of pixels from 100 to 8192"},
