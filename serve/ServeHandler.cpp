@@ -13,8 +13,9 @@
 //           answers are made whole and handed to the layer piece by piece (64 KiB), the stop
 //           flag looked at between the pieces. /api/map.png is the map of /api/map.svg
 //           drawn as PNG (answerMapPng), made whole and tagged as it is.
-// Calls:    answerQuery, answerManyPoints, answerMapPng, parseQueryString, healthBody, resolveStaticFile,
-//           contentTypeFor, fnv1aHex, entityTagMatches, jsonErrorBody.
+// Calls:    answerQuery, answerManyPoints, answerArea, answerMapPng, parseQueryString,
+//           healthBody, resolveStaticFile, contentTypeFor, fnv1aHex, entityTagMatches,
+//           jsonErrorBody.
 #include "ServeHandler.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@
 
 namespace {
 
-enum class Route { kHealth, kPasses, kMap, kMapPng, kCoverage, kSites, kOtherApi, kPage };
+enum class Route { kHealth, kPasses, kMap, kMapPng, kCoverage, kSites, kArea, kOtherApi, kPage };
 
 Route routeOf(const std::string &path) {
   if (path == "/api/health") return Route::kHealth;
@@ -33,6 +34,7 @@ Route routeOf(const std::string &path) {
   if (path == "/api/map.png") return Route::kMapPng;
   if (path == "/api/coverage") return Route::kCoverage;
   if (path == "/api/sites") return Route::kSites;
+  if (path == "/api/area") return Route::kArea;
   if (path.compare(0, 5, "/api/") == 0) return Route::kOtherApi;
   return Route::kPage;
 }
@@ -142,6 +144,12 @@ bool ServeHandler::refuseHead(const HttpRequest &head, ApiAnswer *answer) {
     return true;
   }
   const bool get = head.method == "GET" || head.method == "HEAD";
+  if (route == Route::kArea) {
+    if (head.method == "POST") return false;
+    *answer = error(405, "POST the area as GeoJSON, the request's body, to /api/area");
+    answer->headers.emplace_back("Allow", "POST");
+    return true;
+  }
   if (route == Route::kSites) {
     if (head.method == "POST") return false;
     *answer = error(405, "POST the sites CSV as the request's body to /api/sites");
@@ -178,10 +186,12 @@ ApiAnswer ServeHandler::answerQuery(const HttpRequest &request, const std::atomi
   for (const auto &param : params) region = region || param.first == "region";
   const bool manyPoints = query == QueryRoute::kCoverage || query == QueryRoute::kSites ||
                           (query == QueryRoute::kMap && region);
-  if (route != Route::kMapPng && (query == QueryRoute::kCoverage || query == QueryRoute::kSites)) {
+  const bool wholeAnswer = route == Route::kArea || route == Route::kMapPng;
+  if (!wholeAnswer && (query == QueryRoute::kCoverage || query == QueryRoute::kSites)) {
     return streamedAnswer(context_, query, params, request, stop);
   }
-  QueryAnswer reply = route == Route::kMapPng ? answerMapPng(context_, params, &stop)
+  QueryAnswer reply = route == Route::kArea     ? answerArea(context_, params, request.body, &stop)
+                      : route == Route::kMapPng ? answerMapPng(context_, params, &stop)
                       : manyPoints ? answerManyPoints(context_, query, params, request.body, &stop)
                                    : ::answerQuery(context_, query, params, &stop);
   if (reply.status != 200) return error(reply.status, reply.body);
