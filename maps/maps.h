@@ -190,6 +190,47 @@ std::vector<HeatCell> regionHeatCells(const RegionGrid &grid, std::int64_t begin
 std::string regionHeatMap(const kova::PlanRequest &request, std::vector<HeatCell> cells,
                           const MapLand *land);
 
+// ---- The map of an area --------------------------------------------------------------------
+
+// One cell of an area: its edges, degrees (longitudes contiguous with the area's), and the
+// passes that see it.
+struct AreaMapCell {
+  double south, west, north, east;
+  std::int32_t timesSeen;
+};
+
+// One step of the curve: hours from the window's start, and the fraction of the area seen
+// at least once by then (0 .. 1).
+struct AreaMapStep {
+  double hours;
+  double fraction;
+};
+
+struct AreaMapInput {
+  double south = 0, west = 0, north = 0, east = 0;  // the area's bounding box, degrees
+  std::vector<std::vector<GeoPoint>> rings;         // the area's outline: outer rings, holes
+  std::vector<AreaMapCell> cells;
+  std::vector<AreaMapStep> curve;  // by time
+  double windowHours = 0.0;        // the window's length, hours
+  double fractionSeen = 0.0;       // by the window's end, 0 .. 1
+  bool hasTimeToFull = false;      // every cell seen, timeToFullH hours after the start
+  double timeToFullH = 0.0;
+  std::string title;              // the heading; may be empty
+  const MapLand *land = nullptr;  // null: no land
+};
+
+// The SVG map of an area: its cells shaded by the passes that see each over land, the area's
+// outline, a legend, and beside them the curve of the fraction seen at least once against
+// time.
+std::string svgAreaMap(const AreaMapInput &in);
+
+#if KOVA_HAVE_AREA
+// The map of an area run (svgAreaMap) titled "KOVA area coverage START to STOP, radius R km,
+// cell C°".
+std::string areaMap(const kova::PlanRequest &request, const kova::AreaRun &run,
+                    const MapLand *land);
+#endif
+
 // ---- The map of a run ----------------------------------------------------------------------
 
 // What svgMap needs beyond the run.

@@ -6,7 +6,7 @@
 //                               for a flag); in the order the user gave them
 //           given(name)         an option's name
 // Returned: kindOf: kValue for start, stop, lat, lon, radius, data, format, map, map-figure,
-//           tz, sites, region, cell, threads, shard, area, curve; kFlag for band, stats, help, version;
+//           tz, sites, region, cell, threads, shard, area, curve, map-width; kFlag for band, stats, help, version;
 //           kUnknown for any other name.
 //           nearest: the option closest to a misspelt name ("radius" for "radious"), or
 //           empty when none is close: at most two edits (a letter added, dropped, changed,
@@ -26,9 +26,13 @@
 //           longitude -360 .. 360, radius 0 .. 800 km, from mission.h); a format or map
 //           figure that is not one of the list; an empty file or zone name; --region that
 //           is not four numbers S,W,N,E; --cell that is not a number; --threads outside
-//           1 .. kMaxThreads; --shard that is not K/N with 1 <= K <= N <= kMaxShards.
+//           1 .. kMaxThreads; --shard that is not K/N with 1 <= K <= N <= kMaxShards;
+//           --map-width that is not a whole number of pixels within kMinMapWidthPx ..
+//           kMaxMapWidthPx.
 //           The files' options keep no name in the request (no paths in the library): data
-//           is only checked, map sets request.map, sites makes request.sites given (empty;
+//           is only checked, map sets request.map (and request.mapPng for a name ending in
+//           .png, any case; a name ending in another extension is refused, one without an
+//           extension, such as "-" or /dev/stdout, is an SVG map), sites makes request.sites given (empty;
 //           the caller fills it from the file), area makes request.area given (null; the
 //           caller reads the file), curve sets request.curve. help and version are not part of a run:
 //           "--help and --version are not a search" (the command line answers them before
@@ -81,6 +85,8 @@ const OptionSpec kOptions[] = {
     // An area of interest and its curve.
     {"area", true},
     {"curve", true},
+    // A map drawn as PNG: its width.
+    {"map-width", true},
 };
 
 // A condition's value through its reader: false with "--NAME: " and the reader's text.
@@ -214,6 +220,20 @@ std::size_t editDistance(const std::string &a, const std::string &b) {
   return d[a.size()][b.size()];
 }
 
+// The extension of a file name's last component, in lower case ("png" for "out.PNG"), or
+// empty when it has none ("-", "/dev/stdout", "maps.d/out").
+std::string lowerExtension(const std::string &path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = last.find_last_of('.');
+  if (dot == std::string::npos || dot == 0) return std::string();
+  std::string extension = last.substr(dot + 1);
+  for (char &c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return extension;
+}
+
 // Names longer than this are not compared (an argument of any length must not cost more
 // than a bounded table).
 constexpr std::size_t kMaxComparedName = 64;
@@ -315,7 +335,26 @@ bool PlanOptionReader::read(const std::string &name, const std::string *value, s
       *error = "--map: the file name is empty";
       return false;
     }
+    const std::string extension = lowerExtension(text);
+    if (!extension.empty() && extension != "svg" && extension != "png") {
+      *error = "--map: '" + text +
+               "' is not a map file name the program can write: name a .svg file (the map "
+               "as SVG) or a .png file (the map as a PNG picture)";
+      return false;
+    }
     r.map = true;
+    r.mapPng = extension == "png";
+    return true;
+  }
+  if (name == "map-width") {
+    int width = 0;
+    if (!readCount(text, mission::kMinMapWidthPx, mission::kMaxMapWidthPx, &width)) {
+      *error = "--map-width: '" + text + "' is not a whole number of pixels from " +
+               std::to_string(mission::kMinMapWidthPx) + " to " +
+               std::to_string(mission::kMaxMapWidthPx);
+      return false;
+    }
+    r.mapWidthPx = width;
     return true;
   }
   if (name == "map-figure") {

@@ -23,6 +23,8 @@ struct AreaRun {
   // text once, in the order first met.
   std::vector<std::string> messages;
   std::vector<std::int32_t> timesSeen;  // of each cell: the passes that see it (the map's)
+  double windowStartTai = 0.0;          // the window's start (the start day's 00:00 UTC),
+                                        // TaiSeconds: the curve's origin on the map
 };
 
 }  // namespace kova

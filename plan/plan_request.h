@@ -109,6 +109,10 @@ struct PlanRequest {
   // it once the file is read.
   std::optional<std::shared_ptr<const Area>> area;
   bool curve = false;  // an area run's curve is written (--curve FILE)
+  // The map as a PNG picture (--map FILE.png; else the SVG text) and its width in pixels
+  // (--map-width, kMinMapWidthPx .. kMaxMapWidthPx; not given: kDefaultMapWidthPx).
+  bool mapPng = false;
+  std::optional<int> mapWidthPx;
 };
 
 // The kind of run the request asks for (sites, then region, then area, then band, else
@@ -121,6 +125,8 @@ PlanFormat planFormat(const PlanRequest &request);
 MapFigure planMapFigure(const PlanRequest &request);
 // The request's shard: the one given, else 1 of 1.
 Shard planShard(const PlanRequest &request);
+// A PNG map's width, pixels: the one given, else mission::kDefaultMapWidthPx.
+int planMapWidth(const PlanRequest &request);
 
 // ---- Reading a request option by option -----------------------------------------------------
 
@@ -135,9 +141,9 @@ enum class PlanOptionKind { kUnknown, kFlag, kValue };
 // Options: start, stop (YYYY-MM-DD), lat, lon, radius, band (flag), format, map-figure,
 // tz, stats (flag), region (S,W,N,E), cell, threads, shard (K/N), segment
 // (ascending|descending), lmst and ut (HH:MM-HH:MM), sun-above and sun-below (degrees),
-// remind (minutes); and the files of the
+// remind (minutes), map-width (pixels); and the files of the
 // command line, whose names the request does not keep: data (nothing in the request), map
-// (request.map), sites (request.sites given, empty until the caller reads the file), area
+// (request.map, and request.mapPng for a name ending in .png), sites (request.sites given, empty until the caller reads the file), area
 // (request.area given, null until the caller reads the file), curve (request.curve).
 class PlanOptionReader {
  public:

@@ -341,6 +341,7 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
         "cannot tally the area's crossings: " + (why.empty() ? areaError.text : why);
     return;
   }
+  run->windowStartTai = startTai;
   if (result->beyondReach == result->total) {
     result->failure = kova::Failure::kBeyondReach;
     result->failureText =

@@ -6,8 +6,9 @@
 // Notes:    The checks, in this order:
 //           1. each value given within its range, as the option reader checks a typed one
 //              (dates from 1997, latitude, longitude, radius, --threads, --shard from
-//              mission.h; a site's values as a sites file's); a typed value always passes
-//              here, having been checked as it was read;
+//              mission.h; a site's values as a sites file's; --map-width within
+//              mission.h's pixels, and only for a map drawn as PNG); a typed value always
+//              passes here, having been checked as it was read;
 //           2. the kinds of run not mixed: --sites with --region is refused; with either,
 //              --band, --lat and --lon (the point search's) are refused, and with --sites
 //              --cell and --map; without either, --stats, --shard and --cell;
@@ -24,8 +25,8 @@
 //              nor KML for a shard (the cells are coloured against the whole grid's range),
 //              nor for more than mission::kMaxMapCells cells;
 //           An area run (--area, with --cell) is checked beside steps 2 to 4: not with
-//           --sites or --region, nor with the point's, a shard's, a time zone's or a map's
-//           options; csv (its default) or json; --curve with --area only. Its cells are
+//           --sites or --region, nor with the point's, a shard's, a time zone's or
+//           --map-figure; csv (its default) or json; --curve with --area only. Its cells are
 //           laid in runPlan (areaCells), which refuses an unusable cell or too many.
 //           8. the time zone in the system's database (findTimeZone);
 //           9. the conditions together (checkPassConditions: a lower sun bound below the
@@ -87,6 +88,17 @@ std::string valueFault(const PlanRequest &r) {
       }
     }
   }
+  if (r.mapWidthPx) {
+    if (*r.mapWidthPx < mission::kMinMapWidthPx || *r.mapWidthPx > mission::kMaxMapWidthPx) {
+      return "--map-width: '" + std::to_string(*r.mapWidthPx) +
+             "' is not a whole number of pixels from " + std::to_string(mission::kMinMapWidthPx) +
+             " to " + std::to_string(mission::kMaxMapWidthPx);
+    }
+    if (!r.map || !r.mapPng) {
+      return "--map-width needs --map FILE.png (it sets the PNG picture's width; an SVG map "
+             "keeps its own size)";
+    }
+  }
   return "";
 }
 
@@ -106,8 +118,7 @@ std::string areaFault(const PlanRequest &r) {
                  {r.longitude.has_value(), "--lon"},
                  {r.shard.has_value(), "--shard"},
                  {r.timeZone.has_value(), "--tz"},
-                 {r.mapFigure.has_value(), "--map-figure"},
-                 {r.map, "--map"}};
+                 {r.mapFigure.has_value(), "--map-figure"}};
   for (const auto &option : refused) {
     if (option.given) {
       return std::string(option.name) +

@@ -61,6 +61,12 @@ constexpr unsigned long kMaxSitesLineBytes = 64ul * 1024ul;           // 64 KiB
 // A matchup window's half-width, minutes: at most 30 days either side of a record, so that
 // one record's search stays within two months of orbits.
 constexpr double kMaxMatchupWindowMinutes = 43200.0;
+// A map drawn as PNG: its width, pixels (the height follows the map's own aspect). The
+// largest is the PNG renderer's largest side; below the smallest no label can be read. The
+// default is twice the SVG maps' width, sharp on a slide.
+constexpr int kMinMapWidthPx = 100;
+constexpr int kMaxMapWidthPx = 8192;
+constexpr int kDefaultMapWidthPx = 1600;
 
 }  // namespace mission
 }  // namespace kova

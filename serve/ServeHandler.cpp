@@ -11,9 +11,11 @@
 //           token): their memory does not grow with their size, and a query given up on stops
 //           at once. They carry no entity tag (it would need the whole body first). The other
 //           answers are made whole and handed to the layer piece by piece (64 KiB), the stop
-//           flag looked at between the pieces.
-// Calls:    answerQuery, answerManyPoints, answerArea, parseQueryString, healthBody,
-//           resolveStaticFile, contentTypeFor, fnv1aHex, entityTagMatches, jsonErrorBody.
+//           flag looked at between the pieces. /api/map.png is the map of /api/map.svg
+//           drawn as PNG (answerMapPng), made whole and tagged as it is.
+// Calls:    answerQuery, answerManyPoints, answerArea, answerMapPng, parseQueryString,
+//           healthBody, resolveStaticFile, contentTypeFor, fnv1aHex, entityTagMatches,
+//           jsonErrorBody.
 #include "ServeHandler.h"
 
 #include <algorithm>
@@ -23,12 +25,13 @@
 
 namespace {
 
-enum class Route { kHealth, kPasses, kMap, kCoverage, kSites, kArea, kOtherApi, kPage };
+enum class Route { kHealth, kPasses, kMap, kMapPng, kCoverage, kSites, kArea, kOtherApi, kPage };
 
 Route routeOf(const std::string &path) {
   if (path == "/api/health") return Route::kHealth;
   if (path == "/api/passes") return Route::kPasses;
   if (path == "/api/map.svg") return Route::kMap;
+  if (path == "/api/map.png") return Route::kMapPng;
   if (path == "/api/coverage") return Route::kCoverage;
   if (path == "/api/sites") return Route::kSites;
   if (path == "/api/area") return Route::kArea;
@@ -183,10 +186,12 @@ ApiAnswer ServeHandler::answerQuery(const HttpRequest &request, const std::atomi
   for (const auto &param : params) region = region || param.first == "region";
   const bool manyPoints = query == QueryRoute::kCoverage || query == QueryRoute::kSites ||
                           (query == QueryRoute::kMap && region);
-  if (route != Route::kArea && (query == QueryRoute::kCoverage || query == QueryRoute::kSites)) {
+  const bool wholeAnswer = route == Route::kArea || route == Route::kMapPng;
+  if (!wholeAnswer && (query == QueryRoute::kCoverage || query == QueryRoute::kSites)) {
     return streamedAnswer(context_, query, params, request, stop);
   }
-  QueryAnswer reply = route == Route::kArea ? answerArea(context_, params, request.body, &stop)
+  QueryAnswer reply = route == Route::kArea     ? answerArea(context_, params, request.body, &stop)
+                      : route == Route::kMapPng ? answerMapPng(context_, params, &stop)
                       : manyPoints ? answerManyPoints(context_, query, params, request.body, &stop)
                                    : ::answerQuery(context_, query, params, &stop);
   if (reply.status != 200) return error(reply.status, reply.body);

@@ -156,6 +156,12 @@ void labelAnswer(kova::PlanFormat format, const std::string &stem, QueryAnswer *
 QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const QueryParams &params,
                         const std::atomic<bool> *stop = nullptr);
 
+// The answer to GET /api/map.png: the map /api/map.svg answers for the same parameters,
+// rendered to PNG at width (pixels, the command line's --map-width); 400 for a bad width,
+// 501 when this build cannot draw PNG (no librsvg).
+QueryAnswer answerMapPng(const ServeContext &context, const QueryParams &params,
+                         const std::atomic<bool> *stop = nullptr);
+
 // The answer for a run that failed, from its failure code: 400 for a refused request or a
 // point beyond the swath's reach (its text), 503 for a run stopped at the time limit, 422
 // for a search that failed (the run's text, or the search's last message); status 200 (and

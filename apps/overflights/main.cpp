@@ -2,12 +2,14 @@
 //
 // Given:    the options of printOverflightsHelp (--start, --stop, --lat, --lon, --radius,
 //           --band, --data, --format, --map, --map-figure, --tz, --sites, --stats, --region,
-//           --cell, --threads, --shard, --help, --version); the environment variable
-//           NDCFILES (optional); or "serve" and its options, handed to runServe; or
-//           "matchups" and its options (parseMatchupsArgs, runMatchupsCommand)
-// Returned: on standard output the run in the chosen format; with --map, the SVG map in
-//           the named file (a link followed; a FIFO or a device written directly; "-"
-//           standard output, the map before the run's output).
+//           --cell, --threads, --shard, --area, --curve, --map-width, --help, --version);
+//           the environment variable NDCFILES (optional); or "serve" and its options,
+//           handed to runServe; or "matchups" and its options (parseMatchupsArgs,
+//           runMatchupsCommand)
+// Returned: on standard output the run in the chosen format; with --map, the map in the
+//           named file (SVG, or a PNG picture --map-width pixels wide for a .png name; a
+//           link followed; a FIFO or a device written directly; "-" standard output, the
+//           map before the run's output).
 // Statuses: exit 0 on success (no pass found included); 1 when the run fails (data
 //           directory, data files, leap-second table, map or output not written); 2 on bad
 //           usage, after a message on standard error: an unknown --tz zone, a latitude
@@ -54,6 +56,7 @@
 
 #include "atomic_file.h"
 #include "data_dirs.h"
+#include "mission.h"
 #include "overflights.h"
 #include "read_sites_file.h"
 #include "serve.h"
@@ -271,6 +274,20 @@ void checkOutputTarget(const RunPaths &paths) {
   }
 }
 
+// The map written to its file (SVG, or PNG for a .png name); a PNG too high to draw at the
+// --map-width is bad usage, a map that cannot be drawn or written a failed run.
+void writeMap(const kova::PlanRequest &request, const std::string &path, const std::string &svg) {
+  std::string error;
+  switch (writeMapFile(request, path, svg, &error)) {
+    case MapWriteOutcome::kWritten:
+      return;
+    case MapWriteOutcome::kBadWidth:
+      badUsage(error);
+    case MapWriteOutcome::kFailed:
+      failRun(error);
+  }
+}
+
 // Standard output flushed: 0, or 1 after a message when it could not be written.
 int flushedOutput(int status) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -311,10 +328,7 @@ int writePointRun(const kova::PlanRequest &request, const kova::Search &search,
     settings.land = &land;
     if (isatty(2)) settings.progress = showMapProgress;
     const std::string map = kova::svgMap(request, point, search.model(), &settings);
-    std::string writeError;
-    if (!writeFileAtomically(paths.mapPath.string(), map, &writeError)) {
-      failRun("cannot write the map '" + paths.mapPath.string() + "': " + writeError);
-    }
+    writeMap(request, paths.mapPath.string(), map);
   }
   const bool ics = kova::planFormat(request) == kova::PlanFormat::kIcs;
   const std::string output =
@@ -323,10 +337,11 @@ int writePointRun(const kova::PlanRequest &request, const kova::Search &search,
   return flushedOutput(0);
 }
 
-// An area run: its cells searched and tallied, the curve written to --curve, then the passes
-// or the figures on standard output. A refused area or cell, and an area the swath never
+// An area run: its cells searched and tallied, the map written to --map (the area's cells
+// shaded by the passes that see each, beside the curve), the curve to --curve, then the
+// passes or the figures on standard output. A refused area or cell, and an area the swath never
 // reaches, are bad usage (exit 2, nothing on standard output).
-int writeAreaRun(const OverflightsArgs &args, const kova::Search &search) {
+int writeAreaRun(const OverflightsArgs &args, const kova::Search &search, const RunPaths &paths) {
 #if KOVA_HAVE_AREA
   const kova::PlanResult result = kova::runPlan(search, args.request, kova::RunControl{});
   if (result.failure == kova::Failure::kValues || result.failure == kova::Failure::kBeyondReach) {
@@ -349,6 +364,17 @@ int writeAreaRun(const OverflightsArgs &args, const kova::Search &search) {
   if (!result.conditions.empty()) {
     std::fprintf(stderr, "%s: conditions: %s\n", kProgram, result.conditions.c_str());
   }
+  if (!paths.mapPath.empty()) {
+    const std::size_t cells = result.area->cells.cells.size();
+    if (cells > static_cast<std::size_t>(kova::mission::kMaxMapCells)) {
+      badUsage("--map: the area with --cell " + kova::shortestReal(*args.request.cellDeg) +
+               " makes " + std::to_string(cells) + " cells; at most " +
+               std::to_string(kova::mission::kMaxMapCells) + " are drawn (use a larger cell)");
+    }
+    const kova::MapLand land = readMapLand(paths.dataDir);
+    writeMap(args.request, paths.mapPath.string(),
+             kova::areaMap(args.request, *result.area, &land));
+  }
   if (!args.curveFile.empty()) {
     std::string writeError;
     if (!writeFileAtomically(args.curveFile, kova::areaCurveCsv(*result.area), &writeError)) {
@@ -361,6 +387,7 @@ int writeAreaRun(const OverflightsArgs &args, const kova::Search &search) {
 #else
   (void)args;
   (void)search;
+  (void)paths;
   return 2;
 #endif
 }
@@ -406,7 +433,7 @@ int main(int argc, char **argv) {
   checkOutputTarget(args, paths, args.curveFile, "curve");
   checkOutputTarget(paths);
   const std::shared_ptr<const kova::Search> search = kova::Search::open(paths.search);
-  if (request.area) return writeAreaRun(args, *search);
+  if (request.area) return writeAreaRun(args, *search, paths);
   if (!request.sites && !request.region) return writePointRun(request, *search, paths);
 
   kova::MapLand land;

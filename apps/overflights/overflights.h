@@ -76,9 +76,17 @@ class ProgressMeter {
   std::chrono::steady_clock::time_point lastDraw_;
 };
 
+// The map's SVG text written to path: as it is, or rendered to PNG at the request's width
+// when the request asks for a PNG map (--map FILE.png). kBadWidth: the width gives a picture
+// too high to draw (bad usage); kFailed: it could not be drawn or written. *error says why.
+enum class MapWriteOutcome { kWritten, kBadWidth, kFailed };
+MapWriteOutcome writeMapFile(const kova::PlanRequest &request, const std::string &path,
+                             const std::string &svg, std::string *error);
+
 // A sites run or a region run of the request on the search, written to out as it is
 // searched, with its messages on err; a region run with mapPath also writes its heat map
-// there (with land, when not null). Returns 0, or 1 after a message on err.
+// there (with land, when not null; as PNG for a .png map). Returns 0, or 1 after a message on
+// err (2 when the --map-width makes the PNG map too high to draw).
 // outputPath: --output (a region's GeoTIFF or NetCDF file; empty: out).
 int writeManyPoints(const kova::PlanRequest &request, const kova::Search &search,
                     const std::string &mapPath, const kova::MapLand *land, std::FILE *out,

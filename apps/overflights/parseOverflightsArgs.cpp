@@ -45,6 +45,8 @@
 //           region is written; those two need it, refuse "-", and are refused when the
 //           build has no GDAL or netCDF (kova::gisFormatAvailable's reason); --output with
 //           any other format is refused.
+//           --map FILE.png draws the map as a PNG picture (--map-width pixels wide); a build
+//           without librsvg refuses it here (kova::gisFormatAvailable's reason).
 // Calls:    kova::PlanOptionReader, kova::validatePlanRequest, kova::gisFormatAvailable.
 #include "overflights.h"
 
@@ -103,6 +105,10 @@ bool readOutput(const Argument &arg, OverflightsArgs *args, std::string *error) 
 
 // The output file and the formats that need one (after the request's own checks).
 std::string outputFault(const OverflightsArgs &args) {
+  std::string unavailable;
+  if (args.request.mapPng && !kova::gisFormatAvailable("png", &unavailable)) {
+    return "--map " + args.mapFile + ": " + unavailable;
+  }
   const kova::PlanFormat format = kova::planFormat(args.request);
   const bool gridFormat =
       format == kova::PlanFormat::kGeotiff || format == kova::PlanFormat::kNetcdf;

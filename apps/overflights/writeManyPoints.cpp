@@ -9,7 +9,8 @@
 //           err      where the messages go (standard error)
 // Returned: (function) 0 when every point was searched and written; 1 after a message on err
 //                    when a search ends with an error other than a point beyond the swath's
-//                    reach, or the map cannot be written
+//                    reach, or the map cannot be written; 2 when --map-width makes a PNG
+//                    map too high to draw
 // Notes:    The run is kova::runPlan's chunked form: its points come in order, as soon as
 //           each is searched, and each is written as it comes, so that memory does not grow
 //           with the run and the output is the same for every number of threads. The head
@@ -28,17 +29,16 @@
 //           each cell by --map-figure between the smallest and largest value of the run
 //           (kmlRegionDocument), so its document is written once every cell is searched. With
 //           --map a region run also writes the heat map of --map-figure (svgHeatMap) to the
-//           file, after the output.
+//           file, after the output (as PNG for a .png name: writeMapFile).
 //           geotiff, netcdf: nothing on out; once every cell is searched the grid of their
 //           figures (PlanWriter::figureGrid) is written to outputPath (writeGeoTiff,
 //           writeNetcdf, atomically).
 //           A progress bar is drawn on err when err is a terminal and the run lasts more
 //           than a second (ProgressMeter).
-// Calls:    kova::runPlan, ProgressMeter, PlanWriter, regionHeatMap, writeFileAtomically,
+// Calls:    kova::runPlan, ProgressMeter, PlanWriter, regionHeatMap, writeMapFile,
 //           kova::writeGeoTiff, kova::writeNetcdf.
 #include <unistd.h>
 
-#include "atomic_file.h"
 #include "overflights.h"
 
 namespace {
@@ -133,13 +133,13 @@ int writeManyPoints(const kova::PlanRequest &request, const kova::Search &search
     }
   }
   if (request.region && !mapPath.empty()) {
-    std::string writeError;
-    if (!writeFileAtomically(mapPath, kova::regionHeatMap(request, writer.heatCells(), land),
-                             &writeError)) {
+    std::string mapError;
+    const MapWriteOutcome written = writeMapFile(
+        request, mapPath, kova::regionHeatMap(request, writer.heatCells(), land), &mapError);
+    if (written != MapWriteOutcome::kWritten) {
       std::fflush(out);
-      std::fprintf(err, "overflights: cannot write the map '%s': %s\n", mapPath.c_str(),
-                   writeError.c_str());
-      return 1;
+      std::fprintf(err, "overflights: %s\n", mapError.c_str());
+      return written == MapWriteOutcome::kBadWidth ? 2 : 1;
     }
   }
   return 0;

@@ -101,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (r.band) canonical.push_back("--band");
   if (!parsed.dataDir.empty()) canonical.push_back("--data=" + parsed.dataDir);
   if (!parsed.mapFile.empty()) canonical.push_back("--map=" + parsed.mapFile);
+  if (r.mapWidthPx) canonical.push_back("--map-width=" + std::to_string(*r.mapWidthPx));
   if (region) {
     const kova::RegionBounds &b = *r.region;
     canonical.push_back("--region=" + shortestReal(b.south) + "," + shortestReal(b.west) + "," +
@@ -130,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(sameBits(b.radius, r.radius));
   FUZZ_CHECK(b.band == r.band && b.format == r.format);
   FUZZ_CHECK(back.dataDir == parsed.dataDir && back.mapFile == parsed.mapFile);
+  FUZZ_CHECK(b.mapPng == r.mapPng && b.mapWidthPx == r.mapWidthPx);
   FUZZ_CHECK(b.mapFigure == r.mapFigure && b.timeZone == r.timeZone);
   FUZZ_CHECK(back.sitesFile == parsed.sitesFile && b.stats == r.stats);
   FUZZ_CHECK(b.region.has_value() == region && b.cellDeg == r.cellDeg);

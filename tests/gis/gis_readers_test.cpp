@@ -17,10 +17,6 @@
 #include "kova_gis.h"
 #include "kova_test_support.h"
 
-// Under LeakSanitizer: fontconfig, which librsvg's text layout loads, keeps its font cache
-// for the life of the process and never frees it; that is not a leak of ours.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 namespace fs = std::filesystem;

@@ -371,10 +371,11 @@ TEST(SpecialDataFiles, EachProgramEndsPromptlyWithTheReadersFailure) {
   }
 }
 
-// overflights refuses a --map that is one of the run's inputs, however it is named (the
-// file itself, a symbolic or hard link to it, the leap-second table NDCFILES names, the
-// land outlines): exit 1, one line naming both, every file byte for byte as it was and
-// nothing written. A map beside them is written.
+// overflights refuses a --map that is one of the run's inputs, however it is named (a
+// symbolic or hard link to it, another spelling of its path, the leap-second table NDCFILES
+// names, the land outlines): exit 1, one line naming both, every file byte for byte as it
+// was and nothing written. An input named as itself has no map's extension and is refused
+// as bad usage before anything is read. A map beside them is written.
 TEST(MapOverInput, OverflightsRefusesAMapThatIsOneOfItsInputs) {
   const fs::path dir = dataCopy("map-over-input");
   fs::copy_file(kData / "land-110m.rings", dir / "land-110m.rings");
@@ -383,6 +384,9 @@ TEST(MapOverInput, OverflightsRefusesAMapThatIsOneOfItsInputs) {
   fs::copy_file(kData / "leapsec.dat", leapDir / "leapsec.dat");
   fs::create_symlink(dir / "long.dat", dir / "link-to-long.svg");
   fs::create_hard_link(dir / "pred_fit.dat", dir / "hard-link-to-fit.svg");
+  fs::create_symlink("spa_model_params.dat", dir / "link-to-params.png");
+  fs::create_symlink("leapsec.dat", leapDir / "link-to-leap.svg");
+  fs::create_symlink("land-110m.rings", dir / "link-to-land.svg");
   const char *const kInputs[] = {"long.dat", "pred_fit.dat", "spa_model_params.dat",
                                  "leap/leapsec.dat", "land-110m.rings"};
   std::vector<std::string> before;
@@ -392,21 +396,31 @@ TEST(MapOverInput, OverflightsRefusesAMapThatIsOneOfItsInputs) {
     std::string map;    // as given to --map, relative to the data directory
     const char *input;  // the input it is, or nullptr: the map is written
   } rows[] = {
-      {"long.dat", "long.dat"},
-      {"./pred_fit.dat", "pred_fit.dat"},
-      {"spa_model_params.dat", "spa_model_params.dat"},
-      {"link-to-long.svg", "long.dat"},
-      {"hard-link-to-fit.svg", "pred_fit.dat"},
-      {"leap/leapsec.dat", "leapsec.dat"},
-      {"leap/../leap/leapsec.dat", "leapsec.dat"},
-      {"land-110m.rings", "land-110m.rings"},
-      {"map.svg", nullptr},
+      {"link-to-long.svg", "long.dat"},         {"./link-to-long.svg", "long.dat"},
+      {"hard-link-to-fit.svg", "pred_fit.dat"}, {"link-to-params.png", "spa_model_params.dat"},
+      {"leap/link-to-leap.svg", "leapsec.dat"}, {"leap/../leap/link-to-leap.svg", "leapsec.dat"},
+      {"link-to-land.svg", "land-110m.rings"},  {"map.svg", nullptr},
   };
+  // Named as themselves, the inputs are not map names at all.
+  for (const char *input : kInputs) {
+    const Outcome o =
+        runBounded(dir, KOVA_OVERFLIGHTS_EXE,
+                   {"--start", "2011-11-15", "--stop", "2011-11-16", "--lat", "30.5", "--lon",
+                    "-80.5", "--radius", "300", "--data", ".", "--map", input},
+                   60, leapDir);
+    EXPECT_EQ(o.exitStatus, 2) << input << ": " << o.err;
+    EXPECT_EQ(o.out, "") << input;
+    EXPECT_NE(o.err.find("is not a map file name the program can write"), std::string::npos)
+        << o.err;
+  }
+  for (std::size_t k = 0; k < before.size(); ++k) {
+    EXPECT_EQ(readFile(dir / kInputs[k]), before[k]) << kInputs[k] << " changed";
+  }
   // A region's heat map is refused the same way.
   const Outcome region =
       runBounded(dir, KOVA_OVERFLIGHTS_EXE,
                  {"--start", "2011-11-15", "--stop", "2011-11-16", "--region", "20,-90,40,-70",
-                  "--cell", "5", "--radius", "100", "--data", ".", "--map", "long.dat"},
+                  "--cell", "5", "--radius", "100", "--data", ".", "--map", "link-to-long.svg"},
                  60, leapDir);
   EXPECT_EQ(region.exitStatus, 1) << region.err;
   EXPECT_NE(region.err.find("': it is the input file '"), std::string::npos) << region.err;

@@ -443,3 +443,84 @@ TEST(KmlPasses, ManyPassesAreTracksAloneInAFolderPerYear) {
   // Each pass costs a fraction of its full placemark.
   EXPECT_LT(kml.size() * 4, few.size() * many / kova::kKmlManyPasses);
 }
+
+namespace {
+
+// The area map on constructed input: one rect per cell, the never-seen cells apart, the
+// curve's steps and the line where all is first seen only when it is, the hours or days of
+// the window on the curve's axis; an unusable box says so instead.
+TEST(AreaMap, DrawsTheCellsTheCurveAndWhereAllIsSeen) {
+  const auto cellsOf = [](const std::vector<std::int32_t> &seen) {
+    std::vector<AreaMapCell> cells;
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+      const double west = 10.0 + static_cast<double>(k);
+      cells.push_back({0.0, west, 1.0, west + 1.0, seen[k]});
+    }
+    return cells;
+  };
+  struct Row {
+    const char *what;
+    std::vector<std::int32_t> seen;
+    std::vector<AreaMapStep> curve;
+    double windowHours;
+    bool full;
+    double south;  // the box's; north is 1
+    int never;     // cells drawn as never seen
+    const char *axis;
+  };
+  const Row rows[] = {
+      {"all seen after two passes",
+       {1, 2, 3},
+       {{5.0, 0.4}, {30.0, 1.0}},
+       48.0,
+       true,
+       0.0,
+       0,
+       "hours since"},
+      {"a cell never seen, a week", {0, 4, 1}, {{20.0, 0.66}}, 168.0, false, 0.0, 1, "days since"},
+      {"no pass at all", {0, 0}, {}, 24.0, false, 0.0, 2, "hours since"},
+      {"a box that is not an area", {1}, {}, 24.0, false, 2.0, -1, nullptr},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    AreaMapInput in;
+    in.south = row.south;
+    in.north = 1.0;
+    in.west = 10.0;
+    in.east = 10.0 + static_cast<double>(row.seen.size());
+    in.rings = {{{0.0, 10.0}, {0.0, in.east}, {1.0, in.east}, {1.0, 10.0}, {0.0, 10.0}}};
+    in.cells = cellsOf(row.seen);
+    in.curve = row.curve;
+    in.windowHours = row.windowHours;
+    in.fractionSeen = row.curve.empty() ? 0.0 : row.curve.back().fraction;
+    in.hasTimeToFull = row.full;
+    in.timeToFullH = row.full ? row.curve.back().hours : 0.0;
+    const std::string svg = svgAreaMap(in);
+    ASSERT_EQ(svg.rfind("<?xml", 0), 0u);
+    if (row.never < 0) {
+      EXPECT_NE(svg.find("Not an area"), std::string::npos);
+      EXPECT_EQ(svg.find("data-seen"), std::string::npos);
+      continue;
+    }
+    const auto count = [&svg](const std::string &pattern) {
+      const std::regex re(pattern);
+      return std::distance(std::sregex_iterator(svg.begin(), svg.end(), re),
+                           std::sregex_iterator());
+    };
+    EXPECT_EQ(count("data-seen=\""), static_cast<long>(row.seen.size()));
+    EXPECT_EQ(count("<rect class=\"never\""), row.never);
+    EXPECT_EQ(count("class=\"curve-pass\""), static_cast<long>(row.curve.size()));
+    EXPECT_EQ(count("class=\"full\""), row.full ? 1 : 0);
+    EXPECT_EQ(svg.find("all seen after") != std::string::npos, row.full);
+    EXPECT_NE(svg.find(row.axis), std::string::npos);
+    // The step line ends at the window's end, at the last fraction.
+    std::smatch line;
+    ASSERT_TRUE(
+        std::regex_search(svg, line, std::regex("class=\"curve-line\"[^>]* d=\"([^\"]*)\"")));
+    const std::string d = line[1];
+    EXPECT_EQ(d.substr(d.rfind(' ')), " H1120.00") << d;  // the chart's right edge
+    EXPECT_EQ(count("<g class=\"outline\""), 1);
+  }
+}
+
+}  // namespace

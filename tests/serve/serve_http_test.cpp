@@ -545,6 +545,90 @@ TEST_F(ServeHttp, ManyPointAnswersAreTheCommandLinesByteForByte) {
   }
 }
 
+// The width of a PNG's bytes (its header chunk's first field), or -1 for bytes that are not a
+// PNG.
+long pngWidth(const std::string &png) {
+  if (png.size() < 24 || png.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0 ||
+      png.compare(12, 4, "IHDR") != 0) {
+    return -1;
+  }
+  long width = 0;
+  for (int k = 16; k < 20; ++k) width = width * 256 + static_cast<unsigned char>(png[k]);
+  return width;
+}
+
+// /api/map.png: the --map FILE.png of the same query, byte for byte (the same SVG drawn by
+// the same renderer), for a point's map and a region's heat map, at width or at the default;
+// a width the command line would refuse is 400 with its message, and /api/map.svg takes none.
+TEST_F(ServeHttp, MapPngIsTheCommandLinesPngMap) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  auto client = server_->client();
+  if (KOVA_HAVE_PNG != 1) {
+    const auto res = client->Get("/api/map.png?" + kPoint);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 501);
+    EXPECT_NE(res->body.find("PNG output is not available"), std::string::npos) << res->body;
+    return;
+  }
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "librsvg's text layout (pango, fontconfig, GLib) takes locks of its own "
+                  "that ThreadSanitizer cannot see; the default and asan runs test this";
+#endif
+  const fs::path dir = scratch("map-png");
+  const struct {
+    const char *what;
+    std::string target;
+    std::vector<std::string> cliArgs;  // the command line's, but --map
+    fs::path file;                     // its --map
+    long width;
+  } rows[] = {
+      {"a point's map", "/api/map.png?" + kPoint + "&width=400",
+       with(kPointArgs, {"--format", "csv", "--map-width", "400"}), dir / "point.png", 400},
+      {"a point's map at the default width", "/api/map.png?" + kPoint,
+       with(kPointArgs, {"--format", "csv"}), dir / "default.png", 1600},
+      {"a region's heat map", "/api/map.png?" + kRegion + "&figure=day_passes&width=300",
+       with(kRegionArgs, {"--format", "csv", "--map-figure", "day_passes", "--map-width", "300"}),
+       dir / "heat.png", 300},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.what);
+    const ProgramRun expected = cli(with(row.cliArgs, {"--map", row.file.string()}));
+    ASSERT_EQ(expected.exitStatus, 0) << expected.err;
+    const auto res = client->Get(row.target);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+    EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(pngWidth(res->body), row.width);
+    EXPECT_TRUE(res->body == readFile(row.file)) << "the answer is not " << row.file;
+  }
+
+  const struct {
+    std::string target;
+    std::string message;
+  } refused[] = {
+      {"/api/map.png?" + kPoint + "&width=99",
+       "--map-width: '99' is not a whole number of pixels from 100 to 8192"},
+      {"/api/map.png?" + kPoint + "&width=wide",
+       "--map-width: 'wide' is not a whole number of pixels from 100 to 8192"},
+      {"/api/map.png?" + kPoint + "&width=400&width=500",
+       "option '--map-width' given more than once"},
+      {"/api/map.png?" + kPoint + "&width=8192",
+       "width 8192: the map would be more than 8192 pixels high; give a smaller width"},
+  };
+  for (const auto &row : refused) {
+    SCOPED_TRACE(row.target);
+    const auto res = client->Get(row.target);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(res->body, jsonError(row.message));
+  }
+  const auto svg = client->Get("/api/map.svg?" + kPoint + "&width=400");
+  ASSERT_TRUE(svg);
+  EXPECT_EQ(svg->status, 400);
+  EXPECT_NE(svg->body.find("width"), std::string::npos) << svg->body;
+}
+
 TEST_F(ServeHttp, BadManyPointQueriesAnswerTheirMessages) {
   ASSERT_GT(server_->port(), 0) << server_->err();
   std::string manySites = "lat,lon\n";
