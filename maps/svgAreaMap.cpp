@@ -27,7 +27,7 @@
 //           2. A bounding box that is not usable (south not below north, west not below
 //              east, wider than 360 degrees) gives a map saying so rather than a division
 //              by zero.
-// Calls:    svgLandLayer, viridisColour, svgScaleBar, maptext::format, maptext::xmlText,
+// Calls:    svgLandLayer, viridisColour, svgScaleBar, maptext::format, kmlXmlText,
 //           maptext::degreeLabel.
 #include <algorithm>
 #include <cmath>
@@ -37,8 +37,8 @@
 
 namespace kova {
 
+using kova::kmlXmlText;
 using maptext::format;
-using maptext::xmlText;
 
 namespace {
 
@@ -198,7 +198,7 @@ std::string svgAreaMap(const AreaMapInput &in) {
   svg += format("<rect x=\"0\" y=\"0\" width=\"%.0f\" height=\"%.0f\" fill=\"#ffffff\"/>\n", kWidth,
                 height);
   svg += format("<text x=\"%.0f\" y=\"26\" font-size=\"16px\" font-weight=\"bold\">%s</text>\n",
-                kLeft, xmlText(in.title.empty() ? "KOVA area coverage" : in.title).c_str());
+                kLeft, kmlXmlText(in.title.empty() ? "KOVA area coverage" : in.title).c_str());
   svg += format(
       "<text class=\"subtitle\" x=\"%.0f\" y=\"46\" font-size=\"11.5px\" fill=\"#333333\">"
       "%zu cells, each shaded by the passes that see it</text>\n",
