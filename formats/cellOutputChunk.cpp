@@ -10,31 +10,65 @@
 //                    [[W,S],[E,S],[E,N],[W,N],[W,S]] (counter-clockwise, as RFC 7946 wants an
 //                    exterior ring), with lat, lon and the figures as properties; after the
 //                    first json or geojson element, a comma before it.
+// Notes:    A region run writes one chunk per cell, some 65000 for a 1-degree grid: the chunk
+//           is made in one buffer, its numbers through std::to_chars (number_text.h).
+// Calls:    appendFiguresCsv, appendFiguresJson.
 #include "formats.h"
+#include "number_text.h"
 
 namespace kova {
 
 std::string cellOutputChunk(const RegionRun &run, const GridCell &cell,
                             const RevisitFigures &figures, bool first) {
-  const std::string lat = shortestReal(cell.lat);
-  const std::string lon = shortestReal(cell.lon);
-  const std::string separator = first ? "\n    " : ",\n    ";
+  std::string chunk;
+  chunk.reserve(run.format == PlanFormat::kGeojson ? 640 : 384);
+  const auto latLon = [&chunk, &cell](const char *between) {
+    numtext::appendShortest(&chunk, cell.lat);
+    chunk += between;
+    numtext::appendShortest(&chunk, cell.lon);
+  };
+  // A corner [lon, lat] of the cell's polygon.
+  const auto corner = [&chunk](double lon, double lat) {
+    chunk += '[';
+    numtext::appendShortest(&chunk, lon);
+    chunk += ", ";
+    numtext::appendShortest(&chunk, lat);
+    chunk += ']';
+  };
   switch (run.format) {
     case PlanFormat::kJson:
-      return separator + "{\"lat\": " + lat + ", \"lon\": " + lon + ", " +
-             figuresJsonMembers(figures) + "}";
-    case PlanFormat::kGeojson: {
-      const std::string s = shortestReal(cell.south), w = shortestReal(cell.west);
-      const std::string n = shortestReal(cell.north), e = shortestReal(cell.east);
-      return separator +
-             "{\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\", \"coordinates\": "
-             "[[[" +
-             w + ", " + s + "], [" + e + ", " + s + "], [" + e + ", " + n + "], [" + w + ", " + n +
-             "], [" + w + ", " + s + "]]]}, \"properties\": {\"lat\": " + lat +
-             ", \"lon\": " + lon + ", " + figuresJsonMembers(figures) + "}}";
-    }
+      chunk += first ? "\n    {\"lat\": " : ",\n    {\"lat\": ";
+      latLon(", \"lon\": ");
+      chunk += ", ";
+      appendFiguresJson(&chunk, figures);
+      chunk += '}';
+      return chunk;
+    case PlanFormat::kGeojson:
+      chunk += first ? "\n    " : ",\n    ";
+      chunk +=
+          "{\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\", \"coordinates\": "
+          "[[";
+      corner(cell.west, cell.south);
+      chunk += ", ";
+      corner(cell.east, cell.south);
+      chunk += ", ";
+      corner(cell.east, cell.north);
+      chunk += ", ";
+      corner(cell.west, cell.north);
+      chunk += ", ";
+      corner(cell.west, cell.south);
+      chunk += "]]}, \"properties\": {\"lat\": ";
+      latLon(", \"lon\": ");
+      chunk += ", ";
+      appendFiguresJson(&chunk, figures);
+      chunk += "}}";
+      return chunk;
     default:
-      return lat + "," + lon + "," + figuresCsvFields(figures) + "\r\n";
+      latLon(",");
+      chunk += ',';
+      appendFiguresCsv(&chunk, figures);
+      chunk += "\r\n";
+      return chunk;
   }
 }
 
