@@ -8,11 +8,20 @@
 //                    figures, CRLF; json: {"lat", "lon", <figures>} on its own line;
 //                    geojson: a Feature whose geometry is the cell's polygon, corners
 //                    [[W,S],[E,S],[E,N],[W,N],[W,S]] (counter-clockwise, as RFC 7946 wants an
-//                    exterior ring), with lat, lon and the figures as properties; after the
-//                    first json or geojson element, a comma before it.
-// Notes:    A region run writes one chunk per cell, some 65000 for a 1-degree grid: the chunk
-//           is made in one buffer, its numbers through std::to_chars (number_text.h).
-// Calls:    appendFiguresCsv, appendFiguresJson.
+//                    exterior ring), with lat, lon and the figures as properties; a cell
+//                    whose edges lie beyond 180 degrees (a region given as 170 .. 190) is
+//                    split there (splitPolygonAtAntimeridian): a Polygon within -180 .. 180
+//                    when it lies wholly beyond, a MultiPolygon of its two sides when it
+//                    straddles 180; after the first json or geojson element, a comma before
+//                    it.
+// Notes:    The geojson properties' lat and lon are the centre as searched, the csv's values
+//           (not folded), and its reals always carry a decimal point (geojsonReal), so that
+//           GIS readers type them as reals.
+//           A region run writes one chunk per cell, some 65000 for a 1-degree grid: the csv
+//           and json chunks are made in one buffer, their numbers through std::to_chars
+//           (number_text.h).
+// Calls:    shortestReal, geojsonReal, appendFiguresCsv, appendFiguresJson,
+//           figuresJsonMembers, splitPolygonAtAntimeridian, geometryGeojson.
 #include "formats.h"
 #include "number_text.h"
 
@@ -21,50 +30,47 @@ namespace kova {
 std::string cellOutputChunk(const RegionRun &run, const GridCell &cell,
                             const RevisitFigures &figures, bool first) {
   std::string chunk;
-  chunk.reserve(run.format == PlanFormat::kGeojson ? 640 : 384);
-  const auto latLon = [&chunk, &cell](const char *between) {
-    numtext::appendShortest(&chunk, cell.lat);
-    chunk += between;
-    numtext::appendShortest(&chunk, cell.lon);
-  };
-  // A corner [lon, lat] of the cell's polygon.
-  const auto corner = [&chunk](double lon, double lat) {
-    chunk += '[';
-    numtext::appendShortest(&chunk, lon);
-    chunk += ", ";
-    numtext::appendShortest(&chunk, lat);
-    chunk += ']';
-  };
+  chunk.reserve(384);
   switch (run.format) {
     case PlanFormat::kJson:
       chunk += first ? "\n    {\"lat\": " : ",\n    {\"lat\": ";
-      latLon(", \"lon\": ");
+      numtext::appendShortest(&chunk, cell.lat);
+      chunk += ", \"lon\": ";
+      numtext::appendShortest(&chunk, cell.lon);
       chunk += ", ";
       appendFiguresJson(&chunk, figures);
       chunk += '}';
       return chunk;
-    case PlanFormat::kGeojson:
-      chunk += first ? "\n    " : ",\n    ";
-      chunk +=
-          "{\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\", \"coordinates\": "
-          "[[";
-      corner(cell.west, cell.south);
-      chunk += ", ";
-      corner(cell.east, cell.south);
-      chunk += ", ";
-      corner(cell.east, cell.north);
-      chunk += ", ";
-      corner(cell.west, cell.north);
-      chunk += ", ";
-      corner(cell.west, cell.south);
-      chunk += "]]}, \"properties\": {\"lat\": ";
-      latLon(", \"lon\": ");
-      chunk += ", ";
-      appendFiguresJson(&chunk, figures);
-      chunk += "}}";
-      return chunk;
+    case PlanFormat::kGeojson: {
+      const std::string lat = shortestReal(cell.lat);
+      const std::string lon = shortestReal(cell.lon);
+      const std::string separator = first ? "\n    " : ",\n    ";
+      const std::string properties = "\"properties\": {\"lat\": " + geojsonReal(lat) +
+                                     ", \"lon\": " + geojsonReal(lon) + ", " +
+                                     figuresJsonMembers(figures, true) + "}}";
+      GeoGeometry split;
+      if ((cell.west < -180.0 || cell.east > 180.0) &&
+          splitPolygonAtAntimeridian({{cell.west, cell.south},
+                                      {cell.east, cell.south},
+                                      {cell.east, cell.north},
+                                      {cell.west, cell.north}},
+                                     &split)
+              .ok()) {
+        return separator + "{\"type\": \"Feature\", \"geometry\": " +
+               geometryGeojson(split, [](double v) { return shortestReal(v); }) + ", " + properties;
+      }
+      const std::string s = shortestReal(cell.south), w = shortestReal(cell.west);
+      const std::string n = shortestReal(cell.north), e = shortestReal(cell.east);
+      return separator +
+             "{\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\", \"coordinates\": "
+             "[[[" +
+             w + ", " + s + "], [" + e + ", " + s + "], [" + e + ", " + n + "], [" + w + ", " + n +
+             "], [" + w + ", " + s + "]]]}, " + properties;
+    }
     default:
-      latLon(",");
+      numtext::appendShortest(&chunk, cell.lat);
+      chunk += ',';
+      numtext::appendShortest(&chunk, cell.lon);
       chunk += ',';
       appendFiguresCsv(&chunk, figures);
       chunk += "\r\n";
