@@ -6,9 +6,12 @@
 //       report's pass count: the table read, two ERFA conversions and a line per pass)
 //   each time conversion / ERFA doing the same    (goal: at most 3)
 //   each leap-second table conversion / ERFA      (goal: at most 1, no slower than ERFA)
-//   (a) 200 sites in one run / 200 locatePasses runs          (goal: at most 1/20)
+//   (a) 200 sites in one run / 200 locatePasses runs          (goal: at most 1/25)
 //   (b) a 1-degree grid cell, one thread / a locatePasses run (goal: at most 1/2000)
 //   (c) the 1-degree grid, one thread / all cores             (goal: at least 0.7 x cores)
+//   the whole mission's map / the same run without it          (goal: at most 1.5)
+// and the load average when the ratios were printed (the machine may be shared: a loaded
+// machine slows the runs on all cores most).
 // A ratio whose benchmarks were filtered out or skipped is not printed; with
 // --benchmark_repetitions the median of the repetitions is used (on a loaded machine, add
 // --benchmark_enable_random_interleaving=true so that the sides are timed side by side).
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -149,10 +153,10 @@ int main(int argc, char **argv) {
   // the grid on every core this process may use.
   met &= reporter.printFraction("(a) 200 sites, one run / 200 locatePasses",
                                 "ManyPoints/sites200/overflights",
-                                "ManyPoints/sites200/locatePasses", 200.0, 20.0, &measured);
+                                "ManyPoints/sites200/locatePasses", 200.0, 25.0, &measured);
   met &= reporter.printFraction("(a) the same on one thread",
                                 "ManyPoints/sites200/overflights_1thread",
-                                "ManyPoints/sites200/locatePasses", 200.0, 20.0, &measured);
+                                "ManyPoints/sites200/locatePasses", 200.0, 25.0, &measured);
   met &= reporter.printFraction("(b) 1-degree cell, 1 thread / locatePasses",
                                 "ManyPoints/grid1/threads1", "FullMission/locatePasses/30.5,-80.5",
                                 64800.0, 2000.0, &measured);
@@ -168,6 +172,14 @@ int main(int argc, char **argv) {
   met &= reporter.printSpeedUp("(c) 1-degree grid, 1 thread / " + std::to_string(cores) + " cores",
                                "ManyPoints/grid1/threads1", "ManyPoints/grid1/allCores",
                                0.7 * cores, &measured);
+  met &=
+      reporter.printRatio("whole-mission map / search alone", "FullMission/overflights/search+map",
+                          "FullMission/overflights/search", 1.5, &measured);
+  double load[3] = {0.0, 0.0, 0.0};
+  if (getloadavg(load, 3) == 3) {
+    std::printf("  load average %.2f %.2f %.2f on %d cores (1, 5, 15 minutes)\n", load[0], load[1],
+                load[2], cores);
+  }
   if (measured == 0) {
     std::printf("  (none: a ratio needs both of its benchmarks in the run)\n");
   } else {

@@ -20,16 +20,41 @@ namespace kova {
 
 int daysWithPass(const LeapSecondTable &leaps, const std::vector<TaiSeconds> &crossings,
                  const TaiWindow &window, int *days) {
+  // Crossings in time order (a search's, in orbit order) have their days in order too: the
+  // days are counted as they change, without a list. Out of order, the days are listed and
+  // sorted.
   std::vector<double> dates;  // the day part of each UTC Julian date: the day's midnight
-  dates.reserve(crossings.size());
-  for (const TaiSeconds c : crossings) {
+  bool ordered = true;
+  int changes = 0;
+  double lastDay = 0.0;
+  for (std::size_t i = 0; i < crossings.size(); ++i) {
+    const TaiSeconds c = crossings[i];
     if (!crossingInWindow(window, c)) continue;
     JulianDatePair utc;
     const int status = leaps.taiToUtcJd(c, utc);
     if (status != TIME_OK && status != TIME_PREDICTED_LEAPS && status != TIME_IN_LEAP_SECOND) {
       return TIME_FAILED;
     }
+    if (ordered) {
+      if (changes == 0 || utc[0] > lastDay) {
+        ++changes;
+        lastDay = utc[0];
+        continue;
+      }
+      if (utc[0] == lastDay) continue;
+      ordered = false;                       // a day before the last: from here on, the list
+      for (std::size_t k = 0; k < i; ++k) {  // converted before, without a failure
+        if (!crossingInWindow(window, crossings[k])) continue;
+        JulianDatePair earlier;
+        leaps.taiToUtcJd(crossings[k], earlier);
+        dates.push_back(earlier[0]);
+      }
+    }
     dates.push_back(utc[0]);
+  }
+  if (ordered) {
+    *days = changes;
+    return TIME_OK;
   }
   std::sort(dates.begin(), dates.end());
   *days = static_cast<int>(std::unique(dates.begin(), dates.end()) - dates.begin());

@@ -118,6 +118,13 @@ double sunElevationDeg(double latitudeDeg, double longitudeDeg, TaiSeconds tai,
 // The elevation as the outputs write it, to one decimal ("-8.7", "0.0"; never "-0.0"); empty
 // for NaN.
 std::string sunElevationText(double elevationDeg);
+// The value sunElevationText writes, read back as a double (0.0 for "0.0"); NaN for NaN or
+// an infinity. What a condition on the written column compares, without a text per pass.
+double sunElevationRounded(double elevationDeg);
+// Exactly sunElevationRounded(sunElevationDeg(...)) > 0.0, the written elevation above
+// zero, found by the full computation only for the few instants near that limit.
+bool sunlitAsWritten(double latitudeDeg, double longitudeDeg, TaiSeconds tai,
+                     const LeapSecondTable &leaps);
 
 // ---- The window ------------------------------------------------------------------------------
 

@@ -5,13 +5,15 @@
 //                         for every value that rounds to zero from either side (no "-0.0",
 //                         which would read as below the horizon); empty for NaN or an
 //                         infinity, for the caller to write as an empty field or null
-// Notes:    The rounding is printf's of the double (to the nearest, ties as the binary value
-//           falls), so a value and its text never differ by more than 0.05 degree. A
-//           condition compares the unrounded elevation: a pass at 0.03 degrees meets "sun
-//           above 0" and is written "0.0".
+// Notes:    The rounding is that of the double's exact binary value to the nearest tenth,
+//           ties to even (std::to_chars in fixed form with one digit: the same text as
+//           printf's "%.1f", without the printf family on the writers' hot path), so a
+//           value and its text never differ by more than 0.05 degree. A condition compares
+//           the unrounded elevation: a pass at 0.03 degrees meets "sun above 0" and is
+//           written "0.0".
 // Calls:    nothing.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "kova_conditions.h"
 
@@ -19,9 +21,10 @@ namespace kova {
 
 std::string sunElevationText(double elevationDeg) {
   if (!std::isfinite(elevationDeg)) return "";
-  char text[328];  // room for any finite double written with %.1f
-  std::snprintf(text, sizeof text, "%.1f", elevationDeg);
-  std::string shown = text;
+  char text[328];  // room for any finite double written with one decimal
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, elevationDeg, std::chars_format::fixed, 1);
+  std::string shown(text, r.ptr);
   if (shown == "-0.0") shown = "0.0";
   return shown;
 }

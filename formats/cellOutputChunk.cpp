@@ -17,22 +17,34 @@
 // Notes:    The geojson properties' lat and lon are the centre as searched, the csv's values
 //           (not folded), and its reals always carry a decimal point (geojsonReal), so that
 //           GIS readers type them as reals.
-// Calls:    shortestReal, geojsonReal, figuresCsvFields, figuresJsonMembers,
-//           splitPolygonAtAntimeridian, geometryGeojson.
+//           A region run writes one chunk per cell, some 65000 for a 1-degree grid: the csv
+//           and json chunks are made in one buffer, their numbers through std::to_chars
+//           (number_text.h).
+// Calls:    shortestReal, geojsonReal, appendFiguresCsv, appendFiguresJson,
+//           figuresJsonMembers, splitPolygonAtAntimeridian, geometryGeojson.
 #include "formats.h"
+#include "number_text.h"
 
 namespace kova {
 
 std::string cellOutputChunk(const RegionRun &run, const GridCell &cell,
                             const RevisitFigures &figures, bool first) {
-  const std::string lat = shortestReal(cell.lat);
-  const std::string lon = shortestReal(cell.lon);
-  const std::string separator = first ? "\n    " : ",\n    ";
+  std::string chunk;
+  chunk.reserve(384);
   switch (run.format) {
     case PlanFormat::kJson:
-      return separator + "{\"lat\": " + lat + ", \"lon\": " + lon + ", " +
-             figuresJsonMembers(figures) + "}";
+      chunk += first ? "\n    {\"lat\": " : ",\n    {\"lat\": ";
+      numtext::appendShortest(&chunk, cell.lat);
+      chunk += ", \"lon\": ";
+      numtext::appendShortest(&chunk, cell.lon);
+      chunk += ", ";
+      appendFiguresJson(&chunk, figures);
+      chunk += '}';
+      return chunk;
     case PlanFormat::kGeojson: {
+      const std::string lat = shortestReal(cell.lat);
+      const std::string lon = shortestReal(cell.lon);
+      const std::string separator = first ? "\n    " : ",\n    ";
       const std::string properties = "\"properties\": {\"lat\": " + geojsonReal(lat) +
                                      ", \"lon\": " + geojsonReal(lon) + ", " +
                                      figuresJsonMembers(figures, true) + "}}";
@@ -56,7 +68,13 @@ std::string cellOutputChunk(const RegionRun &run, const GridCell &cell,
              "], [" + w + ", " + s + "]]]}, " + properties;
     }
     default:
-      return lat + "," + lon + "," + figuresCsvFields(figures) + "\r\n";
+      numtext::appendShortest(&chunk, cell.lat);
+      chunk += ',';
+      numtext::appendShortest(&chunk, cell.lon);
+      chunk += ',';
+      appendFiguresCsv(&chunk, figures);
+      chunk += "\r\n";
+      return chunk;
   }
 }
 

@@ -55,6 +55,15 @@ std::string conditionsJsonObject(const PassConditions &conditions);
 // geojson: every real with its decimal point (geojsonReal), for readers that type columns.
 std::string figuresJsonMembers(const RevisitFigures &figures, bool geojson = false);
 
+// The same texts appended to a buffer, for the writers of many rows (one buffer per chunk,
+// numbers through std::to_chars): a pass's CSV columns and JSON object, the figures' CSV
+// fields and JSON members, and a JSON string literal.
+void appendPassCsv(std::string *out, const PassRecord &pass, bool localTime = false);
+void appendPassJson(std::string *out, const PassRecord &pass, bool localTime = false);
+void appendFiguresCsv(std::string *out, const RevisitFigures &figures);
+void appendFiguresJson(std::string *out, const RevisitFigures &figures);
+void appendJsonQuoted(std::string *out, const std::string &value);
+
 // ---- An area run --------------------------------------------------------------------------
 
 // An area run's passes (orbit, segment, area_fraction, cells_seen, first and last

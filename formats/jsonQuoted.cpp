@@ -5,25 +5,16 @@
 //                   every control character below 0x20 written as \u00XX
 // Notes:    Other bytes pass unchanged: the sites file is checked to be UTF-8, and so is
 //           every text the program makes.
+// Calls:    appendJsonQuoted.
 #include "formats.h"
 
 namespace kova {
 
 std::string jsonQuoted(const std::string &value) {
-  std::string text = "\"";
-  for (unsigned char c : value) {
-    if (c == '"' || c == '\\') {
-      text += '\\';
-      text += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      text += escaped;
-    } else {
-      text += static_cast<char>(c);
-    }
-  }
-  return text + "\"";
+  std::string text;
+  text.reserve(value.size() + 2);
+  appendJsonQuoted(&text, value);
+  return text;
 }
 
 }  // namespace kova

@@ -22,7 +22,7 @@
 // Notes:    No field can hold a comma, a quote or a line break (numbers, fixed words, and
 //           times in fixed forms), so none is ever quoted; the many-point writers, whose site
 //           names are the users' own, quote with csvQuoted.
-// Calls:    passCsvFields.
+// Calls:    appendPassCsv.
 #include "formats.h"
 
 namespace kova {
@@ -31,8 +31,10 @@ std::string pointCsv(const kova::PlanRequest &request, const kova::PlanPoint &po
   const bool localTimes = request.timeZone.has_value();
   std::string csv = "orbit,range_km,segment,direction,crossing_utc,crossing_tai,lmst,lon_max_lat";
   csv += localTimes ? ",local_time,sun_elevation_deg\r\n" : ",sun_elevation_deg\r\n";
+  csv.reserve(csv.size() + 128 * point.passes.size());
   for (const PassRecord &pass : point.passes) {
-    csv += passCsvFields(pass, localTimes) + "\r\n";
+    appendPassCsv(&csv, pass, localTimes);
+    csv += "\r\n";
   }
   return csv;
 }

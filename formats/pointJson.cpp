@@ -13,7 +13,7 @@
 //           "local_time"; the query then also names the zone, "time_zone", before "passes".
 // Notes:    Reals are written in their shortest exact form, so a reader gets the search's
 //           values to the last bit; strings are escaped as JSON requires.
-// Calls:    shortestReal, jsonQuoted, isoDateText, passJsonObject.
+// Calls:    shortestReal, jsonQuoted, isoDateText, appendPassJson.
 #include "formats.h"
 
 namespace kova {
@@ -32,8 +32,11 @@ std::string pointJson(const kova::PlanRequest &request, const kova::PlanPoint &p
   json += "  \"conditions\": " + conditionsJsonObject(request.conditions) + ",\n";
   json += "  \"passes\": [";
   const char *separator = "\n";
+  json.reserve(json.size() + 320 * point.passes.size());
   for (const PassRecord &pass : point.passes) {
-    json += separator + std::string("    ") + passJsonObject(pass, request.timeZone.has_value());
+    json += separator;
+    json += "    ";
+    appendPassJson(&json, pass, request.timeZone.has_value());
     separator = ",\n";
   }
   json += point.passes.empty() ? "]\n}\n" : "\n  ]\n}\n";

@@ -11,7 +11,7 @@
 //                       with a comma before it
 // Notes:    The latitude and longitude are the single-precision values searched, in their
 //           shortest exact form.
-// Calls:    csvQuoted, figuresCsvFields, jsonQuoted, figuresJsonMembers, shortestReal.
+// Calls:    csvQuoted, appendFiguresCsv, appendJsonQuoted, appendFiguresJson, shortestReal.
 #include "formats.h"
 
 namespace kova {
@@ -21,13 +21,22 @@ std::string siteFiguresChunk(const SitesRun &run, const Site &site, float radius
   const std::string lat = shortestReal(site.latitude);
   const std::string lon = shortestReal(site.longitude);
   const std::string radius = std::to_string(static_cast<int>(radiusUsed));
+  std::string chunk;
+  chunk.reserve(site.name.size() + 448);
   if (run.format == PlanFormat::kJson) {
-    return std::string(first ? "" : ",") + "\n    {\"name\": " + jsonQuoted(site.name) +
-           ", \"latitude\": " + lat + ", \"longitude\": " + lon + ", \"radius_km\": " + radius +
-           ", " + figuresJsonMembers(figures) + "}";
+    chunk += first ? "\n    {\"name\": " : ",\n    {\"name\": ";
+    appendJsonQuoted(&chunk, site.name);
+    chunk += ", \"latitude\": " + lat + ", \"longitude\": " + lon + ", \"radius_km\": " + radius;
+    chunk += ", ";
+    appendFiguresJson(&chunk, figures);
+    chunk += '}';
+    return chunk;
   }
-  return csvQuoted(site.name) + "," + lat + "," + lon + "," + radius + "," +
-         figuresCsvFields(figures) + "\r\n";
+  chunk += csvQuoted(site.name);
+  chunk += ',' + lat + ',' + lon + ',' + radius + ',';
+  appendFiguresCsv(&chunk, figures);
+  chunk += "\r\n";
+  return chunk;
 }
 
 }  // namespace kova

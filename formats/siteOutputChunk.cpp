@@ -23,7 +23,8 @@
 //                    then the finder's output for the site as the outcome holds it.
 // Notes:    The latitude and longitude written are the single-precision values searched,
 //           in their shortest exact form.
-// Calls:    passCsvFields, passJsonObject, icsPassEvent, revisitFigures, figuresJsonMembers.
+// Calls:    appendPassCsv, appendPassJson, appendJsonQuoted, appendFiguresJson, icsPassEvent,
+//           revisitFigures, siteFiguresChunk.
 #include <cmath>
 #include "formats.h"
 
@@ -54,24 +55,34 @@ std::string siteOutputChunk(const SitesRun &run, const Site &site, const PlanPoi
     case PlanFormat::kCsv: {
       const std::string name = csvQuoted(site.name);
       std::string rows;
+      rows.reserve((name.size() + 128) * outcome.passes.size());
       for (const PassRecord &pass : outcome.passes) {
-        rows += name + "," + passCsvFields(pass, run.localTimes) + "\r\n";
+        rows += name;
+        rows += ',';
+        appendPassCsv(&rows, pass, run.localTimes);
+        rows += "\r\n";
       }
       return rows;
     }
     case PlanFormat::kJson: {
-      std::string member = std::string(first ? "" : ",") +
-                           "\n    {\"name\": " + jsonQuoted(site.name) + ", \"latitude\": " + lat +
-                           ", \"longitude\": " + lon + ", \"radius_km\": " + radius;
+      std::string member;
+      member.reserve(512 + 320 * outcome.passes.size());
+      member += first ? "\n    {\"name\": " : ",\n    {\"name\": ";
+      appendJsonQuoted(&member, site.name);
+      member += ", \"latitude\": " + lat + ", \"longitude\": " + lon + ", \"radius_km\": " + radius;
       const RevisitFigures &figures = outcome.figures;
       member += ", \"passes\": [";
       const char *separator = "\n      ";
       for (const PassRecord &pass : outcome.passes) {
-        member += separator + passJsonObject(pass, run.localTimes);
+        member += separator;
+        appendPassJson(&member, pass, run.localTimes);
         separator = ",\n      ";
       }
       member += outcome.passes.empty() ? "]" : "\n    ]";
-      return member + ", \"stats\": {" + figuresJsonMembers(figures) + "}}";
+      member += ", \"stats\": {";
+      appendFiguresJson(&member, figures);
+      member += "}}";
+      return member;
     }
     case PlanFormat::kIcs: {
       const IcsPlace place{false,     site.latitude,      site.longitude,

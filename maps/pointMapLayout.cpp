@@ -42,6 +42,20 @@ using maptext::kRadPerDeg;
 
 namespace {
 
+// The whole number of 2 px steps in a segment dx, dy (px): floor(hypot(dx, dy) / 2). The
+// root of the squared length differs from hypot by an ulp at most, which can change the
+// floor only when the half length lies that close to a whole number; there hypot decides,
+// so the count is always hypot's (the density's samples are drawn per segment of every
+// pass, and hypot's care for overflow is most of their cost).
+int halfLength(double dx, double dy) {
+  const double half = std::sqrt(dx * dx + dy * dy) / 2.0;
+  const double whole = std::floor(half);
+  if (half - whole < 1e-9 || whole + 1.0 - half < 1e-9) {
+    return static_cast<int>(std::hypot(dx, dy) / 2.0);
+  }
+  return static_cast<int>(whole);
+}
+
 TrackView trackInView(const Projection &pr, const SwathModel &model, const MapPass &pass) {
   const double uLo = pass.ascending ? -180.0 : 0.0;
   const double uHi = pass.ascending ? 0.0 : 180.0;
@@ -237,7 +251,7 @@ PointMapLayout pointMapLayout(const kova::PlanRequest &request, const kova::Plan
         if ((x0 < kLeft && x1 < kLeft) || (x0 > kLeft + kFrame && x1 > kLeft + kFrame)) {
           continue;
         }
-        const int steps = 1 + static_cast<int>(std::hypot(x1 - x0, y1 - y0) / 2.0);
+        const int steps = 1 + halfLength(x1 - x0, y1 - y0);
         for (int t = 0; t <= steps; ++t) {
           const double x = x0 + (x1 - x0) * t / steps - kLeft;
           const double y = y0 + (y1 - y0) * t / steps - kTop;

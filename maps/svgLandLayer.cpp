@@ -26,6 +26,8 @@ namespace kova {
 
 namespace {
 
+constexpr double kMinStepSquared = 0.35 * 0.35;  // px^2: points closer than 0.35 px are dropped
+
 struct Px {
   double x, y;
 };
@@ -90,7 +92,9 @@ std::string svgLandLayer(const MapLand &land, const MapFrame &frame, bool filled
       std::size_t kept = 0;
       Px last{1e300, 1e300};
       for (const Px &p : px) {
-        if (std::hypot(p.x - last.x, p.y - last.y) < 0.35) continue;
+        // Closer than 0.35 px to the last point kept: compared squared, without a root.
+        const double dx = p.x - last.x, dy = p.y - last.y;
+        if (dx * dx + dy * dy < kMinStepSquared) continue;
         part += maptext::format(kept == 0 ? "M%.1f,%.1f" : "L%.1f,%.1f", p.x, p.y);
         last = p;
         ++kept;

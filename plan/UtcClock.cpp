@@ -10,7 +10,9 @@
 //           their remainder by 86400. The first instant of such a span is converted exactly
 //           (taiToUtcJd: N from its Julian date) and the span's dates are taken from the
 //           table's entry (lookup: when it took effect, when the next one does); later
-//           instants of the span, kept a day clear of either end, are read from N directly.
+//           instants of the span, kept a day clear of either end, are read from N directly:
+//           the whole second of the day in integer arithmetic, its fraction only for the
+//           close calls.
 //           Any instant outside a kept span, a span whose N is not a whole number of seconds
 //           (TAI-UTC drifting, before 1972), and any clock within 10 ms of 06:00:00 or
 //           18:00:00 are decided by the text itself (taiToUtc), so that its rounding to the
@@ -18,6 +20,8 @@
 //           text's.
 // Calls:    LeapSecondTable::taiToUtcJd, LeapSecondTable::lookup, LeapSecondTable::taiToUtc.
 #include <cmath>
+#include <cstdint>
+
 #include "plan.h"
 #include "utc_clock.h"
 
@@ -27,11 +31,11 @@ namespace {
 
 constexpr double kEpochDay = 2448988.5;  // Julian date of 1993-01-01T00:00:00 UTC
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kDaysPerSecond = 1.0 / 86400.0;
-constexpr double kMorning = 6.0 * 3600.0;   // 06:00:00, s of the day
-constexpr double kEvening = 18.0 * 3600.0;  // 18:00:00
-constexpr double kCloseCall = 0.01;         // s: within this of a limit, the text decides
-constexpr double kWholeSecond = 1e-6;       // s: N within this of a whole number is whole
+constexpr std::int64_t kWholeSecondsPerDay = 86400;
+constexpr std::int64_t kMorningSecond = 6 * 3600;   // 06:00:00, s of the day
+constexpr std::int64_t kEveningSecond = 18 * 3600;  // 18:00:00
+constexpr double kCloseCall = 0.01;                 // s: within this of a limit, the text decides
+constexpr double kWholeSecond = 1e-6;               // s: N within this of a whole number is whole
 constexpr double kSpanMargin = kSecondsPerDay;
 
 bool converted(int status) { return status == TIME_OK || status == TIME_PREDICTED_LEAPS; }
@@ -49,29 +53,31 @@ int UtcClock::byText(double instant) const {
 
 int UtcClock::daylight(double instant) {
   // The span of the last instant first: instants mostly come in time order.
-  const std::size_t count = spans_.size();
+  const std::size_t count = count_;
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t at = k == 0 ? last_ : k - 1 < last_ ? k - 1 : k;
     const Span &s = spans_[at];
     const double u = instant - s.leaps;  // UTC seconds since 1993-01-01
     if (u >= s.from && u < s.to && u >= 0.0) {
       last_ = at;
-      // The day's second (u is not negative, so cutting toward zero is the floor); the
-      // rounding of the product can only move an instant within a microsecond of midnight,
-      // on the night side either way.
-      const double days = static_cast<double>(static_cast<std::int64_t>(u * kDaysPerSecond));
-      const double second = u - days * kSecondsPerDay;
-      if (std::fabs(second - kMorning) <= kCloseCall ||
-          std::fabs(second - kEvening) <= kCloseCall) {
+      // The whole UTC second (u is not negative, so cutting toward zero is the floor, and
+      // exact) and its second of the day, in integers; its fraction says whether the
+      // instant lies within kCloseCall of 06:00:00 or 18:00:00.
+      const std::int64_t whole = static_cast<std::int64_t>(u);
+      const std::int64_t second = whole % kWholeSecondsPerDay;
+      const double fraction = u - static_cast<double>(whole);
+      if (((second == kMorningSecond - 1 || second == kEveningSecond - 1) &&
+           fraction >= 1.0 - kCloseCall) ||
+          ((second == kMorningSecond || second == kEveningSecond) && fraction <= kCloseCall)) {
         return byText(instant);
       }
-      return second >= kMorning && second < kEvening ? 1 : 0;
+      return second >= kMorningSecond && second < kEveningSecond ? 1 : 0;
     }
   }
   // A new span: learn it from this instant, which the text decides.
   JulianDatePair utc;
   const int status = leaps_.taiToUtcJd(instant, utc);
-  if (converted(status) && spans_.size() < kMaxSpans) {
+  if (converted(status) && count_ < kMaxSpans) {
     double taiMinusUtc = 0.0, lastChange = 0.0, nextChange = 0.0;
     char word[16] = {};
     if (leaps_.lookup(utc, &taiMinusUtc, &lastChange, &nextChange, word) == TIME_OK) {
@@ -82,7 +88,7 @@ int UtcClock::daylight(double instant) {
         s.leaps = std::round(n);
         s.from = (lastChange - kEpochDay) * kSecondsPerDay + kSpanMargin;
         s.to = (nextChange - kEpochDay) * kSecondsPerDay - kSpanMargin;
-        if (s.from < s.to) spans_.push_back(s);
+        if (s.from < s.to) spans_[count_++] = s;
       }
     }
   }

@@ -9,9 +9,12 @@
 //           divided by 3600, the mean their sum in that order divided by their number, the
 //           median the middle gap, or the mean of the middle two for an even number (found
 //           by selection, not by sorting the gaps: many gaps are first dealt into buckets of
-//           their value, and only the bucket holding the rank is searched). TAI is
+//           their value, and only the bucket holding the rank is searched; the buckets are
+//           the thread's own, allocated once). TAI is
 //           continuous, so a leap second does not shorten a gap.
 #include <algorithm>
+#include <cstdint>
+
 #include "plan.h"
 
 namespace kova {
@@ -30,7 +33,10 @@ constexpr std::size_t kSmall = 256;  // below this, selection on the values them
 void rankedValues(std::vector<double> *values, std::size_t k, bool two, double *atK,
                   double *afterK) {
   std::vector<double> &v = *values;
-  std::vector<double> small;
+  // The buckets' counts and the values of the ranks' buckets: the thread's own, kept from
+  // call to call, so that a run of many points allocates them once per thread.
+  thread_local std::vector<std::uint32_t> count;
+  thread_local std::vector<double> small;
   std::vector<double> *pool = &v;
   std::size_t rank = k;
   if (v.size() >= kSmall) {
@@ -39,7 +45,7 @@ void rankedValues(std::vector<double> *values, std::size_t k, bool two, double *
     const double span = *hi - least;
     if (span > 0.0) {
       const double scale = static_cast<double>(kBuckets - 1) / span;
-      std::vector<std::uint32_t> count(kBuckets, 0);
+      count.assign(kBuckets, 0);
       for (double x : v) ++count[static_cast<std::size_t>((x - least) * scale)];
       std::size_t first = 0;
       std::size_t below = 0;
@@ -47,6 +53,7 @@ void rankedValues(std::vector<double> *values, std::size_t k, bool two, double *
       std::size_t last = first;
       std::size_t upTo = below + count[first];
       while (two && upTo <= k + 1) upTo += count[++last];
+      small.clear();
       small.reserve(upTo - below);
       for (double x : v) {
         const std::size_t b = static_cast<std::size_t>((x - least) * scale);

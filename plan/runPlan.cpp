@@ -104,9 +104,7 @@ struct RunShape {
 // write it, so that a sun bound agrees with the written column; NaN when not computable.
 double sunAt(const kova::LeapSecondTable &leaps, float latitude, float longitude,
              double crossingTai) {
-  const std::string sun =
-      sunElevationText(sunElevationDeg(latitude, longitude, crossingTai, leaps));
-  return sun.empty() ? std::nan("") : std::stod(sun);
+  return sunElevationRounded(sunElevationDeg(latitude, longitude, crossingTai, leaps));
 }
 
 // Whether a crossing meets the conditions; false too when a clock does not convert.
@@ -180,12 +178,19 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
     worker->kept.clear();
     for (const kova::Crossing &c : worker->crossings) {
       if (shape.window == nullptr || !crossingInWindow(*shape.window, c.crossingTai)) continue;
-      const double sun = sunAt(leaps, query.latitude, query.longitude, c.crossingTai);
+      // Without a bound on the sun only its sign as written counts (sunlitAsWritten: the
+      // full computation only near the horizon); with one, the written value itself.
+      const bool sunBound = shape.conditions.sunAbove || shape.conditions.sunBelow;
+      const double sun =
+          sunBound ? sunAt(leaps, query.latitude, query.longitude, c.crossingTai) : std::nan("");
       if (!meetsConditions(leaps, shape.conditions, query.longitude, c.segment, c.crossingTai,
                            sun)) {
         continue;
       }
-      if (sun > 0.0) ++sunlit;
+      if (sunBound ? sun > 0.0
+                   : sunlitAsWritten(query.latitude, query.longitude, c.crossingTai, leaps)) {
+        ++sunlit;
+      }
       worker->crossings[kept++] = c;
       worker->kept.push_back(c.crossingTai);
     }

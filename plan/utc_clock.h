@@ -3,8 +3,8 @@
 #ifndef KOVA_PLAN_UTC_CLOCK_H
 #define KOVA_PLAN_UTC_CLOCK_H
 
+#include <array>
 #include <cstddef>
-#include <vector>
 
 #include "leap_second_table.h"
 
@@ -25,7 +25,8 @@ class UtcClock {
   static constexpr std::size_t kMaxSpans = 64;
   int byText(double instant) const;
   const kova::LeapSecondTable &leaps_;
-  std::vector<Span> spans_;
+  std::array<Span, kMaxSpans> spans_{};  // the first count_ learnt (no allocation per point)
+  std::size_t count_ = 0;
   std::size_t last_ = 0;  // the span of the last instant read from a span
 };
 

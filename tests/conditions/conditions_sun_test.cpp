@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "kova_conditions.h"
 
@@ -150,6 +154,95 @@ TEST(ConditionsSun, TheElevationIsWrittenToOneDecimalWithoutANegativeZero) {
     SCOPED_TRACE(row.elevation);
     EXPECT_EQ(kova::sunElevationText(row.elevation), row.text);
   }
+}
+
+// The fixed text with one decimal is printf's "%.1f" of the same double: random values of
+// every magnitude an elevation takes, the ties of the binary values (x.x5 exactly, and the
+// odd multiples of 1/64 and 1/128 near them), and their neighbours one ulp away.
+TEST(ConditionsSun, TheWrittenElevationIsPrintfsOneDecimalText) {
+  std::vector<double> values;
+  std::mt19937_64 random(20270102);
+  std::uniform_real_distribution<double> degrees(-90.0, 90.0);
+  std::uniform_real_distribution<double> near(-0.2, 0.2);
+  for (int i = 0; i < 200000; ++i) values.push_back(degrees(random));
+  for (int i = 0; i < 50000; ++i) values.push_back(near(random));
+  for (int k = -90 * 128; k <= 90 * 128; ++k) {
+    const double tie = k / 128.0;  // 0.25, 0.75, 0.125 ...: exact binary ties among them
+    values.insert(values.end(), {tie, std::nextafter(tie, -100.0), std::nextafter(tie, 100.0)});
+  }
+  for (int k = -900; k <= 900; ++k) values.push_back(k / 10.0 + 0.05);
+  int mismatches = 0;
+  for (const double v : values) {
+    char expected[328];
+    std::snprintf(expected, sizeof expected, "%.1f", v);
+    std::string text = expected;
+    if (text == "-0.0") text = "0.0";
+    if (kova::sunElevationText(v) != text) {
+      ADD_FAILURE() << "value " << std::hexfloat << v << ": " << kova::sunElevationText(v)
+                    << " against printf's " << text;
+      if (++mismatches == 10) break;
+    }
+    // The value read back is the text's.
+    ASSERT_EQ(kova::sunElevationRounded(v), std::strtod(text.c_str(), nullptr)) << text;
+  }
+  EXPECT_TRUE(std::isnan(kova::sunElevationRounded(std::numeric_limits<double>::quiet_NaN())));
+  EXPECT_FALSE(std::signbit(kova::sunElevationRounded(-0.04)));
+}
+
+// Whether the written elevation is above zero, found mostly by the estimate, is the full
+// computation's answer: at random points and instants of the mission's years, and minute by
+// minute through sunrises and sunsets, where the elevation passes the limit of "0.1".
+TEST(ConditionsSun, SunlitAsWrittenIsTheFullComputationsWrittenElevationAboveZero) {
+  const auto leaps = shippedTable();
+  const auto fullChain = [&](double lat, double lon, TaiSeconds t) {
+    return kova::sunElevationRounded(kova::sunElevationDeg(lat, lon, t, *leaps)) > 0.0;
+  };
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> latitude(-90.0, 90.0);
+  std::uniform_real_distribution<double> longitude(-180.0, 180.0);
+  std::uniform_real_distribution<double> instant(tai(*leaps, "1997-12-07T00:00:00Z"),
+                                                 tai(*leaps, "2015-12-31T00:00:00Z"));
+  int sunlit = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const double lat = latitude(random), lon = longitude(random);
+    const TaiSeconds t = instant(random);
+    const bool expected = fullChain(lat, lon, t);
+    ASSERT_EQ(kova::sunlitAsWritten(lat, lon, t, *leaps), expected)
+        << lat << " " << lon << " " << t;
+    sunlit += expected ? 1 : 0;
+  }
+  EXPECT_GT(sunlit, 1000);  // both answers were asked about
+  EXPECT_LT(sunlit, 3000);
+  struct Row {
+    double latitude, longitude;
+    const char *fromUtc;  // two hours around a sunrise or a sunset, minute by minute
+  };
+  const Row rows[] = {
+      {30.5, -80.5, "2011-11-19T10:40:00Z"}, {30.5, -80.5, "2011-11-19T21:20:00Z"},
+      {0.0, 0.0, "2003-03-21T05:00:00Z"},    {-33.9, 18.4, "2008-06-21T05:50:00Z"},
+      {66.0, 25.0, "2012-12-21T09:00:00Z"},  {-78.0, 166.0, "1999-02-20T07:00:00Z"},
+      {52.0, 179.9, "2015-06-30T15:00:00Z"}, {45.0, -179.9, "2005-12-31T18:30:00Z"},
+  };
+  int changes = 0;
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.fromUtc);
+    const TaiSeconds from = tai(*leaps, row.fromUtc);
+    bool previous = fullChain(row.latitude, row.longitude, from);
+    for (int second = 0; second <= 2 * 3600; second += 7) {
+      const TaiSeconds t = from + second;
+      const bool expected = fullChain(row.latitude, row.longitude, t);
+      ASSERT_EQ(kova::sunlitAsWritten(row.latitude, row.longitude, t, *leaps), expected) << second;
+      changes += expected != previous ? 1 : 0;
+      previous = expected;
+    }
+  }
+  EXPECT_GE(changes, 6);  // the sweeps crossed the limit
+  // Values the estimate cannot take go to the full computation, which says no.
+  const TaiSeconds t = tai(*leaps, "2011-11-19T17:00:00Z");
+  EXPECT_FALSE(kova::sunlitAsWritten(91.0, 0.0, t, *leaps));
+  EXPECT_FALSE(kova::sunlitAsWritten(0.0, std::numeric_limits<double>::infinity(), t, *leaps));
+  const auto missing = kova::LeapSecondTable::load("/nonexistent/leapsec.dat");
+  EXPECT_FALSE(kova::sunlitAsWritten(30.5, -80.5, t, *missing));
 }
 
 }  // namespace

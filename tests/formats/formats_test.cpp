@@ -261,6 +261,28 @@ TEST(RegionWriters, CsvJsonAndGeojsonHoldEachCellInGridOrder) {
   EXPECT_EQ(whole(PlanFormat::kCsv).rfind("0.95,10.15,2,", 0), 0u);
 }
 
+TEST(Quoting, JsonStringsEscapeQuotesBackslashesAndControlCharacters) {
+  struct Row {
+    std::string value;
+    const char *json;
+  };
+  const Row rows[] = {
+      {"", "\"\""},
+      {"Cape Canaveral", "\"Cape Canaveral\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"a\\b", "\"a\\\\b\""},
+      {"tab\there\n", "\"tab\\u0009here\\u000a\""},
+      {std::string("\x1f\x00x", 3), "\"\\u001f\\u0000x\""},
+      {"\x7f caf\xc3\xa9", "\"\x7f caf\xc3\xa9\""},  // DEL and UTF-8 pass unchanged
+  };
+  for (const Row &row : rows) {
+    EXPECT_EQ(jsonQuoted(row.value), row.json);
+    std::string buffer = "x: ";
+    appendJsonQuoted(&buffer, row.value);
+    EXPECT_EQ(buffer, std::string("x: ") + row.json);
+  }
+}
+
 TEST(PlannerCalendarUid, EveryPointSiteKindAndRadiusHasItsOwnUid) {
   struct Row {
     bool band;
