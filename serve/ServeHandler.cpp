@@ -12,8 +12,8 @@
 //           at once. They carry no entity tag (it would need the whole body first). The other
 //           answers are made whole and handed to the layer piece by piece (64 KiB), the stop
 //           flag looked at between the pieces.
-// Calls:    answerQuery, answerManyPoints, parseQueryString, healthBody, resolveStaticFile,
-//           contentTypeFor, fnv1aHex, entityTagMatches, jsonErrorBody.
+// Calls:    answerQuery, answerManyPoints, answerMatchups, parseQueryString, healthBody,
+//           resolveStaticFile, contentTypeFor, fnv1aHex, entityTagMatches, jsonErrorBody.
 #include "ServeHandler.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@
 
 namespace {
 
-enum class Route { kHealth, kPasses, kMap, kCoverage, kSites, kOtherApi, kPage };
+enum class Route { kHealth, kPasses, kMap, kCoverage, kSites, kMatchups, kOtherApi, kPage };
 
 Route routeOf(const std::string &path) {
   if (path == "/api/health") return Route::kHealth;
@@ -31,6 +31,7 @@ Route routeOf(const std::string &path) {
   if (path == "/api/map.svg") return Route::kMap;
   if (path == "/api/coverage") return Route::kCoverage;
   if (path == "/api/sites") return Route::kSites;
+  if (path == "/api/matchups") return Route::kMatchups;
   if (path.compare(0, 5, "/api/") == 0) return Route::kOtherApi;
   return Route::kPage;
 }
@@ -146,6 +147,12 @@ bool ServeHandler::refuseHead(const HttpRequest &head, ApiAnswer *answer) {
     answer->headers.emplace_back("Allow", "POST");
     return true;
   }
+  if (route == Route::kMatchups) {
+    if (head.method == "POST") return false;
+    *answer = error(405, "POST the observations CSV as the request's body to /api/matchups");
+    answer->headers.emplace_back("Allow", "POST");
+    return true;
+  }
   if (get) return false;
   *answer = error(405, head.path + " answers GET");
   answer->headers.emplace_back("Allow", "GET, HEAD");
@@ -176,11 +183,14 @@ ApiAnswer ServeHandler::answerQuery(const HttpRequest &request, const std::atomi
   for (const auto &param : params) region = region || param.first == "region";
   const bool manyPoints = query == QueryRoute::kCoverage || query == QueryRoute::kSites ||
                           (query == QueryRoute::kMap && region);
-  if (query == QueryRoute::kCoverage || query == QueryRoute::kSites) {
+  if (route != Route::kMatchups &&
+      (query == QueryRoute::kCoverage || query == QueryRoute::kSites)) {
     return streamedAnswer(context_, query, params, request, stop);
   }
-  QueryAnswer reply = manyPoints ? answerManyPoints(context_, query, params, request.body, &stop)
-                                 : ::answerQuery(context_, query, params, &stop);
+  QueryAnswer reply = route == Route::kMatchups
+                          ? answerMatchups(context_, params, request.body, &stop)
+                      : manyPoints ? answerManyPoints(context_, query, params, request.body, &stop)
+                                   : ::answerQuery(context_, query, params, &stop);
   if (reply.status != 200) return error(reply.status, reply.body);
 
   const std::string tag = "\"" + fnv1aHex(reply.body) + "\"";
