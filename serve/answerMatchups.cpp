@@ -97,6 +97,7 @@ QueryAnswer answerMatchups(const ServeContext &context, const QueryParams &param
   if (refused.status != 200) return refused;
   QueryAnswer reply;
   reply.status = 200;
+  reply.warnings = result.warnings;
   reply.body = kova::renderMatchups(request, result);
   labelAnswer(kova::matchupFormat(request), "kova-matchups", &reply);
   return reply;
