@@ -12,8 +12,9 @@
 //           at once. They carry no entity tag (it would need the whole body first). The other
 //           answers are made whole and handed to the layer piece by piece (64 KiB), the stop
 //           flag looked at between the pieces.
-// Calls:    answerQuery, answerManyPoints, answerMatchups, parseQueryString, healthBody,
-//           resolveStaticFile, contentTypeFor, fnv1aHex, entityTagMatches, jsonErrorBody.
+// Calls:    answerQuery, answerManyPoints, answerArea, answerMatchups, parseQueryString,
+//           healthBody, resolveStaticFile, contentTypeFor, fnv1aHex, entityTagMatches,
+//           jsonErrorBody.
 #include "ServeHandler.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@
 
 namespace {
 
-enum class Route { kHealth, kPasses, kMap, kCoverage, kSites, kMatchups, kOtherApi, kPage };
+enum class Route { kHealth, kPasses, kMap, kCoverage, kSites, kArea, kMatchups, kOtherApi, kPage };
 
 Route routeOf(const std::string &path) {
   if (path == "/api/health") return Route::kHealth;
@@ -31,6 +32,7 @@ Route routeOf(const std::string &path) {
   if (path == "/api/map.svg") return Route::kMap;
   if (path == "/api/coverage") return Route::kCoverage;
   if (path == "/api/sites") return Route::kSites;
+  if (path == "/api/area") return Route::kArea;
   if (path == "/api/matchups") return Route::kMatchups;
   if (path.compare(0, 5, "/api/") == 0) return Route::kOtherApi;
   return Route::kPage;
@@ -141,6 +143,12 @@ bool ServeHandler::refuseHead(const HttpRequest &head, ApiAnswer *answer) {
     return true;
   }
   const bool get = head.method == "GET" || head.method == "HEAD";
+  if (route == Route::kArea) {
+    if (head.method == "POST") return false;
+    *answer = error(405, "POST the area as GeoJSON, the request's body, to /api/area");
+    answer->headers.emplace_back("Allow", "POST");
+    return true;
+  }
   if (route == Route::kSites) {
     if (head.method == "POST") return false;
     *answer = error(405, "POST the sites CSV as the request's body to /api/sites");
@@ -183,11 +191,12 @@ ApiAnswer ServeHandler::answerQuery(const HttpRequest &request, const std::atomi
   for (const auto &param : params) region = region || param.first == "region";
   const bool manyPoints = query == QueryRoute::kCoverage || query == QueryRoute::kSites ||
                           (query == QueryRoute::kMap && region);
-  if (route != Route::kMatchups &&
+  if (route != Route::kArea && route != Route::kMatchups &&
       (query == QueryRoute::kCoverage || query == QueryRoute::kSites)) {
     return streamedAnswer(context_, query, params, request, stop);
   }
-  QueryAnswer reply = route == Route::kMatchups
+  QueryAnswer reply = route == Route::kArea ? answerArea(context_, params, request.body, &stop)
+                      : route == Route::kMatchups
                           ? answerMatchups(context_, params, request.body, &stop)
                       : manyPoints ? answerManyPoints(context_, query, params, request.body, &stop)
                                    : ::answerQuery(context_, query, params, &stop);
