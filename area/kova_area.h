@@ -26,16 +26,15 @@
 
 #include "kova_search.h"
 #include "leap_second_table.h"
+#include "mission.h"
 
 namespace kova {
 
 // ---- Limits ----------------------------------------------------------------------------------
 
-// The size of an area file or an observations file, and the length of one physical line of an
-// observations file (without its line end): the limits of the sites file, held here until
-// the readers of outside files share one definition of them.
-constexpr std::size_t kMaxAreaFileBytes = 64u * 1024u * 1024u;  // 64 MiB
-constexpr std::size_t kMaxObservationsLineBytes = 64u * 1024u;  // 64 KiB
+// The size of an area file or an observations file: the sites file's (mission.h), which
+// also limits an observations file's physical lines (mission::kMaxSitesLineBytes).
+constexpr std::size_t kMaxAreaFileBytes = mission::kMaxSitesFileBytes;  // 64 MiB
 // A GeoJSON file's values (every number, string, array and object counts one) and the depth
 // its arrays and objects nest to. A position is three values; 4 million values keep the
 // parsed document within a few hundred MB, and hold over a million positions.
@@ -160,16 +159,7 @@ struct CoverageRow {
   double fraction;        // of the area seen at least once up to tai
 };
 
-// The gaps between successive instants.
-struct GapHours {
-  bool hasGaps = false;  // two instants or more
-  double maxGapH = 0.0;
-  double meanGapH = 0.0;
-  double medianGapH = 0.0;
-};
-
-// The gap figures of instants (TaiSeconds, any order).
-GapHours gapHours(std::vector<double> instants);
+// (The gaps between the passes: kova::gapHours, GapHours, of the search library.)
 
 struct AreaFigures {
   std::vector<AreaPass> passes;    // by first crossing, then orbit, then segment

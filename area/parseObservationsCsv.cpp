@@ -10,7 +10,7 @@
 //                     what is wrong", or "line L: ..." for a fault of a whole row, naming the
 //                     value and what was expected
 //           (function) true when every row was read
-// Statuses: kFileTooLarge   more than kMaxAreaFileBytes
+// Statuses: kFileTooLarge   more than kMaxAreaFileBytes (the sites file's size)
 //           kBadCsv         the CSV rules below broken, a row with more or fewer fields than
 //                           the header row, an empty file, no data row
 //           kMissingColumn  no lat, lon or time column; no radius_km column and no default
@@ -26,7 +26,7 @@
 //              unquoted field, anything but a comma or a line end after a closing quote, a
 //              quoted field never closed, a carriage return not followed by a line feed
 //              outside quotes, a NUL byte, bytes that are not UTF-8, and a physical line
-//              longer than kMaxObservationsLineBytes. Lines holding nothing are skipped;
+//              longer than mission::kMaxSitesLineBytes. Lines holding nothing are skipped;
 //              every other row must have as many fields as the header row.
 //           2. The first row is the header. Its names are compared without surrounding
 //              blanks and without regard to case: lat or latitude, lon or longitude, and
@@ -40,10 +40,13 @@
 //              name is its name field as written, or its 1-based data-row number when the
 //              field is empty or there is no name column.
 //           4. A value a message quotes is shown on one line and cut after 40 bytes.
-// Calls:    parseDecimal, parseIsoInstant, shownText, realText.
+// Calls:    kova_io::CsvRecordReader (the sites file's), parseDecimal, parseIsoInstant,
+//           shownText, realText.
 #include <cmath>
 
 #include "area_detail.h"
+#include "csv_records.h"
+#include "mission.h"
 
 namespace kova {
 
@@ -51,24 +54,11 @@ namespace {
 
 using area_detail::shownText;
 
-struct Field {
-  std::string text;
-  int line;     // where the field begins
-  bool quoted;  // written in quotes
-};
-
-struct Record {
-  std::vector<Field> fields;
-  int line;
-};
+using kova_io::CsvField;
+using kova_io::CsvRecord;
 
 std::string where(int line, std::size_t column) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-std::string hexByte(unsigned char c) {
-  static const char *const kHex = "0123456789ABCDEF";
-  return std::string("0x") + kHex[c >> 4] + kHex[c & 15];
 }
 
 bool fail(AreaError *error, AreaErrorCode code, const std::string &text) {
@@ -76,149 +66,6 @@ bool fail(AreaError *error, AreaErrorCode code, const std::string &text) {
   error->text = text;
   return false;
 }
-
-// Splits the bytes into records.
-class Reader {
- public:
-  explicit Reader(const std::string &bytes) : s_(bytes) {
-    if (s_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = lineStart_ = 3;
-  }
-
-  // The next record, or *done at the end; false with *error on a fault of the CSV.
-  bool next(Record *record, bool *done, AreaError *error) {
-    record->fields.clear();
-    record->line = line_;
-    *done = pos_ >= s_.size();
-    if (*done) return true;
-    for (;;) {
-      Field field{std::string(), line_, s_[pos_] == '"'};
-      if (!readField(record->fields.size() + 1, &field, error)) return false;
-      record->fields.push_back(std::move(field));
-      if (pos_ >= s_.size()) return true;
-      if (s_[pos_] == ',') {
-        ++pos_;
-        if (pos_ >= s_.size()) {
-          record->fields.push_back(Field{std::string(), line_, false});
-          return true;
-        }
-        continue;
-      }
-      pos_ += s_[pos_] == '\r' ? 2 : 1;  // CRLF or LF (readField checked the CR)
-      newLine();
-      return true;
-    }
-  }
-
- private:
-  void newLine() {
-    ++line_;
-    lineStart_ = pos_;
-  }
-
-  bool lineTooLong(AreaError *error) const {
-    if (pos_ - lineStart_ < kMaxObservationsLineBytes) return false;
-    fail(error, AreaErrorCode::kBadCsv,
-         "line " + std::to_string(line_) + ": longer than " +
-             std::to_string(kMaxObservationsLineBytes) + " bytes (is this an observations file?)");
-    return true;
-  }
-
-  // One byte, or one UTF-8 character, at pos_ appended to text.
-  bool take(std::size_t column, std::string *text, AreaError *error) {
-    const unsigned char c = static_cast<unsigned char>(s_[pos_]);
-    if (c == 0) {
-      return fail(error, AreaErrorCode::kBadCsv,
-                  where(line_, column) + ": a NUL byte (the file must be UTF-8 text)");
-    }
-    std::size_t length = 1;
-    std::uint32_t lowest = 0;
-    if (c >= 0x80) {
-      if (c >= 0xC2 && c <= 0xDF) {
-        length = 2, lowest = 0x80;
-      } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3, lowest = 0x800;
-      } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4, lowest = 0x10000;
-      } else {
-        length = 0;
-      }
-      std::uint32_t code = length == 0 ? 0 : (c & (0x7Fu >> length));
-      for (std::size_t k = 1; length != 0 && k < length; ++k) {
-        if (pos_ + k >= s_.size() || (static_cast<unsigned char>(s_[pos_ + k]) & 0xC0) != 0x80) {
-          length = 0;
-          break;
-        }
-        code = (code << 6) | (static_cast<unsigned char>(s_[pos_ + k]) & 0x3Fu);
-      }
-      if (length != 0 && (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
-        length = 0;
-      }
-      if (length == 0) {
-        return fail(error, AreaErrorCode::kBadCsv,
-                    where(line_, column) + ": byte " + hexByte(c) +
-                        " is not UTF-8 (save the file as UTF-8)");
-      }
-    }
-    text->append(s_, pos_, length);
-    pos_ += length;
-    return true;
-  }
-
-  bool readField(std::size_t column, Field *field, AreaError *error) {
-    if (field->quoted) {
-      ++pos_;
-      for (;;) {
-        if (pos_ >= s_.size()) {
-          return fail(error, AreaErrorCode::kBadCsv,
-                      where(field->line, column) + ": the quoted field is never closed");
-        }
-        const char c = s_[pos_];
-        if (c == '"') {
-          if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '"') {
-            field->text += '"';
-            pos_ += 2;
-            continue;
-          }
-          ++pos_;
-          break;
-        }
-        if (c == '\n') {
-          field->text += c;
-          ++pos_;
-          newLine();
-          continue;
-        }
-        if (lineTooLong(error) || !take(column, &field->text, error)) return false;
-      }
-      if (pos_ < s_.size() && s_[pos_] != ',' && s_[pos_] != '\n' && s_[pos_] != '\r') {
-        return fail(error, AreaErrorCode::kBadCsv,
-                    where(line_, column) +
-                        ": a character follows the closing quote (a quote inside a quoted "
-                        "field is written twice)");
-      }
-    } else {
-      while (pos_ < s_.size() && s_[pos_] != ',' && s_[pos_] != '\n' && s_[pos_] != '\r') {
-        if (s_[pos_] == '"') {
-          return fail(error, AreaErrorCode::kBadCsv,
-                      where(line_, column) +
-                          ": a quote inside an unquoted field (quote the whole field and "
-                          "write the quote twice)");
-        }
-        if (lineTooLong(error) || !take(column, &field->text, error)) return false;
-      }
-    }
-    if (pos_ < s_.size() && s_[pos_] == '\r' && (pos_ + 1 >= s_.size() || s_[pos_ + 1] != '\n')) {
-      return fail(error, AreaErrorCode::kBadCsv,
-                  where(line_, column) + ": a carriage return not followed by a line feed");
-    }
-    return true;
-  }
-
-  const std::string &s_;
-  std::size_t pos_ = 0;
-  std::size_t lineStart_ = 0;
-  int line_ = 1;
-};
 
 std::string trimmed(const std::string &text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -241,7 +88,7 @@ struct Header {
   std::vector<std::string> names;  // as written, trimmed
 };
 
-bool readHeader(const Record &record, Header *header, AreaError *error) {
+bool readHeader(const CsvRecord &record, Header *header, AreaError *error) {
   for (std::size_t c = 0; c < record.fields.size(); ++c) {
     const std::string name = trimmed(record.fields[c].text);
     header->names.push_back(name);
@@ -274,14 +121,14 @@ bool readHeader(const Record &record, Header *header, AreaError *error) {
 }
 
 // The label of a field in messages: "line L, column C (name): ".
-std::string label(const Record &record, const Header &header, int kind) {
+std::string label(const CsvRecord &record, const Header &header, int kind) {
   const std::size_t c = static_cast<std::size_t>(header.index[kind]);
   return where(record.fields[c].line, c + 1) + " (" + shownText(header.names[c]) + "): ";
 }
 
 // A number of one field within lo .. hi, in single precision. An empty field gives false
 // with *empty set.
-bool readValue(const Record &record, const Header &header, int kind, float lo, float hi,
+bool readValue(const CsvRecord &record, const Header &header, int kind, float lo, float hi,
                const char *expected, float *value, bool *empty, AreaError *error) {
   const std::size_t c = static_cast<std::size_t>(header.index[kind]);
   const std::string text = trimmed(record.fields[c].text);
@@ -314,14 +161,17 @@ bool parseObservationsCsv(const std::string &bytes, const LeapSecondTable &leaps
         error, AreaErrorCode::kFileTooLarge,
         "the file is larger than " + std::to_string(kMaxAreaFileBytes / (1024 * 1024)) + " MiB");
   }
-  Reader reader(bytes);
-  Record record;
+  kova_io::CsvRecordReader reader(bytes, mission::kMaxSitesLineBytes, "an observations file");
+  CsvRecord record;
   bool done = false;
   bool haveHeader = false;
   Header header;
   std::vector<Observation> read;
   for (;;) {
-    if (!reader.next(&record, &done, error)) return false;
+    if (!reader.next(&record, &done, &error->text)) {
+      error->code = AreaErrorCode::kBadCsv;
+      return false;
+    }
     if (done) break;
     if (record.fields.size() == 1 && record.fields[0].text.empty() && !record.fields[0].quoted) {
       continue;  // a line holding nothing (a lone "" is a field)

@@ -27,12 +27,12 @@ namespace kova {
 
 namespace {
 
-struct OptionSpec {
+struct KnownOption {
   const char *name;
   bool takesValue;
 };
 
-const OptionSpec kOptions[] = {
+const KnownOption kOptions[] = {
     {"observations", true}, {"within", true}, {"radius", true}, {"format", true},
     {"threads", true},      {"shard", true},  {"all", false},
 };
@@ -40,7 +40,7 @@ const OptionSpec kOptions[] = {
 }  // namespace
 
 PlanOptionKind MatchupOptionReader::kindOf(const std::string &name) {
-  for (const OptionSpec &option : kOptions) {
+  for (const KnownOption &option : kOptions) {
     if (name == option.name)
       return option.takesValue ? PlanOptionKind::kValue : PlanOptionKind::kFlag;
   }

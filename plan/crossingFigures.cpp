@@ -14,8 +14,8 @@
 //           second. Here the same instant's clock is judged by UtcClock, which gives the
 //           text's answer without writing the text of every pass; the first and last
 //           crossings' texts are written as passRecord writes them, and the gaps are
-//           gapFigures' of the same instants.
-//           Calls: kova::localMeanSolarTai, UtcClock, isoUtcFromTai, gapFigures.
+//           gapHours' of the same instants.
+//           Calls: kova::localMeanSolarTai, UtcClock, isoUtcFromTai, setGapFigures.
 #include <cmath>
 #include "plan.h"
 #include "utc_clock.h"
@@ -69,7 +69,7 @@ bool crossingFigures(const kova::LeapSecondTable &leaps, float longitude,
       !isoText(leaps, crossings[last].crossingTai, &f.lastUtc)) {
     return false;
   }
-  gapFigures(&instants, &f);
+  setGapFigures(&instants, &f);
   *figures = f;
   return true;
 }

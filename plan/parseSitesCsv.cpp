@@ -8,7 +8,8 @@
 //                    or "line L: ..." for a fault of a whole row, naming the value and what
 //                    was expected
 //           (function) true when every row was read
-// Notes:    The file is CSV as RFC 4180 has it, in UTF-8: fields separated by commas,
+// Notes:    The records are read by kova_io::CsvRecordReader, which the observations file
+//           shares. The file is CSV as RFC 4180 has it, in UTF-8: fields separated by commas,
 //           records by CRLF or LF (the last record's line end is optional); a field in
 //           double quotes may hold commas, line breaks and doubled quotes. An optional
 //           byte-order mark is skipped. Refused: a quote inside an unquoted field, anything
@@ -31,9 +32,10 @@
 //           An empty file, or one with a header row and no data row, is refused. A header
 //           name or a value a message quotes is shown on one line, control characters
 //           escaped, and cut after 40 bytes.
-//           Calls: parseStrictReal, shortestReal.
+//           Calls: kova_io::CsvRecordReader, parseStrictReal, shortestReal.
 #include <cmath>
 
+#include "csv_records.h"
 #include "mission.h"
 #include "plan.h"
 
@@ -41,16 +43,8 @@ namespace kova {
 
 namespace {
 
-struct Field {
-  std::string text;
-  int line;     // where the field begins
-  bool quoted;  // written in quotes
-};
-
-struct Record {
-  std::vector<Field> fields;
-  int line;
-};
+using kova_io::CsvField;
+using kova_io::CsvRecord;
 
 std::string where(int line, std::size_t column) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
@@ -60,149 +54,6 @@ std::string hexByte(unsigned char c) {
   const char *digits = "0123456789ABCDEF";
   return std::string("0x") + digits[c >> 4] + digits[c & 15];
 }
-
-// Splits the bytes into records; false with *error on a fault of the CSV itself.
-class Tokenizer {
- public:
-  explicit Tokenizer(const std::string &bytes) : s_(bytes) {
-    if (s_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = lineStart_ = 3;
-  }
-
-  bool next(Record *record, bool *done, std::string *error) {
-    record->fields.clear();
-    record->line = line_;
-    if (pos_ >= s_.size()) {
-      *done = true;
-      return true;
-    }
-    *done = false;
-    for (;;) {
-      const std::size_t column = record->fields.size() + 1;
-      Field field{std::string(), line_, pos_ < s_.size() && s_[pos_] == '"'};
-      if (!readField(column, &field, error)) return false;
-      record->fields.push_back(std::move(field));
-      if (pos_ >= s_.size()) return true;
-      const char c = s_[pos_];
-      if (c == ',') {
-        ++pos_;
-        continue;
-      }
-      // A line end (readField stops only at a comma, a line end or the end).
-      pos_ += c == '\r' ? 2 : 1;
-      newLine();
-      return true;
-    }
-  }
-
- private:
-  void newLine() {
-    ++line_;
-    lineStart_ = pos_;
-  }
-
-  bool lineTooLong(std::string *error) const {
-    if (pos_ - lineStart_ < mission::kMaxSitesLineBytes) return false;
-    *error = "line " + std::to_string(line_) + ": longer than " +
-             std::to_string(mission::kMaxSitesLineBytes) + " bytes (is this a sites file?)";
-    return true;
-  }
-
-  // One byte or UTF-8 sequence at pos_ appended to text; false on NUL or bad UTF-8.
-  bool takeCharacter(std::size_t column, std::string *text, std::string *error) {
-    const unsigned char c = static_cast<unsigned char>(s_[pos_]);
-    if (c == 0) {
-      *error = where(line_, column) + ": a NUL byte (the file must be UTF-8 text)";
-      return false;
-    }
-    std::size_t length = 1;
-    std::uint32_t lowest = 0;
-    if (c >= 0x80) {
-      if (c >= 0xC2 && c <= 0xDF) {
-        length = 2, lowest = 0x80;
-      } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3, lowest = 0x800;
-      } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4, lowest = 0x10000;
-      } else {
-        length = 0;
-      }
-      std::uint32_t code = length == 0 ? 0 : (c & (0x7Fu >> length));
-      for (std::size_t k = 1; length != 0 && k < length; ++k) {
-        if (pos_ + k >= s_.size() || (static_cast<unsigned char>(s_[pos_ + k]) & 0xC0) != 0x80) {
-          length = 0;
-          break;
-        }
-        code = (code << 6) | (static_cast<unsigned char>(s_[pos_ + k]) & 0x3Fu);
-      }
-      if (length != 0 && (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
-        length = 0;
-      }
-      if (length == 0) {
-        *error = where(line_, column) + ": byte " + hexByte(c) +
-                 " is not UTF-8 (save the file as UTF-8)";
-        return false;
-      }
-    }
-    text->append(s_, pos_, length);
-    pos_ += length;
-    return true;
-  }
-
-  bool readField(std::size_t column, Field *field, std::string *error) {
-    if (pos_ < s_.size() && s_[pos_] == '"') {
-      ++pos_;
-      for (;;) {
-        if (pos_ >= s_.size()) {
-          *error = where(field->line, column) + ": the quoted field is never closed";
-          return false;
-        }
-        const char c = s_[pos_];
-        if (c == '"') {
-          if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '"') {
-            field->text += '"';
-            pos_ += 2;
-            continue;
-          }
-          ++pos_;
-          break;
-        }
-        if (c == '\n') {
-          field->text += c;
-          ++pos_;
-          newLine();
-          continue;
-        }
-        if (lineTooLong(error) || !takeCharacter(column, &field->text, error)) return false;
-      }
-      if (pos_ < s_.size() && s_[pos_] != ',' && s_[pos_] != '\n' && s_[pos_] != '\r') {
-        *error = where(line_, column) +
-                 ": a character follows the closing quote (a quote inside a quoted field "
-                 "is written twice)";
-        return false;
-      }
-    } else {
-      while (pos_ < s_.size() && s_[pos_] != ',' && s_[pos_] != '\n' && s_[pos_] != '\r') {
-        if (s_[pos_] == '"') {
-          *error = where(line_, column) +
-                   ": a quote inside an unquoted field (quote the whole field and write "
-                   "the quote twice)";
-          return false;
-        }
-        if (lineTooLong(error) || !takeCharacter(column, &field->text, error)) return false;
-      }
-    }
-    if (pos_ < s_.size() && s_[pos_] == '\r' && (pos_ + 1 >= s_.size() || s_[pos_ + 1] != '\n')) {
-      *error = where(line_, column) + ": a carriage return not followed by a line feed";
-      return false;
-    }
-    return true;
-  }
-
-  const std::string &s_;
-  std::size_t pos_ = 0;
-  std::size_t lineStart_ = 0;
-  int line_ = 1;
-};
 
 // A header name or a value as a message shows it: on one line (control characters as \n, \r,
 // \t or \xNN) and at most kShownLength bytes of it (then "...", cut between characters).
@@ -253,7 +104,7 @@ struct Header {
   std::vector<std::string> names;  // as written, trimmed
 };
 
-bool readHeader(const Record &record, Header *header, std::string *error) {
+bool readHeader(const CsvRecord &record, Header *header, std::string *error) {
   for (std::size_t c = 0; c < record.fields.size(); ++c) {
     const std::string name = trimmed(record.fields[c].text);
     header->names.push_back(name);
@@ -297,10 +148,10 @@ bool readHeader(const Record &record, Header *header, std::string *error) {
 
 // A number of one field within lo .. hi, in single precision. An empty field gives false
 // with *empty set and no error.
-bool readValue(const Record &record, const Header &header, int kind, float lo, float hi,
+bool readValue(const CsvRecord &record, const Header &header, int kind, float lo, float hi,
                const char *expected, float *value, bool *empty, std::string *error) {
   const std::size_t c = static_cast<std::size_t>(header.index[kind]);
-  const Field &field = record.fields[c];
+  const CsvField &field = record.fields[c];
   const std::string label = where(field.line, c + 1) + " (" + shown(header.names[c]) + "): ";
   const std::string text = trimmed(field.text);
   *empty = text.empty();
@@ -326,14 +177,14 @@ bool readValue(const Record &record, const Header &header, int kind, float lo, f
 
 bool parseSitesCsv(const std::string &bytes, std::optional<float> defaultRadius,
                    std::vector<Site> *sites, std::string *error) {
-  Tokenizer tokenizer(bytes);
-  Record record;
+  kova_io::CsvRecordReader reader(bytes, mission::kMaxSitesLineBytes, "a sites file");
+  CsvRecord record;
   bool done = false;
   bool haveHeader = false;
   Header header;
   std::vector<Site> read;
   for (;;) {
-    if (!tokenizer.next(&record, &done, error)) return false;
+    if (!reader.next(&record, &done, error)) return false;
     if (done) break;
     if (record.fields.size() == 1 && record.fields[0].text.empty() && !record.fields[0].quoted) {
       continue;  // a line holding nothing (a lone "" is a field, and a ragged row)

@@ -63,6 +63,7 @@ struct MatchupRecord {
   std::int64_t index = 0;          // the record's position in request.observations
   float radiusUsed = 0.0f;         // the record's radius as searched, 20 * n km
   bool beyondReach = false;        // the swath never reaches its place: no passes
+  int lastOrbit = 0;               // the last orbit its search covered (0: not searched)
   std::vector<PassRecord> passes;  // the passes within the window, in orbit order
   std::vector<double> offsetsMin;  // of each: crossing minus record, minutes (TAI)
   // The search's texts that no record before this one gave, each once, in text order (the
@@ -86,6 +87,9 @@ struct MatchupResult {
   std::int64_t pairs = 0;              // (record, pass) pairs of the shard
   std::int64_t beyondReach = 0;        // records of the shard the swath never reaches
   std::vector<std::string> notices;    // one line each, without a program's name
+  // The warnings of the latest window's reach past the prediction table's or the mission's
+  // last orbit (rangeCoverageWarnings), one line each.
+  std::vector<std::string> warnings;
   bool ok() const { return failure == kova::Failure::kNone; }
 };
 

@@ -118,8 +118,8 @@ struct PlanResult {
 RevisitFigures revisitFigures(const std::vector<PassRecord> &passes);
 
 // The gap figures (hasGaps, maxGapH, meanGapH, medianGapH) of crossing instants, TaiSeconds,
-// in any order (sorted here).
-void gapFigures(std::vector<double> *crossings, RevisitFigures *figures);
+// in any order (overwritten): kova::gapHours, set into the figures.
+void setGapFigures(std::vector<double> *crossings, RevisitFigures *figures);
 
 // revisitFigures' figures from the crossings alone (the texts are written only where they
 // decide); false when the leap-second table cannot convert an instant. scratch: a buffer

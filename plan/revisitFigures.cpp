@@ -12,8 +12,8 @@
 //                    hasGaps    two passes or more; then maxGapH, meanGapH, medianGapH:
 //                               the largest, mean and median time between successive
 //                               crossings, hours
-// Notes:    The gaps are gapFigures' of the crossing instants (TAI, full precision).
-//           Calls: gapFigures.
+// Notes:    The gaps are gapHours' of the crossing instants (TAI, full precision).
+//           Calls: setGapFigures.
 #include "plan.h"
 
 namespace kova {
@@ -41,7 +41,7 @@ RevisitFigures revisitFigures(const std::vector<PassRecord> &passes) {
   }
   figures.firstUtc = passes[first].crossingUtc;
   figures.lastUtc = passes[last].crossingUtc;
-  gapFigures(&crossings, &figures);
+  setGapFigures(&crossings, &figures);
   return figures;
 }
 

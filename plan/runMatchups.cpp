@@ -8,9 +8,9 @@
 //                     the calling thread, as soon as it and every record before it are done
 // Returned: (value)   the MatchupResult: the shard's range, the counts, the notices, a
 //                     failure as a code and a text, and (without onRecord) every record
-// Statuses: Failure::kValues with the validator's text for a refused request; kDates
-//           "record NAME (line L): ..." when a record's window cannot be turned into the
-//           search's dates; the first record's search failure that is not the swath's reach
+// Statuses: Failure::kValues with the validator's text for a refused request, or
+//           "--observations: record NAME (line L): the window of W minutes around the record's
+//           time cannot be converted to UTC dates" (note 6); the first record's search failure that is not the swath's reach
 //           (its messages in failedSearch); kConversion "cannot convert the crossing of orbit
 //           N to UTC"; kStopped "the run was stopped before its end" when the stop token asks.
 // Notes:    1. A record is searched as a point (the record's place and radius_km, else the
@@ -28,18 +28,30 @@
 //           3. A record the swath never reaches (kBeyondReach) has no passes and no bounds
 //              error among its messages; the run says how many in a notice ("N of the M
 //              records lie north or south of the swath's reach and have no passes").
-//           4. The stop token goes into every query and is asked before each record.
+//           4. The stop token goes into every query and is asked before each record. A
+//              window that reaches past the prediction table's or the mission's last orbit
+//              is warned about once, for the latest window (rangeCoverageWarnings).
+//           5. A window that ends before 1997 (the mission began on 1997-12-07) has no pass
+//              and is not searched; one that begins before 1997 is searched from 1997-01-01
+//              (the search's first date), so that an old record is a record without a pass,
+//              never a refused run.
+//           6. Every record's search dates are found (matchupSearchDates) before the first
+//              search, so that a record whose window reaches beyond the leap-second table's
+//              years ends the run before any record is handed over: the fault of the file.
 // Calls:    validateMatchupRequest, matchupFormat, shardRange, runOrdered,
 //           usableCores, matchupSearchDates, kova::PointSearcher, matchObservation,
-//           passRecord, sunElevationDeg, sunElevationText.
+//           passRecord, sunElevationDeg, sunElevationText, rangeCoverageWarnings.
 #if KOVA_HAVE_AREA
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "kova_conditions.h"
+#include "mission.h"
 #include "plan_matchups.h"
 #include "run_ordered.h"
 
@@ -67,7 +79,8 @@ struct Worker {
 // A record's search and the passes of its window, with the search's messages. Throws
 // RecordFailure.
 MatchupRecord searchRecord(const kova::LeapSecondTable &leaps, const Observation &record,
-                           double withinMinutes, const kova::StopToken &stop, Worker *worker,
+                           const std::pair<kova::Date, kova::Date> &dates, double withinMinutes,
+                           const kova::StopToken &stop, Worker *worker,
                            std::vector<kova::Message> *messages) {
   if (stop.stopRequested()) throw RecordFailure(kova::Failure::kStopped, kStoppedText, {});
   const std::string which = "record " + record.name + " (line " + std::to_string(record.line) + ")";
@@ -77,12 +90,18 @@ MatchupRecord searchRecord(const kova::LeapSecondTable &leaps, const Observation
   query.longitude = record.longitude;
   query.radius = record.radius;
   query.stopToken = stop;
+  query.start = dates.first;
+  query.stop = dates.second;
   AreaError error;
-  if (!matchupSearchDates(leaps, record.tai, withinMinutes, &query.start, &query.stop, &error)) {
-    throw RecordFailure(kova::Failure::kDates, which + ": " + error.text, {});
-  }
-  kova::Result result = worker->searcher.find(query);
   MatchupRecord out;
+  // Before the mission (note 5): nothing to search, or a search from its first year.
+  if (query.stop.year < mission::kFirstYear) {
+    out.radiusUsed = kova::searchedRadius(record.radius);
+    messages->clear();
+    return out;
+  }
+  if (query.start.year < mission::kFirstYear) query.start = {mission::kFirstYear, 1, 1};
+  kova::Result result = worker->searcher.find(query);
   out.radiusUsed = result.radiusUsed;
   if (result.failure == kova::Failure::kBeyondReach) {
     out.beyondReach = true;
@@ -94,6 +113,7 @@ MatchupRecord searchRecord(const kova::LeapSecondTable &leaps, const Observation
     throw RecordFailure(result.failure, "", std::move(result.messages));
   }
   *messages = std::move(result.messages);
+  out.lastOrbit = result.lastOrbit;
 
   worker->crossings.clear();
   for (const kova::Pass &pass : result.passes) {
@@ -146,15 +166,33 @@ MatchupResult runMatchups(const kova::Search &search, const MatchupRequest &requ
   const kova::LeapSecondTable &leaps = search.leapSeconds();
   const double within = *request.withinMinutes;
 
+  // Every record's dates first (note 6): a record whose window cannot be searched is refused
+  // before any record is handed over.
+  std::vector<std::pair<kova::Date, kova::Date>> dates(static_cast<std::size_t>(count));
+  for (std::int64_t i = result.begin; i < result.end; ++i) {
+    const Observation &record = records[static_cast<std::size_t>(i)];
+    std::pair<kova::Date, kova::Date> &d = dates[static_cast<std::size_t>(i - result.begin)];
+    AreaError error;
+    if (!matchupSearchDates(leaps, record.tai, within, &d.first, &d.second, &error)) {
+      result.failure = kova::Failure::kValues;
+      result.failureText = "--observations: record " + record.name + " (line " +
+                           std::to_string(record.line) + "): " + error.text;
+      return result;
+    }
+  }
+
   struct Done {
     MatchupRecord record;
     std::vector<kova::Message> messages;
   };
   std::set<std::string> seen;
+  int lastOrbit = 0;
   const std::function<Done(std::int64_t, int)> produce = [&](std::int64_t i, int worker) {
     Done done;
-    done.record = searchRecord(leaps, records[static_cast<std::size_t>(i)], within, control.stop,
-                               workers[static_cast<std::size_t>(worker)].get(), &done.messages);
+    done.record =
+        searchRecord(leaps, records[static_cast<std::size_t>(i)],
+                     dates[static_cast<std::size_t>(i - result.begin)], within, control.stop,
+                     workers[static_cast<std::size_t>(worker)].get(), &done.messages);
     done.record.index = i;
     return done;
   };
@@ -167,6 +205,7 @@ MatchupResult runMatchups(const kova::Search &search, const MatchupRequest &requ
     MatchupRecord &record = done.record;
     record.newMessages.assign(fresh.begin(), fresh.end());
     if (record.beyondReach) ++result.beyondReach;
+    lastOrbit = std::max(lastOrbit, record.lastOrbit);
     if (!record.passes.empty()) ++result.matched;
     result.pairs += static_cast<std::int64_t>(record.passes.size());
     if (onRecord) onRecord(record);
@@ -185,6 +224,23 @@ MatchupResult runMatchups(const kova::Search &search, const MatchupRequest &requ
           search.leapSecondFile();
     }
     return result;
+  }
+  // The latest stop date of the shard's windows.
+  kova::Date latest{0, 0, 0};
+  for (const auto &d : dates) {
+    const kova::Date &stopDate = d.second;
+    if (std::make_tuple(stopDate.year, stopDate.month, stopDate.day) >
+        std::make_tuple(latest.year, latest.month, latest.day)) {
+      latest = stopDate;
+    }
+  }
+  if (lastOrbit > 0) {
+    result.warnings =
+        rangeCoverageWarnings(search,
+                              date::year_month_day(date::year(latest.year),
+                                                   date::month(static_cast<unsigned>(latest.month)),
+                                                   date::day(static_cast<unsigned>(latest.day))),
+                              lastOrbit);
   }
   if (result.beyondReach > 0) {
     result.notices.push_back(std::to_string(result.beyondReach) + " of the " +

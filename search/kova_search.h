@@ -207,6 +207,19 @@ struct Crossing {
   double crossingTai;  // TaiSeconds, full precision
 };
 
+// The gaps between successive instants, hours.
+struct GapHours {
+  bool hasGaps = false;  // two instants or more
+  double maxGapH = 0.0;
+  double meanGapH = 0.0;
+  double medianGapH = 0.0;
+};
+
+// The gap figures of instants (TaiSeconds, any order): in place (*instants is overwritten)
+// or on a copy.
+GapHours gapHours(std::vector<double> *instants);
+GapHours gapHours(std::vector<double> instants);
+
 // Point searches of one thread on one Search, for a caller with many points (a list of
 // sites, the cells of a grid): find() gives exactly Search::find's Result for any query, and
 // findCrossings() the same Result without the passes' texts. The searcher keeps the step

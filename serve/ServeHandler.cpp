@@ -13,7 +13,8 @@
 //           answers are made whole and handed to the layer piece by piece (64 KiB), the stop
 //           flag looked at between the pieces. /api/map.png is the map of /api/map.svg
 //           drawn as PNG (answerMapPng), made whole and tagged as it is.
-// Calls:    answerQuery, answerManyPoints, answerArea, answerMapPng, parseQueryString,
+// Calls:    answerQuery, answerManyPoints, answerArea, answerMatchups, answerMapPng,
+//           parseQueryString,
 //           healthBody, resolveStaticFile, contentTypeFor, fnv1aHex, entityTagMatches,
 //           jsonErrorBody.
 #include "ServeHandler.h"
@@ -25,7 +26,18 @@
 
 namespace {
 
-enum class Route { kHealth, kPasses, kMap, kMapPng, kCoverage, kSites, kArea, kOtherApi, kPage };
+enum class Route {
+  kHealth,
+  kPasses,
+  kMap,
+  kMapPng,
+  kCoverage,
+  kSites,
+  kArea,
+  kMatchups,
+  kOtherApi,
+  kPage
+};
 
 Route routeOf(const std::string &path) {
   if (path == "/api/health") return Route::kHealth;
@@ -35,6 +47,7 @@ Route routeOf(const std::string &path) {
   if (path == "/api/coverage") return Route::kCoverage;
   if (path == "/api/sites") return Route::kSites;
   if (path == "/api/area") return Route::kArea;
+  if (path == "/api/matchups") return Route::kMatchups;
   if (path.compare(0, 5, "/api/") == 0) return Route::kOtherApi;
   return Route::kPage;
 }
@@ -156,6 +169,12 @@ bool ServeHandler::refuseHead(const HttpRequest &head, ApiAnswer *answer) {
     answer->headers.emplace_back("Allow", "POST");
     return true;
   }
+  if (route == Route::kMatchups) {
+    if (head.method == "POST") return false;
+    *answer = error(405, "POST the observations CSV as the request's body to /api/matchups");
+    answer->headers.emplace_back("Allow", "POST");
+    return true;
+  }
   if (get) return false;
   *answer = error(405, head.path + " answers GET");
   answer->headers.emplace_back("Allow", "GET, HEAD");
@@ -186,11 +205,14 @@ ApiAnswer ServeHandler::answerQuery(const HttpRequest &request, const std::atomi
   for (const auto &param : params) region = region || param.first == "region";
   const bool manyPoints = query == QueryRoute::kCoverage || query == QueryRoute::kSites ||
                           (query == QueryRoute::kMap && region);
-  const bool wholeAnswer = route == Route::kArea || route == Route::kMapPng;
+  const bool wholeAnswer =
+      route == Route::kArea || route == Route::kMatchups || route == Route::kMapPng;
   if (!wholeAnswer && (query == QueryRoute::kCoverage || query == QueryRoute::kSites)) {
     return streamedAnswer(context_, query, params, request, stop);
   }
-  QueryAnswer reply = route == Route::kArea     ? answerArea(context_, params, request.body, &stop)
+  QueryAnswer reply = route == Route::kArea ? answerArea(context_, params, request.body, &stop)
+                      : route == Route::kMatchups
+                          ? answerMatchups(context_, params, request.body, &stop)
                       : route == Route::kMapPng ? answerMapPng(context_, params, &stop)
                       : manyPoints ? answerManyPoints(context_, query, params, request.body, &stop)
                                    : ::answerQuery(context_, query, params, &stop);

@@ -198,4 +198,12 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
 QueryAnswer answerArea(const ServeContext &context, const QueryParams &params,
                        const std::string &body, const std::atomic<bool> *stop = nullptr);
 
+// The answer to POST /api/matchups (the command line's `overflights matchups`): the
+// observations CSV as the body, within, radius, all and format as parameters. 400 for a bad
+// parameter or a fault of the file (the command line's messages), 413 above the sites file's
+// size, 422 above --max-sites records or --max-days of window, or when a search fails, 503
+// past the time limit; else the command line's output (json by default).
+QueryAnswer answerMatchups(const ServeContext &context, const QueryParams &params,
+                           const std::string &body, const std::atomic<bool> *stop = nullptr);
+
 #endif  // KOVA_SERVE_H

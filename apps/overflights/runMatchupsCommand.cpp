@@ -124,6 +124,9 @@ int runMatchupsCommand(const MatchupsArgs &args, const kova::DataPaths &paths, s
   }
   if (!started) write(kova::matchupsOutputHead(run));
   write(kova::matchupsOutputTail(run));
+  for (const std::string &warning : result.warnings) {
+    std::fprintf(err, "%s: warning: %s\n", kProgram, warning.c_str());
+  }
   for (const std::string &notice : result.notices) {
     std::fprintf(err, "%s: %s\n", kProgram, notice.c_str());
   }

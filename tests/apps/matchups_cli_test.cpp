@@ -108,6 +108,11 @@ TEST(OverflightsMatchups, BadInputExitsTwoWithNothingOnStandardOutput) {
        "lat,lon,time\n91,-80,2005-01-05T04:00Z\n",
        {},
        "overflights: --observations obs.csv: line 2, column 1 (lat): 91 is outside -90 .. 90"},
+      {"a window past the years of the leap-second table, after a good record",
+       "lat,lon,time\n30,-80,2005-01-05T04:00Z\n30,-80,9999-12-31T23:00Z\n",
+       {},
+       "overflights: --observations: record 2 (line 3): the window of 60 minutes around the "
+       "record's time cannot be converted to UTC dates"},
       {"a missing file",
        "",
        {"--observations", "none.csv"},

@@ -163,7 +163,7 @@ TEST(ParseAreaGeoJson, LongSingleLineIsTaken) {
     circle.push_back({10.0 + 2.0 * std::cos(a), 20.0 + 2.0 * std::sin(a)});
   }
   const std::string text = feature(polygonJson({circle}));
-  ASSERT_GT(text.size(), 2 * kova::kMaxObservationsLineBytes);
+  ASSERT_GT(text.size(), 2 * kova::mission::kMaxSitesLineBytes);
   ASSERT_EQ(text.find('\n'), std::string::npos);
   const kova::Area area = areatest::areaOf(text);
   EXPECT_NEAR(areatest::planarSurface(area), pi * 4.0, 1e-3);

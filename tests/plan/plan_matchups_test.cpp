@@ -179,6 +179,9 @@ TEST(PlanMatchups, AllListsRecordsWithoutAPass) {
       record("near", kFlorida.lat, kFlorida.lon, kFlorida.radius, t),
       record("far, in time", kFlorida.lat, kFlorida.lon, kFlorida.radius, t + 86400.0 * 3),
       record("polar", 89.0f, 0.0f, 20.0f, t),
+      // Before the mission, and a window reaching back into 1996: no pass, never a refusal.
+      record("1990", kFlorida.lat, kFlorida.lon, 40.0f, taiOf("1990-06-01T00:00:00Z")),
+      record("1997", kFlorida.lat, kFlorida.lon, 40.0f, taiOf("1997-01-01T00:30:00Z")),
   };
   for (const bool all : {false, true}) {
     SCOPED_TRACE(all ? "--all" : "pairs only");
@@ -186,15 +189,15 @@ TEST(PlanMatchups, AllListsRecordsWithoutAPass) {
     r.all = all;
     const kova::MatchupResult result = kova::runMatchups(shippedSearch(), r, {});
     ASSERT_TRUE(result.ok()) << result.failureText;
-    ASSERT_EQ(result.records.size(), 3u);
+    ASSERT_EQ(result.records.size(), 5u);
     EXPECT_EQ(result.records[0].passes.size(), 1u);
-    EXPECT_TRUE(result.records[1].passes.empty());
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_TRUE(result.records[i].passes.empty()) << i;
     EXPECT_TRUE(result.records[2].beyondReach);
     EXPECT_EQ(result.matched, 1);
     EXPECT_EQ(result.beyondReach, 1);
     ASSERT_EQ(result.notices.size(), 1u);
     EXPECT_EQ(result.notices[0],
-              "1 of the 3 records lie north or south of the swath's reach and have no passes");
+              "1 of the 5 records lie north or south of the swath's reach and have no passes");
 
     const std::string csv = kova::renderMatchups(r, result);
     const std::string head =
@@ -252,6 +255,27 @@ TEST(PlanMatchups, ShardsConcatenateToTheWholeOnAnyThreads) {
   }
   EXPECT_EQ(joined, expected);
   EXPECT_EQ(pairs, one.pairs);
+}
+
+// Records past the prediction table and the mission: no pass, and the reach past the data
+// said once for the run (none for records within it).
+TEST(PlanMatchups, WindowsPastTheDataAreWarnedAboutOnce) {
+  const kova::MatchupRequest within = request(
+      {record("a", kFlorida.lat, kFlorida.lon, 40.0f, taiOf("2005-01-05T04:00:00Z"))}, 60.0, 1);
+  const kova::MatchupResult inside = kova::runMatchups(shippedSearch(), within, {});
+  ASSERT_TRUE(inside.ok()) << inside.failureText;
+  EXPECT_TRUE(inside.warnings.empty());
+
+  const kova::MatchupRequest past =
+      request({record("2030", kFlorida.lat, kFlorida.lon, 40.0f, taiOf("2030-01-01T00:00:00Z")),
+               record("2031", kFlorida.lat, kFlorida.lon, 40.0f, taiOf("2031-01-01T00:00:00Z"))},
+              60.0, 2);
+  const kova::MatchupResult result = kova::runMatchups(shippedSearch(), past, {});
+  ASSERT_TRUE(result.ok()) << result.failureText;
+  EXPECT_EQ(result.pairs, 0);
+  ASSERT_EQ(result.warnings.size(), 2u);
+  EXPECT_NE(result.warnings[0].find("the last orbit of the prediction table"), std::string::npos);
+  EXPECT_NE(result.warnings[1].find("the mission's last orbit, 100000"), std::string::npos);
 }
 
 TEST(PlanMatchups, StopTokenEndsTheRun) {

@@ -496,7 +496,7 @@ TEST(GapFigures, MedianOfManyGapsIsTheSortedMiddle) {
     const double median = n % 2 ? gaps[n / 2] : (gaps[n / 2 - 1] + gaps[n / 2]) / 2.0;
     RevisitFigures f;
     std::reverse(crossings.begin(), crossings.end());  // out of order: sorted first
-    kova::gapFigures(&crossings, &f);
+    kova::setGapFigures(&crossings, &f);
     EXPECT_TRUE(f.hasGaps);
     EXPECT_EQ(f.medianGapH, median);
     EXPECT_EQ(f.maxGapH, gaps.back());

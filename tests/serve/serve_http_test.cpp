@@ -692,6 +692,76 @@ TEST_F(ServeHttp, BadManyPointQueriesAnswerTheirMessages) {
   EXPECT_EQ(post->get_header_value("Allow"), "GET, HEAD");
 }
 
+// POST /api/matchups: the observations CSV as the body, the command line's bytes for the
+// same file and options; its faults with the command line's words.
+TEST_F(ServeHttp, MatchupsAreTheCommandLinesByteForByte) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+#if !KOVA_HAVE_AREA
+  GTEST_SKIP() << "no area library in this build";
+#endif
+  const fs::path dir = scratch("matchups");
+  const std::string observations =
+      "name,lat,lon,time\n"
+      "before,30.5,-80.5,2005-01-05T04:00:00Z\n"
+      "lonely,30.5,-80.5,2005-01-08T00:00:00Z\n"
+      "polar,89,0,2005-01-05T04:00:00Z\n";
+  writeFile(dir / "obs.csv", observations);
+  const std::vector<std::string> args = {
+      "matchups", "--observations", (dir / "obs.csv").string(), "--within", "60", "--radius", "40"};
+  const struct {
+    const char *target;
+    std::vector<std::string> more;
+    const char *contentType;
+  } rows[] = {
+      {"/api/matchups?within=60&radius=40", {"--format", "json"}, "application/json"},
+      {"/api/matchups?within=60&radius=40&all=1&format=csv",
+       {"--all", "--format", "csv"},
+       "text/csv; charset=utf-8"},
+  };
+  auto client = server_->client();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.target);
+    const ProgramRun expected = cli(with(args, row.more));
+    ASSERT_EQ(expected.exitStatus, 0) << expected.err;
+    ASSERT_NE(expected.out.find("40699"), std::string::npos) << expected.out;
+    const auto res = client->Post(row.target, observations, "text/csv");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+    EXPECT_EQ(res->body, expected.out);
+    EXPECT_EQ(res->get_header_value("Content-Type"), row.contentType);
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store");
+  }
+  const struct {
+    std::string target;
+    std::string body;
+    int status;
+    std::string message;
+  } bad[] = {
+      {"/api/matchups?within=60&radius=40", "lat,lon,time\n30,-80,2005-01-05 04:00Z\n", 400,
+       "--observations (the request body): line 2, column 3 (time): '2005-01-05 04:00Z' is not "
+       "an ISO 8601 date and time (YYYY-MM-DDThh:mm[:ss[.fff]] with Z or an offset such as "
+       "+02:00 was expected)"},
+      {"/api/matchups?within=60", "lat,lon\n30,-80\n", 400,
+       "--observations (the request body): line 1: the header row has no column time; it must "
+       "name at least lat, lon and time"},
+      {"/api/matchups?radius=40", observations, 400, "missing --within"},
+      {"/api/matchups?within=60&lat=3", observations, 400,
+       "unknown parameter 'lat' (known: within, radius, all, format)"},
+      {"/api/matchups?within=300000", observations, 400, "--within: 300000 is outside 0 .. 43200"},
+  };
+  for (const auto &row : bad) {
+    SCOPED_TRACE(row.target);
+    const auto res = client->Post(row.target, row.body, "text/csv");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, row.status);
+    EXPECT_EQ(res->body, jsonError(row.message));
+  }
+  const auto get = client->Get("/api/matchups?within=60");
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 405);
+  EXPECT_EQ(get->get_header_value("Allow"), "POST");
+}
+
 TEST_F(ServeHttp, AnEntityTagThatMatchesAnswersNotModified) {
   ASSERT_GT(server_->port(), 0) << server_->err();
   auto client = server_->client();

@@ -1,21 +1,24 @@
-// gapFigures: the gaps between a point's successive crossings.
+// gapHours: the gaps between successive instants, in hours: the revisit figures of a point's
+// crossings and of an area's passes.
 //
-// Given:    crossings  the crossing instants of the point's passes, TaiSeconds, in any order
-//                      (overwritten: the caller's scratch)
-// Returned: *figures   with two crossings or more: hasGaps, and maxGapH, meanGapH,
-//                      medianGapH, hours; with fewer, hasGaps false and the three untouched
-// Notes:    The crossings are sorted (they usually come sorted already, in orbit order, and
+// Given:    instants  TaiSeconds, in any order: the pointer form overwrites them (the
+//                     caller's scratch, reused from call to call), the value form its copy
+// Returned: (value)   with two instants or more: hasGaps, and maxGapH, meanGapH, medianGapH,
+//                     hours; with fewer, hasGaps false and the figures 0
+// Notes:    The instants are sorted (they usually come sorted already, in orbit order, and
 //           are then only checked); a gap is the difference of two successive instants
 //           divided by 3600, the mean their sum in that order divided by their number, the
 //           median the middle gap, or the mean of the middle two for an even number (found
 //           by selection, not by sorting the gaps: many gaps are first dealt into buckets of
 //           their value, and only the bucket holding the rank is searched; the buckets are
-//           the thread's own, allocated once). TAI is
-//           continuous, so a leap second does not shorten a gap.
+//           the thread's own, allocated once). TAI is continuous, so a leap second lengthens
+//           the gap it falls in by its second.
+// Calls:    std::sort, std::nth_element.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
-#include "plan.h"
+#include "kova_search.h"
 
 namespace kova {
 
@@ -72,12 +75,10 @@ void rankedValues(std::vector<double> *values, std::size_t k, bool two, double *
 
 }  // namespace
 
-void gapFigures(std::vector<double> *crossings, RevisitFigures *figures) {
-  std::vector<double> &t = *crossings;
-  if (t.size() < 2) {
-    figures->hasGaps = false;
-    return;
-  }
+GapHours gapHours(std::vector<double> *instants) {
+  GapHours figures;
+  std::vector<double> &t = *instants;
+  if (t.size() < 2) return figures;
   if (!std::is_sorted(t.begin(), t.end())) std::sort(t.begin(), t.end());
   // The gaps replace the instants in place: gap i - 1 is written once instant i - 1 is no
   // longer needed.
@@ -89,18 +90,21 @@ void gapFigures(std::vector<double> *crossings, RevisitFigures *figures) {
   t.pop_back();
   std::vector<double> &gaps = t;
   const std::size_t n = gaps.size();
-  figures->hasGaps = true;
-  figures->maxGapH = *std::max_element(gaps.begin(), gaps.end());
-  figures->meanGapH = sum / static_cast<double>(n);
+  figures.hasGaps = true;
+  figures.maxGapH = *std::max_element(gaps.begin(), gaps.end());
+  figures.meanGapH = sum / static_cast<double>(n);
   double middle = 0.0;
   double next = 0.0;
   if (n % 2 == 1) {
     rankedValues(&gaps, n / 2, false, &middle, &next);
-    figures->medianGapH = middle;
+    figures.medianGapH = middle;
   } else {
     rankedValues(&gaps, n / 2 - 1, true, &middle, &next);
-    figures->medianGapH = (middle + next) / 2.0;
+    figures.medianGapH = (middle + next) / 2.0;
   }
+  return figures;
 }
+
+GapHours gapHours(std::vector<double> instants) { return gapHours(&instants); }
 
 }  // namespace kova
