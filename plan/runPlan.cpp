@@ -33,7 +33,8 @@
 //           (PlanPoint::newMessages), for a front end that writes each message once.
 //           The stop token goes into every query (the orbit loop asks it) and is asked
 //           before each point; a run asked to stop ends within one point's search.
-//           The single point's range is checked against the data (rangeCoverageWarnings).
+//           The range is checked against the data: the single point's by the orbits it
+//           searched (rangeCoverageWarnings), many points' by their dates (dateRangeWarnings).
 //           An area (kArea): the cells whose centres lie inside it (areaCells; kValues with
 //           "--area: " and the area library's text when refused) are searched on the
 //           threads for their crossings alone and tallied in grid order (AreaTally) into
@@ -44,7 +45,8 @@
 // Calls:    validatePlanRequest, planKind, planFormat, planShard, makeRegionGrid,
 //           shardRange, gridCell, runOrdered, kova::PointSearcher, passRecord,
 //           crossingFigures, revisitFigures, localTimeText, findTimeZone,
-//           rangeCoverageWarnings, swathReachRefusal, kova::searchedRadius; with the area
+//           rangeCoverageWarnings, dateRangeWarnings, swathReachRefusal,
+//           kova::searchedRadius; with the area
 //           library areaCells, AreaTally, parseIsoInstant, isoUtcFromTai.
 #include <sched.h>
 
@@ -488,8 +490,14 @@ PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
     result.failureText = "cannot convert the window's dates to TAI";
     return result;
   }
-  result.warnings = rangeCoverageWarnings(search, *request.stop, lastOrbit);
-  if (!shape.many) return result;
+  if (!shape.many) {
+    result.warnings = rangeCoverageWarnings(search, *request.stop, lastOrbit);
+    return result;
+  }
+  // Many points: the warnings of the dates, which the server's streamed answers give in
+  // their head before any point (the same when a point was searched; also said when every
+  // point lies beyond the swath's reach).
+  result.warnings = dateRangeWarnings(search, *request.start, *request.stop);
   if (result.beyondReach > 0) {
     result.notices.push_back(std::to_string(result.beyondReach) + " of the " +
                              std::to_string(count) + (region ? " cells" : " sites") +
