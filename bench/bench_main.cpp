@@ -9,6 +9,7 @@
 //   (a) 200 sites in one run / 200 locatePasses runs          (goal: at most 1/20)
 //   (b) a 1-degree grid cell, one thread / a locatePasses run (goal: at most 1/2000)
 //   (c) the 1-degree grid, one thread / all cores             (goal: at least 0.7 x cores)
+//   a region's run / the same without the sun                 (goal: at most 1.1)
 // A ratio whose benchmarks were filtered out or skipped is not printed; with
 // --benchmark_repetitions the median of the repetitions is used (on a loaded machine, add
 // --benchmark_enable_random_interleaving=true so that the sides are timed side by side).
@@ -162,6 +163,11 @@ int main(int argc, char **argv) {
                              "Plan/sites200/direct", 1.1, &measured);
   met &= reporter.printRatio("runPlan / direct, 1-degree grid", "Plan/grid1/runPlan",
                              "Plan/grid1/direct", 1.1, &measured);
+  // A region's run with the sun of every crossing (sunlit_passes, the sun's bounds) against
+  // the same run without it: the sun at most a tenth of the run. (Sun/grid1month/fullSun
+  // times what the full elevation of every crossing would cost.)
+  met &= reporter.printRatio("region run / the same without the sun", "Sun/grid1month/runPlan",
+                             "Sun/grid1month/withoutSun", 1.1, &measured);
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;

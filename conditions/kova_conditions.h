@@ -115,6 +115,28 @@ int utcSecondOfDay(const LeapSecondTable &leaps, TaiSeconds tai, int *second);
 double sunElevationDeg(double latitudeDeg, double longitudeDeg, TaiSeconds tai,
                        const LeapSecondTable &leaps);
 
+// The costly, slowly changing part of the sun's direction at an instant (the Earth's
+// position series, precession and nutation), for the elevations of many points at instants
+// near it (sunElevationNearDeg): a region's cells share a state per hour.
+struct SunSlowState {
+  TaiSeconds tai = 0.0;                       // the instant it was taken at
+  double apparent[3] = {0.0, 0.0, 0.0};       // the sun's apparent direction, GCRS, unit
+  double distanceAu = 0.0;                    // the sun's geocentric distance, AU
+  double celestialToIntermediate[3][3] = {};  // GCRS to CIRS
+};
+// How far from its instant a state may be used, seconds, and how far the elevation it gives
+// may then be from sunElevationDeg's, degrees: the sun moves at most 0.0213 degree in half
+// an hour (sunSlowState.cpp), so the bound holds with room to spare.
+constexpr double kSunStateReachS = 1800.0;
+constexpr double kSunNearErrorDeg = 0.04;
+// The state at an instant; false when the instant is not finite.
+bool sunSlowState(TaiSeconds tai, SunSlowState *state);
+// The elevation from a state within kSunStateReachS of tai: within kSunNearErrorDeg of
+// sunElevationDeg at the same point and instant (NaN where that is NaN, or for a state
+// taken too far away).
+double sunElevationNearDeg(const SunSlowState &state, double latitudeDeg, double longitudeDeg,
+                           TaiSeconds tai, const LeapSecondTable &leaps);
+
 // The elevation as the outputs write it, to one decimal ("-8.7", "0.0"; never "-0.0"); empty
 // for NaN.
 std::string sunElevationText(double elevationDeg);

@@ -153,3 +153,42 @@ TEST(ConditionsSun, TheElevationIsWrittenToOneDecimalWithoutANegativeZero) {
 }
 
 }  // namespace
+
+// The hour's shared state gives the elevation within its bound at every point and at every
+// instant of the half hour either side, over the span of the data, at both ends of the
+// Earth's orbit (early January, when the sun moves fastest across the sky, and July) and
+// across a leap second; farther from its instant the state is refused.
+TEST(ConditionsSun, TheSharedStateGivesTheElevationWithinItsBound) {
+  const auto leaps = shippedTable();
+  const char *const instants[] = {"1998-01-03T12:00:00Z", "2004-07-04T00:00:00Z",
+                                  "2012-06-30T23:50:00Z", "2013-01-02T06:30:00Z",
+                                  "2015-12-31T18:00:00Z"};
+  double worst = 0.0;
+  for (const char *utc : instants) {
+    SCOPED_TRACE(utc);
+    const TaiSeconds middle = tai(*leaps, utc);
+    kova::SunSlowState state;
+    ASSERT_TRUE(kova::sunSlowState(middle, &state));
+    for (double offset = -kova::kSunStateReachS; offset <= kova::kSunStateReachS; offset += 450.0) {
+      for (double lat = -90.0; lat <= 90.0; lat += 22.5) {
+        for (double lon = -180.0; lon < 180.0; lon += 45.0) {
+          const double full = kova::sunElevationDeg(lat, lon, middle + offset, *leaps);
+          const double near = kova::sunElevationNearDeg(state, lat, lon, middle + offset, *leaps);
+          ASSERT_TRUE(std::isfinite(full) && std::isfinite(near));
+          worst = std::max(worst, std::fabs(near - full));
+        }
+      }
+    }
+    // At its own instant the state is the full computation but for the order of the steps.
+    EXPECT_NEAR(kova::sunElevationNearDeg(state, 30.5, -80.5, middle, *leaps),
+                kova::sunElevationDeg(30.5, -80.5, middle, *leaps), 1e-9);
+    EXPECT_TRUE(std::isnan(kova::sunElevationNearDeg(
+        state, 30.5, -80.5, middle + kova::kSunStateReachS + 1.0, *leaps)));
+  }
+  // The sun moves at most 0.0213 degree in half an hour: the bound has room to spare.
+  EXPECT_LT(worst, 0.025);
+  EXPECT_GT(worst, 0.005);  // the state is not the instant's: the test measures a real offset
+  EXPECT_LT(worst, kova::kSunNearErrorDeg);
+  kova::SunSlowState state;
+  EXPECT_FALSE(kova::sunSlowState(std::nan(""), &state));
+}
