@@ -131,11 +131,20 @@ constexpr double kSunStateReachS = 1800.0;
 constexpr double kSunNearErrorDeg = 0.04;
 // The state at an instant; false when the instant is not finite.
 bool sunSlowState(TaiSeconds tai, SunSlowState *state);
-// The elevation from a state within kSunStateReachS of tai: within kSunNearErrorDeg of
-// sunElevationDeg at the same point and instant (NaN where that is NaN, or for a state
-// taken too far away).
-double sunElevationNearDeg(const SunSlowState &state, double latitudeDeg, double longitudeDeg,
-                           TaiSeconds tai, const LeapSecondTable &leaps);
+// A point as the sun's elevation takes it: its place on the WGS84 ellipsoid (metres, Earth
+// fixed) and the unit normal there, made once for all the point's instants.
+struct SunSite {
+  double position[3] = {0.0, 0.0, 0.0};
+  double up[3] = {0.0, 0.0, 0.0};
+};
+// The site of a point (geodetic latitude -90 .. 90, longitude east, degrees); false, *site
+// untouched, for a latitude outside -90 .. 90 or a value that is not finite.
+bool sunSite(double latitudeDeg, double longitudeDeg, SunSite *site);
+// The elevation at a site from a state within kSunStateReachS of tai: within
+// kSunNearErrorDeg of sunElevationDeg at the same point and instant (NaN where the instant
+// cannot be converted, or for a state taken too far away).
+double sunElevationNearDeg(const SunSlowState &state, const SunSite &site, TaiSeconds tai,
+                           const LeapSecondTable &leaps);
 
 // The elevation as the outputs write it, to one decimal ("-8.7", "0.0"; never "-0.0"); empty
 // for NaN.

@@ -1,21 +1,19 @@
-// sunElevationNearDeg: the sun's elevation at a point at an instant, from the sun's slow
+// sunElevationNearDeg: the sun's elevation at a site at an instant, from the sun's slow
 // state taken at an instant near it: a bounded estimate of sunElevationDeg, many times
 // cheaper.
 //
-// Given:    state         sunSlowState at an instant within kSunStateReachS of tai
-//           latitudeDeg   the point's geodetic latitude (WGS84), degrees, -90 .. 90
-//           longitudeDeg  its longitude, degrees east
-//           tai           the instant, TaiSeconds
-//           leaps         the leap-second table, for UTC (and so UT1) at the instant
-// Returned: (function)    the elevation, degrees, within kSunNearErrorDeg of
-//                         sunElevationDeg(latitudeDeg, longitudeDeg, tai, leaps); NaN
-//                         where sunElevationDeg is NaN, or when the state lies farther than
-//                         kSunStateReachS from tai
+// Given:    state   sunSlowState at an instant within kSunStateReachS of tai
+//           site    the point (sunSite)
+//           tai     the instant, TaiSeconds
+//           leaps   the leap-second table, for UTC (and so UT1) at the instant
+// Returned: (function) the elevation, degrees, within kSunNearErrorDeg of sunElevationDeg at
+//                   the site's point and the instant; NaN when the table cannot convert the
+//                   instant, or when the state lies farther than kSunStateReachS from tai
 // Notes:    The Earth's rotation angle is the instant's own (UT1 taken as UTC, as in
 //           sunElevationDeg); only the sun's apparent direction, its distance and the
 //           precession-nutation matrix are the state's (see sunSlowState.cpp for the
-//           bound). The point and the elevation are computed as sunElevationDeg does.
-// Calls:    LeapSecondTable::taiToUtcJd, eraEra00, eraRz, eraRxp, eraGd2gc.
+//           bound). The elevation is computed from the site as sunElevationDeg does.
+// Calls:    LeapSecondTable::taiToUtcJd, eraEra00, eraRz, eraRxp.
 #include <erfa.h>
 #include <erfam.h>
 
@@ -29,17 +27,12 @@ namespace kova {
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kRightAngleDeg = 90.0;
 }  // namespace
 
-double sunElevationNearDeg(const SunSlowState &state, double latitudeDeg, double longitudeDeg,
-                           TaiSeconds tai, const LeapSecondTable &leaps) {
+double sunElevationNearDeg(const SunSlowState &state, const SunSite &site, TaiSeconds tai,
+                           const LeapSecondTable &leaps) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  if (!(latitudeDeg >= -kRightAngleDeg && latitudeDeg <= kRightAngleDeg) ||
-      !std::isfinite(longitudeDeg) || !std::isfinite(tai) ||
-      !(std::fabs(tai - state.tai) <= kSunStateReachS)) {
-    return nan;
-  }
+  if (!std::isfinite(tai) || !(std::fabs(tai - state.tai) <= kSunStateReachS)) return nan;
   JulianDatePair ut1;
   const int status = leaps.taiToUtcJd(tai, ut1);
   if (status == TIME_IN_LEAP_SECOND) {
@@ -54,15 +47,10 @@ double sunElevationNearDeg(const SunSlowState &state, double latitudeDeg, double
   double terrestrial[3];
   eraRxp(rc2t, apparent, terrestrial);
 
-  const double phi = latitudeDeg * ERFA_DD2R;
-  const double lambda = longitudeDeg * ERFA_DD2R;
-  double site[3];
-  if (eraGd2gc(ERFA_WGS84, lambda, phi, 0.0, site) != 0) return nan;
   const double metres = state.distanceAu * ERFA_DAU;
-  const double up[3] = {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda),
-                        std::sin(phi)};
+  const double *up = site.up;
   double toSun[3];
-  for (int k = 0; k < 3; ++k) toSun[k] = terrestrial[k] * metres - site[k];
+  for (int k = 0; k < 3; ++k) toSun[k] = terrestrial[k] * metres - site.position[k];
   const double vertical = toSun[0] * up[0] + toSun[1] * up[1] + toSun[2] * up[2];
   double horizontal[3];
   for (int k = 0; k < 3; ++k) horizontal[k] = toSun[k] - vertical * up[k];

@@ -48,7 +48,7 @@
 //           ends with kBeyondReach; one with no pass, or with some cells beyond the reach,
 //           is said once in a notice.
 // Calls:    validatePlanRequest, planKind, planFormat, planShard, makeRegionGrid,
-//           sunSlowState, sunElevationNearDeg, sunElevationDeg, sunElevationText,
+//           sunSlowState, sunSite, sunElevationNearDeg, sunElevationDeg, sunElevationText,
 //           shardRange, gridCell, runOrdered, kova::PointSearcher, passRecord,
 //           crossingFigures, revisitFigures, localTimeText, findTimeZone,
 //           rangeCoverageWarnings, dateRangeWarnings, swathReachRefusal,
@@ -196,6 +196,27 @@ bool meetsConditions(const kova::LeapSecondTable &leaps, const PassConditions &c
   return passMeetsConditions(conditions, segment, lmst, ut, sunDeg);
 }
 
+// How far the written elevation (a tenth of a degree, read back as a double) may lie from
+// the value it was rounded from, degrees: half a tenth, and a little for the double.
+constexpr double kWrittenRoundingDeg = 0.051;
+
+// Whether every elevation that can be written for a crossing whose estimate is `near`
+// (within kSunNearErrorDeg + kWrittenRoundingDeg of it) gives the same answers: above the
+// horizon or not, and each sun bound met or not, as near itself gives them. Most crossings
+// lie far from every bound, and need neither the full elevation nor its text.
+bool sunDecidedAround(const PassConditions &conditions, double near) {
+  const double low = near - (kSunNearErrorDeg + kWrittenRoundingDeg);
+  const double high = near + (kSunNearErrorDeg + kWrittenRoundingDeg);
+  if (!(low > 0.0 || high <= 0.0)) return false;
+  if (conditions.sunAbove && !(low > *conditions.sunAbove || high <= *conditions.sunAbove)) {
+    return false;
+  }
+  if (conditions.sunBelow && !(high < *conditions.sunBelow || low >= *conditions.sunBelow)) {
+    return false;
+  }
+  return true;
+}
+
 // For the figures: whether a crossing meets the conditions (*meets) and has the sun above
 // the horizon as written (*sunlit), exactly as sunAt's elevation decides them, for a
 // fraction of its cost. The hour's shared state gives the elevation within
@@ -203,10 +224,11 @@ bool meetsConditions(const kova::LeapSecondTable &leaps, const PassConditions &c
 // rounding either kSunNearErrorDeg below or above it: lo or hi, at most a tenth apart
 // (2 kSunNearErrorDeg is less than a tenth, and the rounding never goes down as the value
 // goes up). When both give the same answers those are the answers; otherwise (within a
-// few hundredths of a degree of a bound) the full elevation decides.
+// few hundredths of a degree of a bound) the full elevation decides. Far from every bound
+// (sunDecidedAround) the estimate answers without being written at all.
 void sunFigureDecisions(const kova::LeapSecondTable &leaps, const RunShape &shape,
-                        const kova::Query &query, const kova::Crossing &c, bool *meets,
-                        bool *sunlit) {
+                        const kova::Query &query, const SunSite *site, const kova::Crossing &c,
+                        bool *meets, bool *sunlit) {
   int lmst = 0;
   int ut = 0;
   if (!conditionClocks(leaps, shape.conditions, query.longitude, c.crossingTai, &lmst, &ut)) {
@@ -214,10 +236,15 @@ void sunFigureDecisions(const kova::LeapSecondTable &leaps, const RunShape &shap
     *sunlit = false;
     return;
   }
-  const SunSlowState *state = shape.sun != nullptr ? shape.sun->stateFor(c.crossingTai) : nullptr;
+  const SunSlowState *state =
+      shape.sun != nullptr && site != nullptr ? shape.sun->stateFor(c.crossingTai) : nullptr;
   if (state != nullptr) {
-    const double near =
-        sunElevationNearDeg(*state, query.latitude, query.longitude, c.crossingTai, leaps);
+    const double near = sunElevationNearDeg(*state, *site, c.crossingTai, leaps);
+    if (std::isfinite(near) && sunDecidedAround(shape.conditions, near)) {
+      *meets = passMeetsConditions(shape.conditions, c.segment, lmst, ut, near);
+      *sunlit = near > 0.0;
+      return;
+    }
     if (std::isfinite(near)) {
       const double lo = roundedSun(near - kSunNearErrorDeg);
       const double hi = roundedSun(near + kSunNearErrorDeg);
@@ -276,11 +303,13 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
     int sunlit = 0;
     std::size_t kept = 0;
     worker->kept.clear();
+    SunSite site;
+    const bool sited = sunSite(query.latitude, query.longitude, &site);
     for (const kova::Crossing &c : worker->crossings) {
       if (shape.window == nullptr || !crossingInWindow(*shape.window, c.crossingTai)) continue;
       bool meets = false;
       bool lit = false;
-      sunFigureDecisions(leaps, shape, query, c, &meets, &lit);
+      sunFigureDecisions(leaps, shape, query, sited ? &site : nullptr, c, &meets, &lit);
       if (!meets) continue;
       if (lit) ++sunlit;
       worker->crossings[kept++] = c;

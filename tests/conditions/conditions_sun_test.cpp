@@ -173,17 +173,21 @@ TEST(ConditionsSun, TheSharedStateGivesTheElevationWithinItsBound) {
       for (double lat = -90.0; lat <= 90.0; lat += 22.5) {
         for (double lon = -180.0; lon < 180.0; lon += 45.0) {
           const double full = kova::sunElevationDeg(lat, lon, middle + offset, *leaps);
-          const double near = kova::sunElevationNearDeg(state, lat, lon, middle + offset, *leaps);
+          kova::SunSite site;
+          ASSERT_TRUE(kova::sunSite(lat, lon, &site));
+          const double near = kova::sunElevationNearDeg(state, site, middle + offset, *leaps);
           ASSERT_TRUE(std::isfinite(full) && std::isfinite(near));
           worst = std::max(worst, std::fabs(near - full));
         }
       }
     }
     // At its own instant the state is the full computation but for the order of the steps.
-    EXPECT_NEAR(kova::sunElevationNearDeg(state, 30.5, -80.5, middle, *leaps),
+    kova::SunSite site;
+    ASSERT_TRUE(kova::sunSite(30.5, -80.5, &site));
+    EXPECT_NEAR(kova::sunElevationNearDeg(state, site, middle, *leaps),
                 kova::sunElevationDeg(30.5, -80.5, middle, *leaps), 1e-9);
-    EXPECT_TRUE(std::isnan(kova::sunElevationNearDeg(
-        state, 30.5, -80.5, middle + kova::kSunStateReachS + 1.0, *leaps)));
+    EXPECT_TRUE(std::isnan(
+        kova::sunElevationNearDeg(state, site, middle + kova::kSunStateReachS + 1.0, *leaps)));
   }
   // The sun moves at most 0.0213 degree in half an hour: the bound has room to spare.
   EXPECT_LT(worst, 0.025);
@@ -191,4 +195,7 @@ TEST(ConditionsSun, TheSharedStateGivesTheElevationWithinItsBound) {
   EXPECT_LT(worst, kova::kSunNearErrorDeg);
   kova::SunSlowState state;
   EXPECT_FALSE(kova::sunSlowState(std::nan(""), &state));
+  kova::SunSite site;
+  EXPECT_FALSE(kova::sunSite(90.5, 0.0, &site));
+  EXPECT_FALSE(kova::sunSite(0.0, std::nan(""), &site));
 }
