@@ -10,12 +10,16 @@
 #define KOVA_FORMATS_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kova_gis.h"
 #include "maps.h"
 #include "plan.h"
+#if KOVA_HAVE_AREA
+#include "plan_matchups.h"
+#endif
 
 namespace kova {
 
@@ -242,6 +246,33 @@ class PlanWriter {
 // every point and tail; a point run's text without its messages.
 std::string renderPlan(const PlanRequest &request, const PlanResult &result,
                        const SwathModel &model, const std::string &dtstamp);
+
+// ---- A matchups run, in pieces (with the area library) --------------------------------------
+#if KOVA_HAVE_AREA
+// What the writers of a matchups run need besides the records.
+struct MatchupsRun {
+  PlanFormat format = PlanFormat::kCsv;  // csv or json
+  double withinMinutes = 0.0;
+  std::optional<float> radius;  // the request's radius for the records without their own
+  bool all = false;             // records without a pass get a row (csv) or an entry (json)
+  bool header = true;           // false: a csv shard after the first
+};
+// The writers' settings of a request (header: the first shard's).
+MatchupsRun matchupsRun(const MatchupRequest &request);
+// csv: the header row "name,lat,lon,time,radius_km," then the pass columns of a sites run
+// (orbit, range_km, segment, direction, crossing_utc, crossing_tai, lmst, lon_max_lat,
+// sun_elevation_deg), then offset_min; json: the object's opening and "matchups": [.
+std::string matchupsOutputHead(const MatchupsRun &run);
+// One record: a row (csv) or an entry (json) per pass of its window, the record's fields
+// first, offset_min (crossing minus record, minutes, three decimals) last; with run.all a
+// record without a pass has one row with the pass fields and offset_min empty (json: "pass"
+// and "offset_min" null). *first (json): whether no entry was written yet; updated.
+std::string matchupsRecordChunk(const MatchupsRun &run, const Observation &observation,
+                                const MatchupRecord &record, bool *first);
+std::string matchupsOutputTail(const MatchupsRun &run);
+// The whole output of a run held in memory (runMatchups without a consumer).
+std::string renderMatchups(const MatchupRequest &request, const MatchupResult &result);
+#endif
 
 }  // namespace kova
 

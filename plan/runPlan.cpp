@@ -54,8 +54,6 @@
 //           rangeCoverageWarnings, dateRangeWarnings, swathReachRefusal,
 //           kova::searchedRadius; with the area
 //           library areaCells, AreaTally, parseIsoInstant, isoUtcFromTai.
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -77,16 +75,6 @@ namespace kova {
 namespace {
 
 bool converted(int status) { return status == TIME_OK || status == TIME_PREDICTED_LEAPS; }
-
-int availableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-    return CPU_COUNT(&set);
-  }
-  const unsigned n = std::thread::hardware_concurrency();
-  return n > 0 ? static_cast<int>(n) : 1;
-}
 
 // What ends a run at a point: its code, its text, and the messages of its search.
 struct PointFailure : std::runtime_error {
@@ -372,7 +360,7 @@ void fail(const kova::Search &search, const PointFailure &failure, PlanResult *r
 }
 
 int threadsFor(const PlanRequest &request, std::int64_t count) {
-  const int asked = request.threads > 0 ? request.threads : availableCores();
+  const int asked = request.threads > 0 ? request.threads : usableCores();
   return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(asked, count)));
 }
 

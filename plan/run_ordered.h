@@ -34,6 +34,10 @@
 
 namespace kova {
 
+// The cores this process may run on (its affinity mask), at least 1: a run's threads when
+// none are asked for (usableCores.cpp).
+int usableCores();
+
 // Items a worker may run ahead of the item being consumed, per thread.
 constexpr std::int64_t kRunOrderedWindowPerThread = 64;
 

@@ -57,6 +57,10 @@ constexpr long long kMaxMapCells = 300000;
 // far beyond any real site list, so that a wrong file cannot fill memory.
 constexpr unsigned long kMaxSitesFileBytes = 64ul * 1024ul * 1024ul;  // 64 MiB
 constexpr unsigned long kMaxSitesLineBytes = 64ul * 1024ul;           // 64 KiB
+// The same limits hold for an observations file (matchups), which is read as a sites file.
+// A matchup window's half-width, minutes: at most 30 days either side of a record, so that
+// one record's search stays within two months of orbits.
+constexpr double kMaxMatchupWindowMinutes = 43200.0;
 
 }  // namespace mission
 }  // namespace kova

@@ -3,7 +3,8 @@
 // Given:    the options of printOverflightsHelp (--start, --stop, --lat, --lon, --radius,
 //           --band, --data, --format, --map, --map-figure, --tz, --sites, --stats, --region,
 //           --cell, --threads, --shard, --help, --version); the environment variable
-//           NDCFILES (optional); or "serve" and its options, handed to runServe
+//           NDCFILES (optional); or "serve" and its options, handed to runServe; or
+//           "matchups" and its options (parseMatchupsArgs, runMatchupsCommand)
 // Returned: on standard output the run in the chosen format; with --map, the SVG map in
 //           the named file (a link followed; a FIFO or a device written directly; "-"
 //           standard output, the map before the run's output).
@@ -357,12 +358,36 @@ int writeAreaRun(const OverflightsArgs &args, const kova::Search &search) {
 #endif
 }
 
+// `overflights matchups`: its arguments read (help and bad usage answered here), the data
+// directory found as for a search, then the run.
+int matchupsCommand(int argc, char **argv) {
+  MatchupsArgs matchups;
+  std::string error;
+  switch (parseMatchupsArgs(argc - 1, argv + 1, &matchups, &error)) {
+    case ArgsOutcome::kHelp:
+      printMatchupsHelp(stdout);
+      return finishStandardOutput();
+    case ArgsOutcome::kBadUsage:
+      std::fprintf(stderr, "%s: %s\nTry '%s matchups --help' for more information.\n", kProgram,
+                   error.c_str(), kProgram);
+      return 2;
+    default:
+      break;
+  }
+  OverflightsArgs args;
+  args.dataDir = matchups.dataDir;
+  const RunPaths paths = runPaths(args);
+  checkDataDir(paths.dataDir);
+  return runMatchupsCommand(matchups, paths.search, stdout, stderr);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc > 1 && std::strcmp(argv[1], "serve") == 0) {
     return runServe(argc - 1, argv + 1, defaultDataDir().string());
   }
+  if (argc > 1 && std::strcmp(argv[1], "matchups") == 0) return matchupsCommand(argc, argv);
   OverflightsArgs args = readArguments(argc, argv);
   kova::PlanRequest &request = args.request;
   // A sites file is read before anything else: a fault in it is bad input.

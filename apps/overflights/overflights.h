@@ -84,4 +84,29 @@ int writeManyPoints(const kova::PlanRequest &request, const kova::Search &search
                     const std::string &mapPath, const kova::MapLand *land, std::FILE *out,
                     std::FILE *err, const std::string &outputPath = std::string());
 
+// ---- overflights matchups ---------------------------------------------------------------------
+
+// Everything `overflights matchups` sets: the request's options by name (read by
+// kova::MatchupOptionReader once the file is known), and the files it names.
+struct MatchupsArgs {
+  std::vector<kova::PlanOption> options;  // within, radius, all, format, threads, shard
+  std::string observationsFile;           // --observations FILE as given
+  std::string dataDir;                    // --data DIR as given; empty: the default lookup
+  std::string outputFile;                 // --output FILE as given; empty or "-": stdout
+};
+
+// Reads the verb's arguments (argv[0] is "matchups") into *args; on kBadUsage *error says
+// what is wrong (one line, no newline). The options' values are checked here, as the run
+// reads them, so that a fault is named before any file is read.
+ArgsOutcome parseMatchupsArgs(int argc, char **argv, MatchupsArgs *args, std::string *error);
+
+// The help text of `overflights matchups --help`.
+void printMatchupsHelp(std::FILE *stream);
+
+// The matchups run: the observations file read and checked (a fault is bad input: exit 2,
+// nothing on out), each record's passes within the window searched, the output written to
+// out (or to --output, atomically), the program's messages on err. Returns the exit status.
+int runMatchupsCommand(const MatchupsArgs &args, const kova::DataPaths &paths, std::FILE *out,
+                       std::FILE *err);
+
 #endif  // KOVA_APPS_OVERFLIGHTS_H
