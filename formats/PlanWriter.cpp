@@ -14,13 +14,14 @@
 //           which the caller writes first). A sites run's pieces are siteOutputChunk's or,
 //           with --stats, siteFiguresChunk's (text: each site's heading, its messages and its
 //           report); KML a Folder per site (kmlSiteFolder) between the document's start and
-//           end. A region's pieces are cellOutputChunk's; its KML is written whole at the
+//           end; GeoJSON a Feature per pass of each site (passGeojsonFeature, with the site's
+//           name) in one FeatureCollection. A region's pieces are cellOutputChunk's; its KML is written whole at the
 //           end (kmlRegionDocument). CSV shards after the first have no header row.
 //           GeoTIFF and NetCDF are no text: head, point and tail are empty, the cells'
 //           figures are kept (gridFigures), and figureGrid gives them to the GIS writers.
 // Calls:    pointOutput, sitesOutputHead, siteOutputChunk, siteFiguresChunk, sitesOutputTail,
 //           regionOutputHead, cellOutputChunk, regionOutputTail, kmlDocumentStart,
-//           kmlSiteFolder, kmlRegionDocument, regionHeatCells, heatFigureValue,
+//           kmlSiteFolder, passGeojsonFeature, kmlRegionDocument, regionHeatCells, heatFigureValue,
 //           kova::finderReport, regionFigureGrid.
 #include "formats.h"
 
@@ -110,6 +111,18 @@ std::string PlanWriter::point(const kova::PlanPoint &point) {
   if (kind_ != kova::PlanKind::kSites) return pointOutput(model_, request_, point, dtstamp_);
   const Site &site = (*request_.sites)[static_cast<std::size_t>(point.index)];
   if (request_.stats) return siteFiguresChunk(sites_, site, point.radiusUsed, point.figures, first);
+  if (format_ == PlanFormat::kGeojson) {
+    // One Feature per pass, each with its site's name; the passes are drawn near the site.
+    std::string features;
+    for (const PassRecord &p : point.passes) {
+      features +=
+          (featureWritten_ ? ",\n    " : "\n    ") +
+          passGeojsonFeature(p, model_, static_cast<double>(site.latitude),
+                             static_cast<double>(site.longitude), sites_.localTimes, &site.name);
+      featureWritten_ = true;
+    }
+    return features;
+  }
   if (kml) {
     KmlSite folder;
     folder.name = site.name;

@@ -52,7 +52,8 @@ std::string figuresCsvFields(const RevisitFigures &figures);
 // The conditions applied as a JSON object: "segment", "lmst", "ut" (texts), "sun_above_deg",
 // "sun_below_deg" (numbers), each only when set; {} for none.
 std::string conditionsJsonObject(const PassConditions &conditions);
-std::string figuresJsonMembers(const RevisitFigures &figures);
+// geojson: every real with its decimal point (geojsonReal), for readers that type columns.
+std::string figuresJsonMembers(const RevisitFigures &figures, bool geojson = false);
 
 // ---- An area run --------------------------------------------------------------------------
 
@@ -63,6 +64,9 @@ std::string areaOutput(const PlanRequest &request, const AreaRun &run);
 // The curve of the area seen at least once (time_utc, time_tai, orbit, segment, new_cells,
 // fraction_seen), one row per pass that first sees some of it, as CSV.
 std::string areaCurveCsv(const AreaRun &run);
+// The whole run as one JSON document: the pass list's members, then "figures" (the --stats
+// object), "curve" (the --curve rows) and "conditions".
+std::string areaDocumentJson(const PlanRequest &request, const AreaRun &run);
 
 // ---- iCalendar -------------------------------------------------------------------------------
 
@@ -140,6 +144,19 @@ std::string kmlCellPlacemark(const HeatCell &cell, double cellDeg, MapFigure fig
 std::string kmlRegionDocument(const std::string &name, const std::vector<HeatCell> &cells,
                               double cellDeg, MapFigure figure);
 
+// ---- GeoJSON passes ----------------------------------------------------------------------------
+
+// A real for a GeoJSON property: the text given, with ".0" when it has no point or exponent
+// (so that readers type the property as a real); null for an empty or non-finite text.
+std::string geojsonReal(const std::string &text);
+
+// One pass as a Feature: a GeometryCollection of its ground-track segment near (refLat,
+// refLon) and its swath at the reported range, each split at 180 degrees into a Multi-
+// geometry when it crosses it; the csv's columns as typed properties, with "site" first
+// when site is not null.
+std::string passGeojsonFeature(const PassRecord &pass, const SwathModel &model, double refLat,
+                               double refLon, bool localTime, const std::string *site = nullptr);
+
 // ---- A point run (the single point, or the band's) -----------------------------------------
 
 // The finder's report of a point (point search) or the band program's lines
@@ -154,6 +171,9 @@ std::string pointIcs(const PlanRequest &request, const PlanPoint &point,
                      const std::string &dtstamp);
 // KML: the point (or the band's box), the search circle, and one Placemark per pass.
 std::string pointKml(const PlanRequest &request, const PlanPoint &point, const SwathModel &model);
+// GeoJSON: a FeatureCollection with the query as members and one Feature per pass.
+std::string pointGeojson(const PlanRequest &request, const PlanPoint &point,
+                         const SwathModel &model);
 // The point run's output in its request's format (text: textReport, without the search's
 // messages, which the caller writes first).
 std::string pointOutput(const SwathModel &model, const PlanRequest &request, const PlanPoint &point,
@@ -240,6 +260,7 @@ class PlanWriter {
   std::vector<bool> reached_;  // beside values_: whether any pass reached the cell
   bool gridFormat_ = false;    // geotiff, netcdf
   std::vector<RevisitFigures> gridFigures_;
+  bool featureWritten_ = false;  // geojson of sites: a pass's Feature written so far
 };
 
 // The whole output of a run held in memory (runPlan without a consumer): PlanWriter's head,

@@ -6,11 +6,11 @@
 //           point    the point as searched (kova::runPlan) and its passes
 //           dtstamp  the calendar's DTSTAMP, "YYYYMMDDTHHMMSSZ" (icsTimestamp)
 // Returned: (value)  the --format output: text the finder's report (textReport), csv, json,
-//           ics or kml the data (geojson is a region's, PlanWriter's: nothing here).
+//           ics, kml or geojson the data (geotiff and netcdf are a region's: nothing here).
 // Notes:    The search's messages are not written here: with text they come first, on the
 //           same stream, and the caller writes them (the command line before its map, the
 //           server into the answer); with the other formats they are not part of the output.
-// Calls:    textReport, pointCsv, pointJson, pointIcs, pointKml.
+// Calls:    textReport, pointCsv, pointJson, pointIcs, pointKml, pointGeojson.
 #include "formats.h"
 
 namespace kova {
@@ -28,7 +28,8 @@ std::string pointOutput(const kova::Search::Model &model, const kova::PlanReques
       return pointIcs(request, point, dtstamp);
     case PlanFormat::kKml:
       return pointKml(request, point, model);
-    case PlanFormat::kGeojson:  // a region's cells only (PlanWriter)
+    case PlanFormat::kGeojson:
+      return pointGeojson(request, point, model);
     case PlanFormat::kGeotiff:  // a region's grid only, to a file
     case PlanFormat::kNetcdf:
       break;

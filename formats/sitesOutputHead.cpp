@@ -6,7 +6,9 @@
 //                   site, latitude, longitude, radius_km and the figures), CRLF, or nothing
 //                   for a shard after the first; json: the object's opening up to the
 //                   "sites" array's bracket ("radius_km" is --radius as searched, or null
-//                   without it); ics: the calendar's opening lines; text: nothing
+//                   without it); geojson: a FeatureCollection's opening with the same
+//                   query members, up to the "features" array's bracket; ics: the
+//                   calendar's opening lines; text: nothing
 #include "formats.h"
 
 namespace kova {
@@ -30,6 +32,14 @@ std::string sitesOutputHead(const SitesRun &run) {
              (run.haveDefaultRadius ? std::to_string(static_cast<int>(run.defaultRadius))
                                     : std::string("null")) +
              ",\n  \"conditions\": " + conditionsJsonObject(run.conditions) + ",\n  \"sites\": [";
+    case PlanFormat::kGeojson:
+      return "{\n  \"type\": \"FeatureCollection\",\n  \"search\": \"sites\",\n  \"start\": " +
+             jsonQuoted(kova::isoDateText(run.start)) +
+             ",\n  \"stop\": " + jsonQuoted(kova::isoDateText(run.stop)) + ",\n  \"radius_km\": " +
+             (run.haveDefaultRadius ? std::to_string(static_cast<int>(run.defaultRadius))
+                                    : std::string("null")) +
+             ",\n  \"conditions\": " + conditionsJsonObject(run.conditions) +
+             ",\n  \"features\": [";
     case PlanFormat::kIcs:
       return icsCalendarStart("KOVA passes over sites");
     default:

@@ -42,7 +42,8 @@
 //           searched (rangeCoverageWarnings), many points' by their dates (dateRangeWarnings).
 //           An area (kArea): the cells whose centres lie inside it (areaCells; kValues with
 //           "--area: " and the area library's text when refused) are searched on the
-//           threads for their crossings alone and tallied in grid order (AreaTally) into
+//           threads for their crossings alone (those of the window meeting the conditions,
+//           as every list keeps) and tallied in grid order (AreaTally) into
 //           PlanResult::area, with the UTC texts of the passes and of the curve; no point
 //           is handed to onPoint. An area whose every cell lies beyond the swath's reach
 //           ends with kBeyondReach; one with no pass, or with some cells beyond the reach,
@@ -283,7 +284,18 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
   point.messages = std::move(result.messages);
 
   if (shape.crossingsOnly) {
-    point.crossings = worker->crossings;
+    // Only the crossings of the window that meet the conditions see the cell.
+    for (const kova::Crossing &c : worker->crossings) {
+      if (shape.window == nullptr || !crossingInWindow(*shape.window, c.crossingTai)) continue;
+      const bool sunAsked = shape.conditions.sunAbove || shape.conditions.sunBelow;
+      const double sun =
+          sunAsked ? sunAt(leaps, query.latitude, query.longitude, c.crossingTai) : 0.0;
+      if (!meetsConditions(leaps, shape.conditions, query.longitude, c.segment, c.crossingTai,
+                           sun)) {
+        continue;
+      }
+      point.crossings.push_back(c);
+    }
     return point;
   }
   if (shape.figuresOnly) {
@@ -389,6 +401,15 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
   RunShape shape;
   shape.many = true;
   shape.crossingsOnly = true;
+  shape.conditions = request.conditions;
+  result->conditions = conditionsText(request.conditions);
+  TaiWindow window;
+  if (!converted(windowFromDates(search.leapSeconds(), *request.start, *request.stop, &window))) {
+    result->failure = kova::Failure::kConversion;
+    result->failureText = "cannot convert the window's dates to TAI";
+    return;
+  }
+  shape.window = &window;
   kova::Query base;
   base.kind = kova::SearchKind::kPoint;
   base.start = searchDate(*request.start);

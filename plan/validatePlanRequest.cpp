@@ -12,10 +12,10 @@
 //              --band, --lat and --lon (the point search's) are refused, and with --sites
 //              --cell and --map; without either, --stats, --shard and --cell;
 //           3. --tz without --region or --stats (it gives each listed pass its local time);
-//              --map-figure with --region only; --format geojson with --region only;
-//              --region with --cell;
+//              --map-figure with --region only; --region with --cell;
 //           4. the format for the kind: --region writes csv (its default), json, geojson or
-//              kml; --stats csv (its default) or json;
+//              kml; --stats csv (its default) or json; a point and sites any but geotiff
+//              and netcdf (geojson: their passes' tracks and swaths);
 //           5. what the kind needs: --start, --stop, --lat and --lon for a point, --radius
 //              but for sites (which may carry their own), all named at once ("missing
 //              --start, --lat");
@@ -164,9 +164,6 @@ std::string kindFault(const PlanRequest &r) {
            "coloured by, on the --map heat map and in --format kml)";
   }
   if (r.area) return "";  // areaFault's
-  if (r.format == PlanFormat::kGeojson && !region) {
-    return "--format geojson needs --region (it writes the grid's cells)";
-  }
   // GeoTIFF and NetCDF: the whole grid of a region, as one raster.
   if ((r.format == PlanFormat::kGeotiff || r.format == PlanFormat::kNetcdf) && !region) {
     return std::string("--format ") + formatName(*r.format) +
@@ -186,7 +183,9 @@ std::string formatFault(const PlanRequest &r) {
   const bool region = r.region.has_value();
   const PlanFormat format = planFormat(r);
   const bool textOrIcs = format == PlanFormat::kText || format == PlanFormat::kIcs;
-  if ((region && textOrIcs) || (!region && r.stats && (textOrIcs || format == PlanFormat::kKml))) {
+  if ((region && textOrIcs) ||
+      (!region && r.stats &&
+       (textOrIcs || format == PlanFormat::kKml || format == PlanFormat::kGeojson))) {
     return std::string("--format ") + formatName(format) + " cannot be used with " +
            (region ? "--region" : "--stats") + " (the figures are written as csv, json" +
            (region ? ", geojson, kml)" : ")");

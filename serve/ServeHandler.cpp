@@ -14,8 +14,8 @@
 //           every other answer's (X-Kova-Warning, X-Kova-Conditions). The other
 //           answers are made whole and handed to the layer piece by piece (64 KiB), the stop
 //           flag looked at between the pieces.
-// Calls:    answerQuery, answerManyPoints, parseQueryString, healthBody, resolveStaticFile,
-//           contentTypeFor, fnv1aHex, entityTagMatches, jsonErrorBody.
+// Calls:    answerQuery, answerManyPoints, answerArea, parseQueryString, healthBody,
+//           resolveStaticFile, contentTypeFor, fnv1aHex, entityTagMatches, jsonErrorBody.
 #include "ServeHandler.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@
 
 namespace {
 
-enum class Route { kHealth, kPasses, kMap, kCoverage, kSites, kOtherApi, kPage };
+enum class Route { kHealth, kPasses, kMap, kCoverage, kSites, kArea, kOtherApi, kPage };
 
 Route routeOf(const std::string &path) {
   if (path == "/api/health") return Route::kHealth;
@@ -33,6 +33,7 @@ Route routeOf(const std::string &path) {
   if (path == "/api/map.svg") return Route::kMap;
   if (path == "/api/coverage") return Route::kCoverage;
   if (path == "/api/sites") return Route::kSites;
+  if (path == "/api/area") return Route::kArea;
   if (path.compare(0, 5, "/api/") == 0) return Route::kOtherApi;
   return Route::kPage;
 }
@@ -152,6 +153,12 @@ bool ServeHandler::refuseHead(const HttpRequest &head, ApiAnswer *answer) {
     return true;
   }
   const bool get = head.method == "GET" || head.method == "HEAD";
+  if (route == Route::kArea) {
+    if (head.method == "POST") return false;
+    *answer = error(405, "POST the area as GeoJSON, the request's body, to /api/area");
+    answer->headers.emplace_back("Allow", "POST");
+    return true;
+  }
   if (route == Route::kSites) {
     if (head.method == "POST") return false;
     *answer = error(405, "POST the sites CSV as the request's body to /api/sites");
@@ -188,11 +195,12 @@ ApiAnswer ServeHandler::answerQuery(const HttpRequest &request, const std::atomi
   for (const auto &param : params) region = region || param.first == "region";
   const bool manyPoints = query == QueryRoute::kCoverage || query == QueryRoute::kSites ||
                           (query == QueryRoute::kMap && region);
-  if (query == QueryRoute::kCoverage || query == QueryRoute::kSites) {
+  if (route != Route::kArea && (query == QueryRoute::kCoverage || query == QueryRoute::kSites)) {
     return streamedAnswer(context_, query, params, request, stop);
   }
-  QueryAnswer reply = manyPoints ? answerManyPoints(context_, query, params, request.body, &stop)
-                                 : ::answerQuery(context_, query, params, &stop);
+  QueryAnswer reply = route == Route::kArea ? answerArea(context_, params, request.body, &stop)
+                      : manyPoints ? answerManyPoints(context_, query, params, request.body, &stop)
+                                   : ::answerQuery(context_, query, params, &stop);
   if (reply.status != 200) return error(reply.status, reply.body);
 
   const std::string tag = "\"" + fnv1aHex(reply.body) + "\"";

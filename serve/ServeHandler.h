@@ -2,9 +2,11 @@
 //
 //   GET  /api/health                       answered at once, on the loop (healthBody)
 //   GET  /api/passes, /api/map.svg,
-//        /api/coverage; POST /api/sites    queries: answered on the query pool by the
+//        /api/coverage; POST /api/sites,
+//        POST /api/area                    queries: answered on the query pool by the
 //                                          command line's own routines (answerQuery,
-//                                          answerManyPoints), each answer with its entity tag
+//                                          answerManyPoints, answerArea), each answer with
+//                                          its entity tag
 //   any  /api/<other>                      404, before the body is read
 //   GET  /<file>                           the page's files (resolveStaticFile), at once
 // HEAD goes with GET. Another method on a known path answers 405 with Allow, before the body

@@ -23,6 +23,8 @@ void printServeHelp(std::FILE *stream) {
       "       the region's heat map (figure: --map-figure)\n"
       "  POST /api/sites?start=&stop=&radius=&stats=&format=   the sites CSV as\n"
       "       the body: the --sites run, json by default\n"
+      "  POST /api/area?start=&stop=&radius=&cell=   a GeoJSON area as the body:\n"
+      "       the --area run, its passes, figures and curve as one json document\n"
       "  GET  /api/health\n"
       "Every parameter is the option of the same name and is checked as the\n"
       "command line checks it; a bad one answers 400 {\"error\": \"<message>\"}.\n"

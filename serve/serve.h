@@ -184,4 +184,12 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
                              const std::atomic<bool> *stop = nullptr,
                              const AnswerStream *stream = nullptr);
 
+// The answer to POST /api/area: the command line's --area run over the area the body holds
+// (GeoJSON), as one JSON document (kova::areaDocumentJson). Parameters start, stop, radius,
+// cell and the conditions; 400 with the command line's or the area library's message, 422
+// above --max-days or --max-cells (the grid over the area's bounding box), 503 past the
+// time limit.
+QueryAnswer answerArea(const ServeContext &context, const QueryParams &params,
+                       const std::string &body, const std::atomic<bool> *stop = nullptr);
+
 #endif  // KOVA_SERVE_H

@@ -6,13 +6,18 @@
 //                  data dir; the limits the command line's ranges and this server's own)
 //   /api/coverage  a SYNTHETIC revisit grid in the agreed json/geojson/csv shapes (its
 //                  figures are made up from the latitude; only the shape is real)
+//   POST /api/area the posted GeoJSON area run by the built binary (--area, --stats and
+//                  --curve), its passes, figures and curve in the server's one document
+// The conditions (segment, lmst, ut, sun-above, sun-below) go to the binary as its options;
+// what it says of them and its warnings on standard error come back as the server's
+// X-Kova-Conditions and X-Kova-Warning headers.
 // Binds to 127.0.0.1 only.
 //
 // Usage: node dev-server.mjs [--port N] [--www DIR] [--overflights PATH] [--data DIR]
 //   defaults: port 8080 (0 picks a free one), www ./dist, the binary and data of
 //   ../build/default. Prints "listening on http://127.0.0.1:PORT/" once it listens.
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
@@ -106,11 +111,35 @@ function daysBetween(start, stop) {
   return Number.isFinite(a) && Number.isFinite(b) ? (b - a) / 86400000 + 1 : 0;
 }
 
+const CONDITIONS = ['segment', 'lmst', 'ut', 'sun-above', 'sun-below'];
+const MAX_BODY = 1024 * 1024; // bytes of a posted area (413 above), as the server's default
+
+// The conditions of a query, as the binary's options.
+const conditionArgs = (params) => CONDITIONS.filter((name) => params.has(name)).map((name) => `--${name}=${params.get(name)}`);
+
+// The binary's words on standard error as the server's headers: its warnings and the
+// conditions it applied.
+function noteHeaders(stderr) {
+  const warnings = [];
+  let conditions = '';
+  for (const line of stderr.split('\n')) {
+    const warning = /^overflights: warning: (.*)$/.exec(line);
+    const applied = /^overflights: conditions: (.*)$/.exec(line);
+    if (warning) warnings.push(warning[1]);
+    if (applied) conditions = applied[1];
+  }
+  const headers = {};
+  if (warnings.length) headers['X-Kova-Warning'] = warnings;
+  if (conditions) headers['X-Kova-Conditions'] = conditions;
+  return headers;
+}
+
 function passArgs(params) {
   const args = [];
   for (const name of ['start', 'stop', 'lat', 'lon', 'radius']) {
     if (params.has(name)) args.push(`--${name}=${params.get(name)}`);
   }
+  args.push(...conditionArgs(params));
   const band = params.get('band');
   if (band !== null && band !== '' && band !== '0' && band !== 'false') args.push('--band');
   args.push(`--data=${options.data}`);
@@ -127,7 +156,69 @@ async function apiPasses(params, res) {
   const run = await runOverflights([...passArgs(params), `--format=${format}`]);
   if (run.code !== 0) return sendError(res, run.code === 2 ? 400 : 500, messageOf(run.stderr));
   const [type, file] = FORMATS[format];
-  send(res, 200, type, run.stdout, file ? { 'Content-Disposition': `attachment; filename="${file}"` } : {});
+  send(res, 200, type, run.stdout, { ...noteHeaders(run.stderr), ...(file ? { 'Content-Disposition': `attachment; filename="${file}"` } : {}) });
+}
+
+// The request's body, at most MAX_BODY bytes; null past it.
+function readBody(req) {
+  return new Promise((resolveBody, rejectBody) => {
+    const chunks = [];
+    let size = 0;
+    let over = false;
+    req.on('data', (chunk) => {
+      size += chunk.length;
+      if (size > MAX_BODY) over = true;
+      else chunks.push(chunk);
+    });
+    req.on('end', () => resolveBody(over ? null : Buffer.concat(chunks)));
+    req.on('error', rejectBody);
+  });
+}
+
+// The curve's CSV rows as the server's objects.
+function curveRows(csv) {
+  const [header, ...lines] = csv.split('\n').filter((l) => l !== '');
+  const names = header.split(',');
+  return lines.map((line) => {
+    const fields = line.split(',');
+    return Object.fromEntries(names.map((n, k) => [n, ['time_utc', 'segment'].includes(n) ? fields[k] : Number(fields[k])]));
+  });
+}
+
+async function apiArea(req, params, res) {
+  const body = await readBody(req);
+  if (body === null) return sendError(res, 413, `the request body is larger than ${MAX_BODY / 1024} KiB, this server's limit`);
+  for (const name of params.keys()) {
+    if (!['start', 'stop', 'radius', 'cell', ...CONDITIONS].includes(name)) {
+      return sendError(res, 400, `unknown parameter '${name}' (known: start, stop, radius, cell, ${CONDITIONS.join(', ')})`);
+    }
+  }
+  const days = daysBetween(params.get('start'), params.get('stop'));
+  if (days > MAX_DAYS) {
+    return sendError(res, 422, `the dates ${params.get('start')} .. ${params.get('stop')} span ${days} days; this server answers at most ${MAX_DAYS} days in one query`);
+  }
+  const dir = await mkdtemp(join(tmpdir(), 'kova-dev-'));
+  try {
+    const areaFile = join(dir, 'area.json');
+    const curveFile = join(dir, 'curve.csv');
+    await writeFile(areaFile, body);
+    const args = [`--area=${areaFile}`, `--data=${options.data}`, '--format=json', ...conditionArgs(params)];
+    for (const name of ['start', 'stop', 'radius', 'cell']) if (params.has(name)) args.push(`--${name}=${params.get(name)}`);
+    const passes = await runOverflights([...args, `--curve=${curveFile}`]);
+    const fix = (message) => message.replace(`--area ${areaFile}`, '--area (the request body)');
+    if (passes.code !== 0) return sendError(res, passes.code === 2 ? 400 : 500, fix(messageOf(passes.stderr)));
+    const stats = await runOverflights([...args, '--stats']);
+    if (stats.code !== 0) return sendError(res, 500, fix(messageOf(stats.stderr)));
+    const list = JSON.parse(passes.stdout);
+    const conditions = Object.fromEntries(CONDITIONS.filter((n) => params.has(n)).map((n) => {
+      const key = { 'sun-above': 'sun_above_deg', 'sun-below': 'sun_below_deg' }[n] ?? n;
+      return [key, n.startsWith('sun') ? Number(params.get(n)) : params.get(n)];
+    }));
+    const answer = { ...list, figures: JSON.parse(stats.stdout), curve: curveRows(await readFile(curveFile, 'utf8')), conditions };
+    send(res, 200, 'application/json', `${JSON.stringify(answer)}\n`, noteHeaders(passes.stderr));
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
 }
 
 async function apiMap(params, res) {
@@ -270,6 +361,10 @@ async function serveFile(pathname, res) {
 const server = createServer(async (req, res) => {
   try {
     const url = new URL(req.url, 'http://127.0.0.1');
+    if (url.pathname === '/api/area') {
+      if (req.method !== 'POST') return sendError(res, 405, 'POST the area as GeoJSON, the request\'s body, to /api/area');
+      return await apiArea(req, url.searchParams, res);
+    }
     if (req.method !== 'GET' && req.method !== 'HEAD') return sendError(res, 405, 'only GET is served here');
     switch (url.pathname) {
       case '/api/passes': return await apiPasses(url.searchParams, res);

@@ -339,6 +339,9 @@ int writeAreaRun(const OverflightsArgs &args, const kova::Search &search) {
     return 1;
   }
   for (const std::string &m : result.area->messages) std::fputs(m.c_str(), stderr);
+  if (!result.conditions.empty()) {
+    std::fprintf(stderr, "%s: conditions: %s\n", kProgram, result.conditions.c_str());
+  }
   for (const std::string &notice : result.notices) {
     std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
   }

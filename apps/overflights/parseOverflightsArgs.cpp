@@ -21,9 +21,10 @@
 //           radius of the sites without their own, and may be left out when every site has
 //           one), or --region S,W,N,E with --cell DEG (makeRegionGrid checks them and the
 //           grid's size); --lat, --lon and --band belong to the single-point search and
-//           are refused with either, as are --sites with --region, --stats, --shard and
-//           --format geojson without them, and --cell without --region. --stats and
-//           --region write csv (the default there) or json, --region also geojson and kml.
+//           are refused with either, as are --sites with --region, --stats and --shard
+//           without them, and --cell without --region. --stats and --region write csv
+//           (the default there) or json, --region also geojson and kml; a point and sites
+//           also geojson (each pass's track and swath).
 //           Maps: --map draws one point's passes or, with --region, the heat map of the
 //           cells; with --sites it is refused (the sites' passes go to --format kml).
 //           --map-figure needs --region. A region's heat map or KML colours every cell

@@ -104,6 +104,19 @@ TEST(ManyPointOptions, SitesAndRegionRunsAreReadWithTheirDefaults) {
       parse({"--start", "2011-11-15", "--stop", "2011-11-17", "--sites", "s.csv"}, &s, &error),
       ArgsOutcome::kRun);
   EXPECT_EQ(kova::planFormat(s.request), PlanFormat::kText);
+
+  // GeoJSON of passes: a point's (and the band's) and the sites'.
+  for (const std::vector<std::string> &kind :
+       {std::vector<std::string>{"--lat", "1", "--lon", "2", "--radius", "3"},
+        std::vector<std::string>{"--lat", "1", "--lon", "2", "--radius", "3", "--band"},
+        std::vector<std::string>{"--sites", "s.csv"}}) {
+    std::vector<std::string> line = {"--start",    "2011-11-15", "--stop",
+                                     "2011-11-17", "--format",   "geojson"};
+    line.insert(line.end(), kind.begin(), kind.end());
+    OverflightsArgs passes;
+    ASSERT_EQ(parse(line, &passes, &error), ArgsOutcome::kRun) << kind[0] << ": " << error;
+    EXPECT_EQ(kova::planFormat(passes.request), PlanFormat::kGeojson);
+  }
 }
 
 TEST(ManyPointOptions, UsageErrorsNameTheOptionsInConflict) {
@@ -140,10 +153,8 @@ TEST(ManyPointOptions, UsageErrorsNameTheOptionsInConflict) {
       {{"--region", "-90,-180,90,180", "--cell", "0.25", "--radius", "3", "--map", "m.svg"},
        "--map: --region with --cell 0.25 makes 1036800 cells; at most 300000 are drawn (use a "
        "larger cell or a smaller region)"},
-      {{"--lat", "1", "--lon", "2", "--radius", "3", "--format", "geojson"},
-       "--format geojson needs --region (it writes the grid's cells)"},
-      {{"--sites", "s", "--format", "geojson"},
-       "--format geojson needs --region (it writes the grid's cells)"},
+      {{"--sites", "s", "--stats", "--format", "geojson"},
+       "--format geojson cannot be used with --stats (the figures are written as csv, json)"},
       {{"--lat", "1", "--lon", "2", "--radius", "3", "--stats"},
        "--stats needs --sites or --region"},
       {{"--lat", "1", "--lon", "2", "--radius", "3", "--shard", "1/2"},

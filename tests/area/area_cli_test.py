@@ -60,6 +60,20 @@ r = run("--area", rect, "--cell", "0.0001", "--radius", "20", "--start", "2005-0
 if r.returncode != 2 or r.stdout or "cells" not in r.stderr:
     failures.append("too many cells: exit %d, stderr %r" % (r.returncode, r.stderr))
 
+# The window and the conditions: every pass lies in [start 00:00 UTC, stop + 1 day 00:00 UTC),
+# and --segment keeps the unconditioned list's passes of that segment, each one unchanged; the
+# conditions are said once on standard error.
+for p in doc["passes"]:
+    if not ("2005-01-01T00:00:00Z" <= p["first_crossing_utc"] and p["last_crossing_utc"] < "2005-01-11T00:00:00Z"):
+        failures.append("a pass outside the window: %s" % p)
+for segment in ("ascending", "descending"):
+    r = run("--area", rect, *base, "--format", "json", "--segment", segment)
+    kept = json.loads(r.stdout)["passes"] if r.returncode == 0 else None
+    if kept != [p for p in doc["passes"] if p["segment"] == segment] or not kept:
+        failures.append("--segment %s: %s" % (segment, r.stderr or kept))
+    if r.stderr.count("overflights: conditions: segment %s\n" % segment) != 1:
+        failures.append("--segment %s: conditions not said once: %r" % (segment, r.stderr))
+
 for f in failures:
     print("FAIL:", f)
 sys.exit(1 if failures else 0)

@@ -2,6 +2,7 @@
 // calendar's UIDs, the KML cells and a region's KML document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <regex>
@@ -386,6 +387,198 @@ TEST(RegionMaps, FigureValuesAndClippedCellsAsTheGridHasThem) {
                      "-179.000000,12.500000,0 180.000000,12.500000,0"),
             std::string::npos)
       << kml;
+}
+
+// ---- GeoJSON passes ------------------------------------------------------------------------
+
+const SwathModel kModel{34.968f, 111.2f, 0.003353f, 5478.8f, -0.431f, 0.004178f};
+
+// The maximum-latitude longitude (every quarter degree) of the orbit whose ascending track
+// comes nearest the point: a pass over it, for the fixtures below.
+float lonMaxLatOver(double lat, double lon) {
+  float best = 0.0f;
+  double bestKm = 1e9;
+  for (int q = -720; q < 720; ++q) {
+    const float l = static_cast<float>(q) / 4.0f;
+    const TrackOffset t = trackOffset(kModel, l, true, lat, lon);
+    if (t.found && std::fabs(t.offsetKm) < bestKm) {
+      bestKm = std::fabs(t.offsetKm);
+      best = l;
+    }
+  }
+  return best;
+}
+
+// Every [lon, lat] position of a GeoJSON text.
+std::vector<std::pair<double, double>> positions(const std::string &geojson) {
+  static const std::regex position(R"(\[(-?[0-9][0-9.e+-]*), (-?[0-9][0-9.e+-]*)\])");
+  std::vector<std::pair<double, double>> out;
+  for (auto m = std::sregex_iterator(geojson.begin(), geojson.end(), position);
+       m != std::sregex_iterator(); ++m) {
+    out.emplace_back(std::stod((*m)[1]), std::stod((*m)[2]));
+  }
+  return out;
+}
+
+// The "type" members of a GeoJSON text, in order.
+std::vector<std::string> types(const std::string &geojson) {
+  static const std::regex type(R"re("type": "(\w+)")re");
+  std::vector<std::string> out;
+  for (auto m = std::sregex_iterator(geojson.begin(), geojson.end(), type);
+       m != std::sregex_iterator(); ++m) {
+    out.push_back((*m)[1]);
+  }
+  return out;
+}
+
+TEST(GeojsonPasses, TrackAndSwathAreSplitWherePassCrosses180) {
+  const struct {
+    const char *what;
+    double lat, lon;  // the point the pass goes over
+    bool across;      // its segment crosses 180 degrees
+  } rows[] = {
+      {"far from 180", 30.5, -80.5, false},
+      {"east of 180", -10, 179.9, true},
+      {"west of 180", 10, -179.8, true},
+      {"west of 180 given unwrapped", 10, 180.2, true},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.what);
+    PassRecord pass = makePass(79741, kova::Segment::kAscending, 595476140.5570618,
+                               "2011-11-15T02:02:14Z", "20:40:14");
+    pass.pass.rangeKm = 400;
+    pass.pass.lonMaxLat = lonMaxLatOver(row.lat, row.lon);
+    const std::string feature = passGeojsonFeature(pass, kModel, row.lat, row.lon, false);
+    const std::vector<std::string> expected =
+        row.across
+            ? std::vector<std::string>{"Feature", "GeometryCollection", "MultiLineString",
+                                       "MultiPolygon"}
+            : std::vector<std::string>{"Feature", "GeometryCollection", "LineString", "Polygon"};
+    EXPECT_EQ(types(feature), expected) << feature;
+    const auto all = positions(feature);
+    ASSERT_GT(all.size(), 100u);  // 81 track samples and the swath's two edges
+    bool east = false, west = false;
+    for (const auto &[lon, lat] : all) {
+      EXPECT_GE(lon, -180.0);
+      EXPECT_LE(lon, 180.0);
+      EXPECT_LE(std::fabs(lat), 90.0);
+      east = east || lon == 180.0;
+      west = west || lon == -180.0;
+    }
+    // A crossing is cut exactly on the line, both sides sharing the cut.
+    EXPECT_EQ(east && west, row.across);
+  }
+}
+
+TEST(GeojsonPasses, PropertiesAreTheCsvColumnsTyped) {
+  EXPECT_EQ(geojsonReal("595476140"), "595476140.0");
+  EXPECT_EQ(geojsonReal("-49.0666"), "-49.0666");
+  EXPECT_EQ(geojsonReal("1e+20"), "1e+20");
+  EXPECT_EQ(geojsonReal(""), "null");
+  EXPECT_EQ(geojsonReal("nan"), "null");
+  EXPECT_EQ(geojsonReal("-inf"), "null");
+
+  PassRecord a = twoPasses().passes[0];  // within 20 km: no direction
+  a.pass.crossingTai = 595476140.0;      // a whole second: still a real
+  a.sunElevationDeg = std::nan("");      // not computed
+  a.localTime = "2011-11-14T21:02:14-05:00";
+  const std::string site = "Lima, \"Peru\"";
+  const std::string feature = passGeojsonFeature(a, kModel, 30.5, -80.5, true, &site);
+  EXPECT_NE(feature.find("\"properties\": {\"site\": \"Lima, \\\"Peru\\\"\", \"orbit\": 79741, "
+                         "\"range_km\": 20, \"segment\": \"ascending\", \"direction\": null, "
+                         "\"crossing_utc\": \"2011-11-15T02:02:14Z\", \"crossing_tai\": "
+                         "595476140.0, \"lmst\": \"20:40:14\", \"lon_max_lat\": -49.0666, "
+                         "\"local_time\": \"2011-11-14T21:02:14-05:00\", \"sun_elevation_deg\": "
+                         "null}}"),
+            std::string::npos)
+      << feature;
+  PassRecord b = twoPasses().passes[1];
+  b.sunElevationDeg = 12.0;
+  const std::string plain = passGeojsonFeature(b, kModel, 30.5, -80.5, false);
+  EXPECT_NE(plain.find("\"properties\": {\"orbit\": 79744, \"range_km\": 300, \"segment\": "
+                       "\"descending\", \"direction\": \"SW\", \"crossing_utc\": "
+                       "\"2011-11-15T06:55:38Z\", \"crossing_tai\": 595493744.7241608, \"lmst\": "
+                       "\"01:33:38\", \"lon_max_lat\": -119.855, \"sun_elevation_deg\": 12.0}}"),
+            std::string::npos)
+      << plain;
+}
+
+TEST(GeojsonPasses, SitesRunIsOneCollectionOfEverySitesPasses) {
+  PlanRequest request;
+  request.start = date::year(2011) / 11 / 15;
+  request.stop = date::year(2011) / 11 / 17;
+  request.format = PlanFormat::kGeojson;
+  request.radius = 300.0f;
+  request.sites = std::vector<Site>{namedSite("none"), namedSite("two"), namedSite("again")};
+  PlanWriter writer(request, kModel, "");
+  std::string out = writer.head();
+  for (std::int64_t i = 0; i < 3; ++i) {
+    PlanPoint p = i == 0 ? noPasses() : twoPasses();
+    p.index = i;
+    out += writer.point(p);
+  }
+  out += writer.tail();
+  // A site without passes writes nothing, and no separator: the first feature follows the
+  // bracket, the others a comma.
+  EXPECT_EQ(out.rfind("{\n  \"type\": \"FeatureCollection\",\n  \"search\": \"sites\",\n  "
+                      "\"start\": \"2011-11-15\",\n  \"stop\": \"2011-11-17\",\n  \"radius_km\": "
+                      "300,\n  \"conditions\": {},\n  \"features\": [\n    {\"type\": \"Feature\"",
+                      0),
+            0u)
+      << out;
+  EXPECT_EQ(out.find("[,"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 9), "}}\n  ]\n}\n");
+  const std::vector<std::string> all = types(out);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Feature"), 4);
+  std::vector<std::string> names;
+  static const std::regex site(R"re("site": "(\w+)")re");
+  for (auto m = std::sregex_iterator(out.begin(), out.end(), site); m != std::sregex_iterator();
+       ++m) {
+    names.push_back((*m)[1]);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"two", "two", "again", "again"}));
+}
+
+TEST(RegionWriters, GeojsonCellsAcross180AreSplitWithinIt) {
+  RegionRun run;
+  run.start = date::year(2011) / 11 / 15;
+  run.stop = date::year(2011) / 11 / 17;
+  run.radius = 300.0f;
+  run.format = PlanFormat::kGeojson;
+  std::string error;
+  ASSERT_TRUE(kova::makeRegionGrid({0, 178, 1, 182}, 1.5, &run.grid, &error)) << error;
+  ASSERT_EQ(run.grid.cells(), 3);
+  const RevisitFigures none;
+  const struct {
+    std::int64_t cell;
+    const char *geometry;
+  } rows[] = {
+      {0,
+       "{\"type\": \"Polygon\", \"coordinates\": [[[178, 0], [179.5, 0], [179.5, 1], [178, 1], "
+       "[178, 0]]]}"},
+      {1,
+       "{\"type\": \"MultiPolygon\", \"coordinates\": [[[[179.5, 0], [180, 0], [180, 1], "
+       "[179.5, 1], [179.5, 0]]], [[[-180, 0], [-179, 0], [-179, 1], [-180, 1], [-180, "
+       "0]]]]}"},
+      {2,
+       "{\"type\": \"Polygon\", \"coordinates\": [[[-179, 0], [-178, 0], [-178, 1], [-179, 1], "
+       "[-179, 0]]]}"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.cell);
+    const std::string chunk =
+        cellOutputChunk(run, kova::gridCell(run.grid, row.cell), none, row.cell == 0);
+    EXPECT_NE(chunk.find("\"geometry\": " + std::string(row.geometry) + ", \"properties\""),
+              std::string::npos)
+        << chunk;
+  }
+  // The centre is the csv's, and every real keeps its point for GIS readers' types.
+  EXPECT_NE(cellOutputChunk(run, kova::gridCell(run.grid, 1), none, false)
+                .find("\"properties\": {\"lat\": 0.5, \"lon\": 180.25, \"passes\": 0, "),
+            std::string::npos);
+  EXPECT_NE(cellOutputChunk(run, kova::gridCell(run.grid, 0), none, true)
+                .find("\"response_mean_h\": 0.0, \"response_max_h\": 0.0}"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 //   - on kRun every setting is one the run can take: both dates real calendar days from
 //     1997 to 9999, the start not after the stop; for one point latitude -90 .. 90 and
 //     longitude -360 .. 360; a radius given 0 .. 800 km (none NaN); at most one of --sites
-//     and --region; geojson only for a region; a known map figure; threads 0 (all cores)
-//     or more; a shard K/N with 1 <= K <= N;
+//     and --region; geojson not with --stats or an area; a known map figure; threads 0
+//     (all cores) or more; a shard K/N with 1 <= K <= N;
 //   - on kRun the options written back as a command line (dates as YYYY-MM-DD, the numbers
 //     as their shortest text) read back to exactly the same options: nothing is lost or
 //     rounded differently between what was typed and what the run receives;
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(r.radius.has_value());
   }
   if (r.radius) FUZZ_CHECK(!std::isnan(*r.radius) && *r.radius >= 0.0f && *r.radius <= 800.0f);
-  FUZZ_CHECK(kova::planFormat(r) != kova::PlanFormat::kGeojson || region);
+  FUZZ_CHECK(kova::planFormat(r) != kova::PlanFormat::kGeojson || region || (!r.stats && !r.area));
   FUZZ_CHECK(!r.mapFigure || region);
   FUZZ_CHECK(r.threads >= 0);  // 0: all cores; the upper bound is the round trip's
   const kova::Shard shard = kova::planShard(r);

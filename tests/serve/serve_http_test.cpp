@@ -314,6 +314,8 @@ std::vector<ApiCase> apiCases() {
       {"kml", "/api/passes?" + kPoint + "&format=kml", with(kPointArgs, {"--format", "kml"}),
        "application/vnd.google-earth.kml+xml",
        "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.kml\""},
+      {"geojson", "/api/passes?" + kPoint + "&format=geojson",
+       with(kPointArgs, {"--format", "geojson"}), "application/geo+json", ""},
       {"local times", "/api/passes?" + kPoint + "&format=csv&tz=Europe/Paris",
        with(kPointArgs, {"--format", "csv", "--tz", "Europe/Paris"}), "text/csv; charset=utf-8",
        "attachment; filename=\"kova-passes-2011-11-15-2011-11-17.csv\""},
@@ -471,6 +473,9 @@ TEST_F(ServeHttp, ManyPointAnswersAreTheCommandLinesByteForByte) {
        with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "kml"}),
        "application/vnd.google-earth.kml+xml",
        "attachment; filename=\"kova-sites-2011-11-14-2011-11-30.kml\""},
+      {"sites geojson", true, "/api/sites?" + sitesQuery + "&format=geojson",
+       with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "geojson"}),
+       "application/geo+json", ""},
       {"sites text", true, "/api/sites?" + sitesQuery + "&format=text",
        with(kSitesArgs, {"--sites", sitesFile.string(), "--format", "text"}),
        "text/plain; charset=utf-8", ""},
@@ -1204,6 +1209,181 @@ TEST_F(ServeHttp, ExactlyMaxSitesSitesAreAccepted) {
   EXPECT_EQ(over->status, 422);
   EXPECT_EQ(over->body,
             jsonError("the list holds 1001 sites; this server answers at most 1000 in one query"));
+}
+
+// POST /api/area: the --area run of the command line over the posted GeoJSON, its pass list,
+// its figures (--stats) and its curve (--curve) in one document, held to the window and the
+// conditions.
+TEST_F(ServeHttp, AnAreaAnswersTheCommandLinesPassesFiguresAndCurve) {
+#if !KOVA_HAVE_AREA
+  GTEST_SKIP() << "this build has no area support";
+#endif
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const fs::path dir = scratch("area");
+  // A box over the point of the README's example, and one day: the orbit range reaches into
+  // the day before, whose passes the window leaves out.
+  const std::string box =
+      R"({"type": "Feature", "properties": {}, "geometry": {"type": "Polygon", "coordinates": )"
+      R"([[[-82, 29], [-79, 29], [-79, 32], [-82, 32], [-82, 29]]]}})";
+  writeFile(dir / "box.json", box);
+  const std::vector<std::string> args = {"--area",   (dir / "box.json").string(),
+                                         "--cell",   "1",
+                                         "--radius", "800",
+                                         "--start",  "2011-11-20",
+                                         "--stop",   "2011-11-21",
+                                         "--format", "json"};
+  const std::string query = "/api/area?start=2011-11-20&stop=2011-11-21&radius=800&cell=1";
+  const auto curveRows = [](const std::string &csv) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+      std::vector<std::string> fields;
+      std::istringstream cells(line);
+      std::string field;
+      while (std::getline(cells, field, ',')) fields.push_back(field);
+      rows.push_back(fields);
+    }
+    return rows;
+  };
+  auto client = server_->client();
+  for (const std::string segment : {"", "descending"}) {
+    SCOPED_TRACE("segment '" + segment + "'");
+    std::vector<std::string> condition;
+    if (!segment.empty()) condition = {"--segment", segment};
+    const ProgramRun passes =
+        cli(with(with(args, condition), {"--curve", (dir / "curve.csv").string()}));
+    ASSERT_EQ(passes.exitStatus, 0) << passes.err;
+    const ProgramRun stats = cli(with(with(args, condition), {"--stats"}));
+    ASSERT_EQ(stats.exitStatus, 0) << stats.err;
+
+    const auto res = client->Post(query + (segment.empty() ? "" : "&segment=" + segment), box,
+                                  "application/geo+json");
+    ASSERT_TRUE(res) << res.error();
+    ASSERT_EQ(res->status, 200) << res->body;
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store");
+    EXPECT_EQ(res->get_header_value("X-Kova-Conditions"),
+              segment.empty() ? "" : "segment " + segment);
+    const nlohmann::json answer = nlohmann::json::parse(res->body);
+    const nlohmann::json list = nlohmann::json::parse(passes.out);
+    ASSERT_FALSE(list["passes"].empty());
+    EXPECT_EQ(answer["passes"], list["passes"]);
+    EXPECT_EQ(answer["cells"], list["cells"]);
+    EXPECT_EQ(answer["fraction_seen"], list["fraction_seen"]);
+    EXPECT_EQ(answer["figures"], nlohmann::json::parse(stats.out));
+    const auto expectedCurve = curveRows(readFile(dir / "curve.csv"));
+    ASSERT_EQ(answer["curve"].size(), expectedCurve.size());
+    for (std::size_t i = 0; i < expectedCurve.size(); ++i) {
+      const nlohmann::json &row = answer["curve"][i];
+      EXPECT_EQ(row["time_utc"], expectedCurve[i][0]);
+      EXPECT_EQ(row["orbit"].get<int>(), std::stoi(expectedCurve[i][2]));
+      EXPECT_EQ(row["segment"], expectedCurve[i][3]);
+      EXPECT_EQ(row["new_cells"].get<int>(), std::stoi(expectedCurve[i][4]));
+      EXPECT_DOUBLE_EQ(row["fraction_seen"].get<double>(), std::stod(expectedCurve[i][5]));
+    }
+    EXPECT_EQ(answer["curve"].back()["fraction_seen"], answer["fraction_seen"]);
+    for (const nlohmann::json &pass : answer["passes"]) {
+      const std::string first = pass["first_crossing_utc"];
+      EXPECT_TRUE(first >= "2011-11-20T00:00:00Z" && first < "2011-11-22T00:00:00Z") << first;
+      if (!segment.empty()) {
+        EXPECT_EQ(pass["segment"], segment);
+      }
+    }
+    const nlohmann::json conditions =
+        segment.empty() ? nlohmann::json::object() : nlohmann::json{{"segment", segment}};
+    EXPECT_EQ(answer["conditions"], conditions);
+  }
+}
+
+// An area no pass sees within the dates: a document all the same, its lists empty, and the
+// run's notice as a warning.
+TEST_F(ServeHttp, AnAreaNoPassSeesAnswersEmptyListsAndSaysSo) {
+#if !KOVA_HAVE_AREA
+  GTEST_SKIP() << "this build has no area support";
+#endif
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const auto res = server_->client()->Post(
+      "/api/area?start=2011-11-14&stop=2011-11-14&radius=0&cell=1",
+      R"({"type": "Polygon", "coordinates": [[[10, 0], [11, 0], [11, 1], [10, 1], [10, 0]]]})",
+      "application/geo+json");
+  ASSERT_TRUE(res) << res.error();
+  ASSERT_EQ(res->status, 200) << res->body;
+  EXPECT_EQ(res->get_header_value("X-Kova-Warning"),
+            "no pass covers any part of the area between the dates");
+  const nlohmann::json answer = nlohmann::json::parse(res->body);
+  EXPECT_EQ(answer["cells"], 1);
+  EXPECT_EQ(answer["fraction_seen"], 0);
+  EXPECT_EQ(answer["passes"], nlohmann::json::array());
+  EXPECT_EQ(answer["curve"], nlohmann::json::array());
+  EXPECT_EQ(answer["figures"]["passes"], 0);
+  EXPECT_TRUE(answer["figures"]["time_to_full_h"].is_null());
+  EXPECT_EQ(answer["conditions"], nlohmann::json::object());
+}
+
+TEST_F(ServeHttp, BadAreasAnswerTheirMessages) {
+#if !KOVA_HAVE_AREA
+  GTEST_SKIP() << "this build has no area support";
+#endif
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const std::string query = "/api/area?start=2011-11-14&stop=2011-11-16&radius=300&cell=1";
+  const std::string box =
+      R"({"type": "Polygon", "coordinates": [[[-82, 29], [-79, 29], [-79, 32], [-82, 32], [-82, 29]]]})";
+  const struct {
+    std::string target;
+    std::string body;
+    int status;
+    std::string message;
+  } rows[] = {
+      {query, "area", 400,
+       "--area (the request body): not JSON (GeoJSON was expected): parse error at line 1, "
+       "column 1: syntax error while parsing value - invalid literal; last read: 'a'"},
+      {query, R"({"type": "Polygon", "coordinates": [[[0, 0], [2, 2], [2, 0], [0, 2], [0, 0]]]})",
+       400,
+       "--area (the request body): the Polygon is not a valid polygon: Self-intersection at "
+       "longitude 1, latitude 1"},
+      {query, R"({"type": "Point", "coordinates": [0, 0]})", 400,
+       "--area (the request body): the Point is not an area; a Polygon or a MultiPolygon was "
+       "expected"},
+      {query, R"({"name": "box"})", 400,
+       "--area (the request body): the JSON is not GeoJSON: it has no \"type\" string; a "
+       "Polygon, a MultiPolygon, a Feature or a FeatureCollection was expected"},
+      {query, "", 400,
+       "--area (the request body): not JSON (GeoJSON was expected): parse error at line 1, "
+       "column 1: syntax error while parsing value - unexpected end of input; expected '[', "
+       "'{', or a literal"},
+      {"/api/area?start=2011-11-14&stop=2011-11-16&radius=300", box, 400,
+       "--area needs --cell DEG, the size of the cells laid over the area"},
+      {query + "&lat=1", box, 400,
+       "unknown parameter 'lat' (known: start, stop, radius, cell, segment, lmst, ut, sun-above, "
+       "sun-below)"},
+      {query + "&segment=up", box, 400, "--segment: 'up' is not one of ascending, descending"},
+      {"/api/area?start=2011-11-14&stop=2011-11-16&radius=300&cell=0.01", box, 422,
+       "the area's bounding box with --cell 0.01 makes 90000 cells; this server answers at most "
+       "20000 in one query"},
+      {query, R"({"type": "Polygon", "coordinates": [[[0, 85], [10, 85], [10, 89], [0, 85]]]})",
+       400, "--area: the area lies north or south of the swath's reach: no pass covers any of it"},
+  };
+  auto client = server_->client();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.target + " " + row.body);
+    const auto res = client->Post(row.target, row.body, "application/geo+json");
+    ASSERT_TRUE(res) << res.error();
+    EXPECT_EQ(res->status, row.status) << res->body;
+    EXPECT_EQ(res->body, jsonError(row.message));
+  }
+  const auto get = client->Get(query);
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 405);
+  EXPECT_EQ(get->get_header_value("Allow"), "POST");
+  // A body above --max-body (1024 KiB) is refused before the area is read.
+  const std::string big = rawRequest(
+      server_->port(), "POST " + query +
+                           " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                           "Content-Type: application/geo+json\r\nContent-Length: 1100000\r\n\r\n" +
+                           std::string(1100000, ' '));
+  EXPECT_EQ(statusOf(big), 413) << big.substr(0, 300);
 }
 
 TEST_F(ServeHttp, HealthGivesTheRangesTheCommandLineTakes) {

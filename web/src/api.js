@@ -6,29 +6,46 @@ import { DEFAULT_LIMITS, limitsFromHealth } from './query.js';
 // The JSON body of a GET; a failed answer throws the server's message ({"error": ...}) with
 // `server` set, a request that got no answer throws with `server` unset.
 export async function getJson(url, signal) {
+  return (await fetchAnswer(url, { signal })).body;
+}
+
+// The answer of a GET (or, with `body`, a POST of it): {body (the JSON), warnings (the
+// X-Kova-Warning headers' text, '' for none), conditions (X-Kova-Conditions: the conditions
+// the server applied, in words)}; failures as getJson's.
+export async function fetchAnswer(url, { signal, body, type } = {}) {
   let response;
+  const init = { signal, headers: { Accept: 'application/json' } };
+  if (body !== undefined) {
+    init.method = 'POST';
+    init.body = body;
+    init.headers['Content-Type'] = type || 'application/geo+json';
+  }
   try {
-    response = await fetch(url, { signal, headers: { Accept: 'application/json' } });
+    response = await fetch(url, init);
   } catch (error) {
     if (error.name === 'AbortError') throw error;
     throw new Error(`The server did not answer (${error.message}).`);
   }
   const text = await response.text();
-  let body = null;
+  let answer = null;
   try {
-    body = JSON.parse(text);
+    answer = JSON.parse(text);
   } catch {
-    body = null;
+    answer = null;
   }
   if (!response.ok) {
     const message =
-      body && typeof body.error === 'string'
-        ? body.error
+      answer && typeof answer.error === 'string'
+        ? answer.error
         : `The server answered ${response.status} ${response.statusText}`.trim();
     throw Object.assign(new Error(message), { server: true });
   }
-  if (body === null) throw new Error("The server's answer is not JSON.");
-  return body;
+  if (answer === null) throw new Error("The server's answer is not JSON.");
+  return {
+    body: answer,
+    warnings: response.headers.get('X-Kova-Warning') ?? '',
+    conditions: response.headers.get('X-Kova-Conditions') ?? '',
+  };
 }
 
 // {model, limits, version} of /api/health; the shipped model and the command line's limits

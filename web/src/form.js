@@ -1,8 +1,8 @@
 // The form: reading and filling it, the ranges its labels give, and the errors shown next to
 // the field they concern.
 import { pointText } from './format.js';
-import { FIELDS, fieldsOfMessage } from './query.js';
-import { $ } from './state.js';
+import { CONDITIONS, FIELDS, MODES, fieldsOfMessage } from './query.js';
+import { $, state } from './state.js';
 
 const form = $('query');
 
@@ -15,15 +15,21 @@ export function readForm() {
     lon: value('lon'),
     radius: value('radius'),
     band: $('band').checked,
-    mode: form.elements.mode.value === 'coverage' ? 'coverage' : 'passes',
+    mode: MODES.includes(form.elements.mode.value) ? form.elements.mode.value : 'passes',
     region: value('region').replace(/\s+/g, ''),
     cell: value('cell'),
     figure: $('figure').value,
+    polygon: value('polygon').replace(/\s+/g, ' '),
+    // An uploaded GeoJSON file stands for the area while no corner is drawn.
+    areaText: state.upload && value('polygon') === '' ? state.upload.text : '',
+    ...Object.fromEntries(CONDITIONS.map((name) => [name, value(name)])),
   };
 }
 
 export function writeForm(q) {
-  for (const id of ['start', 'stop', 'lat', 'lon', 'radius', 'region', 'cell']) $(id).value = q[id];
+  for (const id of ['start', 'stop', 'lat', 'lon', 'radius', 'region', 'cell', 'polygon', ...CONDITIONS]) {
+    $(id).value = q[id] ?? '';
+  }
   $('band').checked = q.band;
   $('figure').value = q.figure;
   form.elements.mode.value = q.mode;

@@ -14,7 +14,8 @@ function fmt(v) {
   return Number.isInteger(v) ? String(v) : v.toFixed(1);
 }
 
-// mode 'coverage': the figure's name and its range [lo, hi] (null before an answer).
+// mode 'coverage': the figure's name and its range [lo, hi] (null before an answer); 'area':
+// the area's keys; else the passes'.
 export function drawLegend(mode, figure, range) {
   const legend = $('legend');
   if (mode === 'coverage') {
@@ -28,6 +29,14 @@ export function drawLegend(mode, figure, range) {
         <span class="swatch empty-cell" aria-hidden="true"></span> no value (fewer than two passes)
         <svg class="coast-key" width="34" height="12" aria-hidden="true"><line class="coast-halo" x1="2" y1="6" x2="32" y2="6"/><line class="coast-line" x1="2" y1="6" x2="32" y2="6"/></svg> coastline
       </div>`;
+  } else if (mode === 'area') {
+    legend.innerHTML = `
+      <h2>Legend</h2>
+      <ul>
+        <li><svg width="34" height="12" aria-hidden="true"><rect class="key-area" x="2" y="1" width="30" height="10"/></svg> the area searched</li>
+        <li><svg width="34" height="12" aria-hidden="true"><line class="key-area-open" x1="2" y1="6" x2="32" y2="6"/></svg> its outline while it is drawn</li>
+        <li><svg width="34" height="12" aria-hidden="true"><circle class="key-corner" cx="17" cy="6" r="4"/></svg> a corner (click the first to close it)</li>
+      </ul>`;
   } else {
     legend.innerHTML = `
       <h2>Legend</h2>

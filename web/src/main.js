@@ -4,6 +4,7 @@
 //   map.js       the map's geometry, layers, land and coastlines, pan and zoom
 //   tracks.js    the passes' tracks and swaths, the point and its circle
 //   coverage.js  the coverage cells, the region and its dragging
+//   area.js      the area drawn or uploaded, its passes table and its curve
 //   legend.js    the legend
 //   table.js     the passes table
 //   form.js      the form, its ranges and its errors
@@ -11,13 +12,14 @@
 //   api.js       the server's answers and what /api/health says (model, limits)
 //   format.js    coordinates in the hemisphere form
 //   query.js     the query's checks and URLs; model.js the ground-track model
-import { serverSettings, getJson } from './api.js';
+import { areaBox, addCorner, clearArea, clearAreaAnswer, drawArea, drawAreaTable, drawCurve, ringsOfGeoJson } from './area.js';
+import { fetchAnswer, serverSettings } from './api.js';
 import { clearCoverage, drawCoverage, drawCoverageLegend, drawRegion, dragRegions } from './coverage.js';
 import { lonText, pointText, regionText } from './format.js';
 import { clearErrors, readForm, showError, showErrors, showLimits, showPoint, showServerError, writeForm } from './form.js';
 import { drawLegend } from './legend.js';
-import { centreOn, drawBase, eventLonLat, fold, loadLand, onRecentre, round, svg, zoomToPoint, zoomToRegion } from './map.js';
-import { checkQuery, coverageUrl, isRunnable, passesUrl } from './query.js';
+import { PX_PER_DEG, centreOn, drawBase, eventLonLat, fold, loadLand, onRecentre, round, svg, zoomToPoint, zoomToRegion } from './map.js';
+import { areaUrl, checkQuery, coverageUrl, isRunnable, passesUrl, polygonGeoJson, polygonOfText } from './query.js';
 import { $, state } from './state.js';
 import { clearTable, drawTable, sortOnHeadings } from './table.js';
 import { clearPasses, drawPasses, drawSearch } from './tracks.js';
@@ -30,24 +32,39 @@ onRecentre(() => {
   else drawSearch(readForm());
   drawCoverage();
   drawRegion(readForm().region);
+  drawArea();
 });
+
+const RUN_LABELS = { passes: 'Find passes', coverage: 'Map coverage', area: 'Find passes over the area' };
+const MAP_HELP = {
+  passes: 'Click to set the point; drag to pan, scroll or + and − zoom; hover over a track for its pass.',
+  coverage: 'Drag a rectangle to choose the region; Shift + drag pans, scroll or + and − zoom.',
+  area: 'Click to add the area\'s corners, and on its first corner (or "Close the polygon") to close it; drag to pan, scroll or + and − zoom.',
+};
 
 function applyMode(mode) {
   document.body.dataset.mode = mode;
   state.query.mode = mode;
-  $('run').textContent = mode === 'coverage' ? 'Map coverage' : 'Find passes';
-  $('map-help').textContent =
-    mode === 'coverage'
-      ? 'Drag a rectangle to choose the region; Shift + drag pans, scroll or + and − zoom.'
-      : 'Click to set the point; drag to pan, scroll or + and − zoom; hover over a track for its pass.';
+  $('run').textContent = RUN_LABELS[mode];
+  $('map-help').textContent = MAP_HELP[mode];
   if (mode === 'coverage') drawCoverageLegend();
+  else if (mode === 'area') drawLegend('area');
   else drawLegend('passes');
   showDownloads(mode);
 }
 
 // The downloads of the mode's answer, when there is one.
 function showDownloads(mode) {
-  $('downloads').hidden = !(mode === 'coverage' ? state.coverage : state.result);
+  $('downloads').hidden = mode === 'area' || !(mode === 'coverage' ? state.coverage : state.result);
+  $('area-results').hidden = !(mode === 'area' && state.area);
+}
+
+// What the server says beside its answer: the conditions it applied and its warnings.
+function showNotes({ conditions = '', warnings = '' } = {}) {
+  $('conditions-note').textContent = conditions ? `Conditions applied: ${conditions}.` : '';
+  $('conditions-note').hidden = !conditions;
+  $('warnings').textContent = warnings ? `Warning: ${warnings}` : '';
+  $('warnings').hidden = !warnings;
 }
 
 function setDownloads(q) {
@@ -66,8 +83,11 @@ function setDownloads(q) {
 // A refused or failed query leaves no answer of its mode on the page: not the previous one's
 // table, tracks or cells beside its error.
 function clearAnswer(q) {
+  showNotes();
   if (q.mode === 'coverage') {
     clearCoverage();
+  } else if (q.mode === 'area') {
+    clearAreaAnswer();
   } else {
     state.passes = [];
     state.result = null;
@@ -96,8 +116,30 @@ async function run(q, { fromDrag = false } = {}) {
   $('status').textContent = 'Searching…';
   document.body.classList.add('busy');
   try {
-    if (q.mode === 'coverage') {
-      const answer = await getJson(coverageUrl(q, 'geojson'), controller.signal);
+    if (q.mode === 'area') {
+      const body = q.areaText || JSON.stringify(polygonGeoJson(polygonOfText(q.polygon)));
+      const reply = await fetchAnswer(areaUrl(q), { signal: controller.signal, body });
+      const answer = reply.body;
+      if (!answer || !Array.isArray(answer.passes) || !Array.isArray(answer.curve)) throw new Error('The area answer holds no passes.');
+      state.area = answer;
+      state.areaQuery = { ...q };
+      showNotes(reply);
+      if (!q.areaText) state.areaClosed = true; // the corners searched are the area's
+      drawArea();
+      if (areaBox()) zoomToRegion(areaBox());
+      drawAreaTable(answer);
+      drawCurve(answer, q);
+      showDownloads(q.mode);
+      const n = answer.passes.length;
+      const f = answer.figures || {};
+      const full = typeof f.time_to_full_h === 'number'
+        ? `all of it seen ${f.time_to_full_h.toFixed(1)} h after the start`
+        : 'not all of it seen within the dates';
+      $('status').textContent = `${n} pass${n === 1 ? '' : 'es'} over the area (${answer.cells} cell${answer.cells === 1 ? '' : 's'} of ${q.cell}°), ${q.start} to ${q.stop}, radius ${q.radius} km: ${(answer.fraction_seen * 100).toFixed(1)}% of it seen, ${full}.`;
+    } else if (q.mode === 'coverage') {
+      const reply = await fetchAnswer(coverageUrl(q, 'geojson'), { signal: controller.signal });
+      const answer = reply.body;
+      showNotes(reply);
       if (!answer || !Array.isArray(answer.features)) throw new Error('The coverage answer holds no features.');
       state.coverage = answer;
       state.coverageQuery = { ...q };
@@ -108,8 +150,10 @@ async function run(q, { fromDrag = false } = {}) {
       const region = regionText(q.region.split(',').map(Number));
       $('status').textContent = `${cells} cell${cells === 1 ? '' : 's'} of ${q.cell}° over ${region}, ${q.start} to ${q.stop}, radius ${q.radius} km.`;
     } else {
-      const answer = await getJson(passesUrl(q, 'json'), controller.signal);
+      const reply = await fetchAnswer(passesUrl(q, 'json'), { signal: controller.signal });
+      const answer = reply.body;
       if (!answer || !Array.isArray(answer.passes)) throw new Error('The answer holds no passes.');
+      showNotes(reply);
       state.result = answer;
       state.passes = answer.passes;
       state.passQuery = { ...q };
@@ -151,8 +195,68 @@ for (const radio of form.elements.mode) {
     clearErrors();
     applyMode(form.elements.mode.value);
     keepInUrl(readForm());
+    if (form.elements.mode.value === 'area') {
+      const box = areaBox();
+      if (box) zoomToRegion(box);
+    }
   });
 }
+
+// ---- The area --------------------------------------------------------------------------------
+
+// Runs the area's query when the rest of it is there; else keeps it in the URL.
+function runArea() {
+  const q = readForm();
+  state.query = q;
+  if (q.start && q.stop && q.radius && q.cell) run(q);
+  else keepInUrl(q);
+}
+
+$('area-close').addEventListener('click', () => {
+  const corners = polygonOfText($('polygon').value);
+  clearErrors();
+  if (!corners || corners.length < 3) {
+    showError('polygon', 'click at least 3 corners on the map before closing the polygon');
+    return;
+  }
+  state.areaClosed = true;
+  drawArea();
+  runArea();
+});
+
+$('area-clear').addEventListener('click', () => {
+  clearArea();
+  clearErrors();
+  clearAnswer(readForm());
+  keepInUrl(readForm());
+});
+
+$('polygon').addEventListener('change', () => {
+  state.upload = null;
+  state.areaClosed = (polygonOfText($('polygon').value)?.length ?? 0) >= 3;
+  drawArea();
+});
+
+$('area-file').addEventListener('change', async () => {
+  const file = $('area-file').files[0];
+  if (!file) return;
+  clearErrors();
+  const text = await file.text();
+  let rings = null;
+  try {
+    rings = ringsOfGeoJson(JSON.parse(text));
+  } catch {
+    rings = null; // the server says what is wrong with it
+  }
+  $('polygon').value = '';
+  state.areaClosed = false;
+  state.upload = { name: file.name, text, rings };
+  $('area-file-name').textContent = `The area of ${file.name}.`;
+  drawArea();
+  const box = areaBox();
+  if (box) zoomToRegion(box);
+  runArea();
+});
 
 for (const id of ['lat', 'lon', 'radius']) {
   $(id).addEventListener('change', () => {
@@ -170,7 +274,17 @@ $('figure').addEventListener('change', () => {
 
 // Clicking the point, in passes mode (a drag that panned is no click).
 svg.on('click', (event) => {
-  if (state.query.mode !== 'passes' || event.defaultPrevented) return;
+  if (event.defaultPrevented) return;
+  const mode = form.elements.mode.value;
+  if (mode === 'area') {
+    const [lon, lat] = eventLonLat(event);
+    if (lat < -90 || lat > 90) return;
+    const closed = addCorner(lon, lat, PX_PER_DEG * state.k * (svg.node().getBoundingClientRect().width / 960));
+    if (closed) runArea();
+    else keepInUrl(readForm());
+    return;
+  }
+  if (state.query.mode !== 'passes') return;
   const [lon, lat] = eventLonLat(event);
   if (lat < -90 || lat > 90) return;
   $('lat').value = round(lat, 2);
@@ -198,7 +312,10 @@ async function start() {
   drawSearch(q);
   drawRegion(q.region);
   drawBase();
+  state.areaClosed = (polygonOfText(q.polygon)?.length ?? 0) >= 3;
+  drawArea();
   if (q.mode === 'coverage') zoomToRegion(q.region);
+  else if (q.mode === 'area' && areaBox()) zoomToRegion(areaBox());
   else if (q.lon !== '') centreOn(Number(q.lon));
   loadLand('data/land-110m.json');
   const settings = await serverSettings();

@@ -47,6 +47,7 @@ export const layers = {
   tracks: view.append('g').attr('class', 'tracks'),
   search: view.append('g').attr('class', 'search'),
   region: view.append('g').attr('class', 'region'),
+  area: view.append('g').attr('class', 'area'),
 };
 const coastHalo = layers.coast.append('path').attr('class', 'coast-halo');
 const coastLine = layers.coast.append('path').attr('class', 'coast-line');
@@ -102,6 +103,7 @@ function onZoom(event) {
   // Markers keep their size on the screen.
   view.selectAll('circle.crossing').attr('r', 3 / state.k);
   view.selectAll('circle.point').attr('r', 5 / state.k);
+  view.selectAll('circle.corner').attr('r', 4 / state.k);
   if (state.k >= 4 && !state.hiLand) {
     state.hiLand = true;
     loadLand('data/land-50m.json');

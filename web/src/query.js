@@ -4,8 +4,18 @@
 
 export const FIGURES = ['passes', 'day_passes', 'max_gap_h', 'mean_gap_h'];
 
+// The conditions on the passes, by the names of the API's parameters (the command line's
+// options): the segment, windows of local mean solar time and of UT, bounds on the sun.
+export const CONDITIONS = ['segment', 'lmst', 'ut', 'sun-above', 'sun-below'];
+export const SEGMENTS = ['ascending', 'descending'];
+
 // Fields of the form, by the name they have in the URL and the API.
-export const FIELDS = ['start', 'stop', 'lat', 'lon', 'radius', 'region', 'cell'];
+export const FIELDS = ['start', 'stop', 'lat', 'lon', 'radius', 'region', 'cell', 'polygon', ...CONDITIONS];
+// The fields a message may name without their dashes ("region holds ..."); the conditions
+// only with them, their names being common words.
+const PLAIN_FIELDS = ['start', 'stop', 'lat', 'lon', 'radius', 'region', 'cell'];
+
+export const MODES = ['passes', 'coverage', 'area'];
 
 const MISSION_START = '1997-12-07';
 
@@ -99,6 +109,50 @@ function cellsAcross(span, cell) {
   return Math.abs(q - whole) <= 1e-9 * Math.max(1, whole) ? whole : Math.ceil(q);
 }
 
+const CLOCK_WINDOW = /^([01]\d|2[0-3]):([0-5]\d)-([01]\d|2[0-3]):([0-5]\d)$/;
+
+// The conditions' shapes: a clock window HH:MM-HH:MM whose ends differ, a sun bound in
+// degrees within -90 .. 90, the lower bound below the upper one.
+function checkConditions(errors, q) {
+  for (const name of ['lmst', 'ut']) {
+    const text = q[name] ?? '';
+    if (text === '') continue;
+    const m = CLOCK_WINDOW.exec(text);
+    if (!m) errors[name] = `'${text}' is not a window HH:MM-HH:MM (such as 18:00-06:00)`;
+    else if (m[1] === m[3] && m[2] === m[4]) errors[name] = `'${text}' starts where it ends: the window is empty`;
+  }
+  for (const name of ['sun-above', 'sun-below']) {
+    const text = q[name] ?? '';
+    if (text !== '') checkNumber(errors, name, text, [-90, 90], 'a bound');
+  }
+  const above = q['sun-above'] ?? '';
+  const below = q['sun-below'] ?? '';
+  if (above !== '' && below !== '' && !errors['sun-above'] && !errors['sun-below'] && Number(above) >= Number(below)) {
+    errors['sun-below'] = `the sun cannot be above ${above}° and below ${below}° at once`;
+  }
+}
+
+// A polygon of the URL ("lon,lat lon,lat ..."): its vertices [[lon, lat], ...], or null when
+// it is not one.
+export function polygonOfText(text) {
+  if (typeof text !== 'string' || text.trim() === '') return null;
+  const vertices = text.trim().split(/\s+/).map((pair) => pair.split(',').map((v) => (NUMBER.test(v) ? Number(v) : NaN)));
+  if (!vertices.every((v) => v.length === 2 && v.every(Number.isFinite))) return null;
+  return vertices;
+}
+
+export function polygonText(vertices) {
+  const round = (v) => String(Math.round(v * 1000) / 1000);
+  return vertices.map(([lon, lat]) => `${round(lon)},${round(lat)}`).join(' ');
+}
+
+// The GeoJSON Polygon of drawn vertices, its ring closed.
+export function polygonGeoJson(vertices) {
+  const ring = vertices.map(([lon, lat]) => [lon, lat]);
+  ring.push([...ring[0]]);
+  return { type: 'Polygon', coordinates: [ring] };
+}
+
 // Checks on the shape of the values and on the limits; the server checks everything (real
 // calendar dates, for one) and its message wins. Returns {field: message}.
 export function checkQuery(q, limits = DEFAULT_LIMITS) {
@@ -113,7 +167,15 @@ export function checkQuery(q, limits = DEFAULT_LIMITS) {
     }
   }
   checkNumber(errors, 'radius', q.radius, limits.radius, 'a radius');
-  if (q.mode === 'coverage') {
+  checkConditions(errors, q);
+  if (q.mode === 'area') {
+    checkNumber(errors, 'cell', q.cell, limits.cell, 'a cell size');
+    if (!q.areaText) {
+      const vertices = polygonOfText(q.polygon ?? '');
+      if (!vertices) errors.polygon = 'draw the area on the map (click its corners, then close it) or upload a GeoJSON file';
+      else if (vertices.length < 3) errors.polygon = `the area has ${vertices.length} corner${vertices.length === 1 ? '' : 's'}; it needs at least 3`;
+    }
+  } else if (q.mode === 'coverage') {
     const [latLo, latHi] = limits.latitude;
     const [lonLo, lonHi] = limits.longitude;
     const parts = q.region.split(',');
@@ -158,7 +220,8 @@ export function fieldOfMessage(message) {
   }
   if (best) return best;
   if (/start date follows the stop date/.test(text)) return 'stop';
-  for (const name of FIELDS) {
+  if (/^--area\b/.test(text)) return 'polygon';
+  for (const name of PLAIN_FIELDS) {
     if (new RegExp(`(^|[^\\w-])${name}\\b`).test(text)) return name;
   }
   return null;
@@ -173,7 +236,8 @@ export function fieldsOfMessage(message) {
   return one ? [one] : [];
 }
 
-// The query as URL parameters: the passes query, then band/mode/region/cell/figure when set.
+// The query as URL parameters: the passes query, then band/mode/region/cell/figure (or the
+// area's cell and drawn polygon) and the conditions when set.
 export function queryParams(q) {
   const p = new URLSearchParams();
   for (const name of ['start', 'stop']) if (q[name] !== '') p.set(name, q[name]);
@@ -189,7 +253,18 @@ export function queryParams(q) {
     if (q.cell !== '') p.set('cell', q.cell);
     if (q.figure && q.figure !== FIGURES[0]) p.set('figure', q.figure);
   }
+  if (q.mode === 'area') {
+    p.set('mode', 'area');
+    if (q.cell !== '') p.set('cell', q.cell);
+    if (q.polygon) p.set('polygon', q.polygon);
+  }
+  setConditions(p, q);
   return p;
+}
+
+// The conditions set on a query, as parameters of the URL and of the API.
+function setConditions(p, q) {
+  for (const name of CONDITIONS) if (q[name]) p.set(name, q[name]);
 }
 
 const TRUE_WORDS = new Set(['1', 'true', 'yes', 'on', '']);
@@ -200,24 +275,29 @@ export function queryFromSearch(search) {
   const text = (name) => (p.get(name) ?? '').trim();
   const band = p.has('band') && TRUE_WORDS.has(text('band').toLowerCase());
   const figure = FIGURES.includes(text('figure')) ? text('figure') : FIGURES[0];
-  return {
+  const q = {
     start: text('start'),
     stop: text('stop'),
     lat: text('lat'),
     lon: text('lon'),
     radius: text('radius'),
     band,
-    mode: text('mode') === 'coverage' ? 'coverage' : 'passes',
+    mode: MODES.includes(text('mode')) ? text('mode') : 'passes',
     region: text('region'),
     cell: text('cell'),
     figure,
+    polygon: text('polygon'),
   };
+  for (const name of CONDITIONS) q[name] = text(name);
+  if (q.segment !== '' && !SEGMENTS.includes(q.segment)) q.segment = '';
+  return q;
 }
 
 // Whether a URL's query is complete enough to be run on opening.
 export function isRunnable(q) {
   const base = q.start !== '' && q.stop !== '' && q.radius !== '';
   if (q.mode === 'coverage') return base && q.region !== '' && q.cell !== '';
+  if (q.mode === 'area') return base && q.cell !== '' && (polygonOfText(q.polygon)?.length ?? 0) >= 3;
   return base && q.lat !== '' && q.lon !== '';
 }
 
@@ -225,6 +305,7 @@ export function passesUrl(q, format) {
   const p = new URLSearchParams();
   for (const name of ['start', 'stop', 'lat', 'lon', 'radius']) p.set(name, q[name]);
   if (q.band) p.set('band', '1');
+  setConditions(p, q);
   if (format && format !== 'json') p.set('format', format);
   return `api/passes?${p}`;
 }
@@ -232,6 +313,15 @@ export function passesUrl(q, format) {
 export function coverageUrl(q, format) {
   const p = new URLSearchParams();
   for (const name of ['region', 'cell', 'start', 'stop', 'radius']) p.set(name, q[name]);
+  setConditions(p, q);
   if (format && format !== 'json') p.set('format', format);
   return `api/coverage?${p}`;
+}
+
+// POST the area (GeoJSON) to this URL.
+export function areaUrl(q) {
+  const p = new URLSearchParams();
+  for (const name of ['start', 'stop', 'radius', 'cell']) p.set(name, q[name]);
+  setConditions(p, q);
+  return `api/area?${p}`;
 }

@@ -12,6 +12,9 @@ export const state = {
   passQuery: null, // the query of that answer
   coverage: null, // the last coverage answer (GeoJSON)
   coverageQuery: null,
+  upload: null, // an uploaded GeoJSON area: {name, text, shape (its polygons' rings, or null)}
+  area: null, // the last area answer
+  areaQuery: null,
   sort: { key: null, ascending: true },
   k: 1, // the map's zoom factor
   controller: null, // the request under way

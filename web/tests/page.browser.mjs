@@ -422,6 +422,138 @@ describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () =
     await page.close();
   });
 
+  test('the conditions reach the request and the URL; the server\'s words on them are shown', async () => {
+    const page = await context.newPage();
+    await page.goto(baseUrl);
+    const conditions = { segment: 'descending', lmst: '18:00-06:00' };
+    await fillPointForm(page, POINT);
+    await page.selectOption('#segment', conditions.segment);
+    await page.fill('#lmst', conditions.lmst);
+    const sent = page.waitForRequest((r) => r.url().includes('api/passes'));
+    await page.click('#run');
+    const asked = new URL((await sent).url()).searchParams;
+    for (const [name, value] of Object.entries(conditions)) assert.equal(asked.get(name), value, name);
+    await page.waitForSelector('#passes tbody tr[data-orbit]');
+
+    const response = await fetch(api(`api/passes?${query(POINT, conditions)}`));
+    const body = await response.json();
+    const all = (await apiJson(`api/passes?${query(POINT)}`)).body.passes;
+    assert.ok(body.passes.length > 0 && body.passes.length < all.length, 'the conditions leave some passes out');
+    assert.ok(body.passes.every((p) => p.segment === 'descending'));
+    assert.deepEqual(await tableRows(page), body.passes.map(asRow));
+    assert.equal(await page.textContent('#conditions-note'), `Conditions applied: ${response.headers.get('x-kova-conditions')}.`);
+    assert.match(await page.textContent('#conditions-note'), /segment descending, lmst 18:00-06:00/);
+
+    // Kept in the page's URL, and given back by the link.
+    const link = page.url();
+    for (const [name, value] of Object.entries(conditions)) assert.equal(new URL(link).searchParams.get(name), value, name);
+    const again = await context.newPage();
+    await again.goto(link);
+    await again.waitForSelector('#passes tbody tr[data-orbit]');
+    assert.equal(await again.inputValue('#segment'), 'descending');
+    assert.equal(await again.inputValue('#lmst'), '18:00-06:00');
+    assert.equal((await tableRows(again)).length, body.passes.length);
+    await again.close();
+
+    // A malformed window is refused at its field, before any request.
+    let requested = false;
+    page.on('request', (r) => { if (r.url().includes('api/passes')) requested = true; });
+    await page.fill('#lmst', '6-18');
+    await page.click('#run');
+    await page.waitForSelector('#lmst-error:not(:empty)');
+    assert.match(await page.textContent('#lmst-error'), /'6-18' is not a window HH:MM-HH:MM/);
+    assert.equal(requested, false);
+    assert.equal(await page.locator('#passes tbody tr').count(), 0);
+
+    // The server's warnings: a range past the mission's last orbit.
+    await page.fill('#lmst', '');
+    await fillPointForm(page, { start: '2015-05-21', stop: '2015-06-26', lat: '10', lon: '10', radius: '300' });
+    await page.click('#run');
+    await page.waitForSelector('#warnings:not([hidden])');
+    assert.match(await page.textContent('#warnings'), /past the mission's last orbit, 100000/);
+    await page.close();
+  });
+
+  test('a drawn area gives its passes in the table and its curve; an uploaded one too', async () => {
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(String(e)));
+    const dates = { start: '2011-11-14', stop: '2011-11-20', radius: '300', cell: '1' };
+    await page.goto(`${baseUrl}?mode=area&${query(dates)}`);
+    await page.waitForFunction(() => (document.querySelector('#map path.land')?.getAttribute('d') || '').length > 1000);
+    const corners = [[-84, 27], [-78, 27], [-78, 33], [-84, 33]];
+    for (const [lon, lat] of corners) {
+      const [x, y] = await screenOf(page, lon, lat);
+      await page.mouse.click(x, y);
+    }
+    assert.equal(await page.locator('#map .area circle.corner').count(), 4);
+    // A click on the first corner closes the polygon and runs the query.
+    const sent = page.waitForRequest((r) => r.url().includes('api/area') && r.method() === 'POST');
+    const [x0, y0] = await screenOf(page, ...corners[0]);
+    await page.mouse.click(x0, y0);
+    const request = await sent;
+    const area = JSON.parse(request.postData());
+    assert.equal(area.type, 'Polygon');
+    const ring = area.coordinates[0];
+    assert.equal(ring.length, 5);
+    assert.deepEqual(ring[4], ring[0]);
+    ring.slice(0, 4).forEach(([lon, lat], k) => {
+      assert.ok(Math.abs(lon - corners[k][0]) < 0.5 && Math.abs(lat - corners[k][1]) < 0.5, `corner ${k}: ${lon} ${lat}`);
+    });
+    assert.equal(new URL(request.url()).searchParams.get('cell'), '1');
+    await page.waitForSelector('#area-passes tbody tr[data-orbit]');
+
+    const post = async (body) => {
+      const response = await fetch(new URL(request.url()).href, { method: 'POST', body, headers: { 'Content-Type': 'application/geo+json' } });
+      return { status: response.status, body: await response.json() };
+    };
+    const expected = (await post(request.postData())).body;
+    const areaRows = () => page.$$eval('#area-passes tbody tr', (rows) => rows.map((tr) => [...tr.cells].map((td) => td.textContent)));
+    const asAreaRow = (p) => [String(p.orbit), p.segment, p.area_fraction >= 0.001 ? p.area_fraction.toFixed(3) : p.area_fraction.toPrecision(2), String(p.cells_seen), p.first_crossing_utc, p.last_crossing_utc];
+    assert.ok(expected.passes.length > 3);
+    assert.deepEqual(await areaRows(), expected.passes.map(asAreaRow));
+    // The curve: one dot per pass that adds to the area seen, ending at the fraction seen.
+    assert.equal(await page.locator('#area-curve circle.step').count(), expected.curve.length);
+    const dots = await page.$$eval('#area-curve circle.step', (cs) => cs.map((c) => Number(c.dataset.fraction)));
+    assert.deepEqual(dots, expected.curve.map((r) => r.fraction_seen));
+    assert.equal(Number(await page.getAttribute('#area-curve', 'data-fraction-seen')), expected.fraction_seen);
+    assert.ok(dots.every((f, k) => k === 0 || f >= dots[k - 1]), 'the fraction seen never falls');
+    assert.ok((await page.getAttribute('#area-curve path.curve', 'd')).length > 20);
+    assert.equal(await page.locator('#map .area path.shape').count(), 1);
+    assert.match(await page.textContent('#status'), new RegExp(`^${expected.passes.length} passes over the area \\(${expected.cells} cells of 1°\\)`));
+    await page.screenshot({ path: join(shots, 'area.png'), fullPage: true });
+
+    // The drawn area is kept in the link, which runs it on opening.
+    const again = await context.newPage();
+    await again.goto(page.url());
+    await again.waitForSelector('#area-passes tbody tr[data-orbit]');
+    assert.equal(await again.locator('#area-passes tbody tr').count(), expected.passes.length);
+    await again.close();
+
+    // An uploaded GeoJSON file: a FeatureCollection of one box, and a bow tie GEOS refuses.
+    const box = { type: 'FeatureCollection', features: [{ type: 'Feature', properties: { name: 'box' }, geometry: { type: 'Polygon', coordinates: [[[-82, 29], [-79, 29], [-79, 32], [-82, 32], [-82, 29]]] } }] };
+    const uploaded = (await post(JSON.stringify(box))).body;
+    await page.setInputFiles('#area-file', { name: 'box.geojson', mimeType: 'application/geo+json', buffer: Buffer.from(JSON.stringify(box)) });
+    await page.waitForFunction((n) => document.querySelectorAll('#area-passes tbody tr').length === n && /box\.geojson/.test(document.getElementById('area-file-name').textContent), uploaded.passes.length);
+    assert.deepEqual(await areaRows(), uploaded.passes.map(asAreaRow));
+    assert.equal(await page.inputValue('#polygon'), '');
+    const bowTie = { type: 'Polygon', coordinates: [[[0, 0], [2, 2], [2, 0], [0, 2], [0, 0]]] };
+    const refused = await post(JSON.stringify(bowTie));
+    assert.equal(refused.status, 400);
+    await page.setInputFiles('#area-file', { name: 'bow-tie.geojson', mimeType: 'application/geo+json', buffer: Buffer.from(JSON.stringify(bowTie)) });
+    await page.waitForSelector('#polygon-error:not(:empty)');
+    assert.equal(await page.textContent('#polygon-error'), refused.body.error);
+    assert.match(refused.body.error, /Self-intersection at longitude 1, latitude 1/);
+    assert.equal(await page.locator('#area-passes tbody tr').count(), 0, 'a refused area clears the table');
+    assert.equal(await page.isHidden('#area-results'), true);
+
+    // Clear empties the area.
+    await page.click('#area-clear');
+    assert.equal(await page.locator('#map .area *').count(), 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('coverage mode draws the heat map of a dragged rectangle', async () => {
     const page = await context.newPage();
     await page.goto(`${baseUrl}?${query(POINT)}`);

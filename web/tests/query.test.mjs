@@ -5,12 +5,15 @@ import { test } from 'node:test';
 
 import {
   DEFAULT_LIMITS,
+  areaUrl,
   checkQuery,
   coverageUrl,
   fieldsOfMessage,
   isRunnable,
   limitsFromHealth,
   passesUrl,
+  polygonGeoJson,
+  polygonOfText,
   queryFromSearch,
   queryParams,
 } from '../src/query.js';
@@ -30,6 +33,13 @@ test('a server message goes to the fields it names', () => {
     ['--latitude is unknown', []],
     ['the leap-second table could not be read', []],
     ['region holds 50000 cells, more than 20000', ['region']],
+    // The conditions by their options only; the area's file at the area's field.
+    ["--lmst: '25:00-03:00' is not a window HH:MM-HH:MM", ['lmst']],
+    ['--sun-below: 91 is outside -90 .. 90', ['sun-below']],
+    ["--segment: 'up' is not one of ascending, descending", ['segment']],
+    ['no pass of that segment meets the ut window', []],
+    ['--area (the request body): the Polygon is not a valid polygon: Self-intersection at longitude 1, latitude 1', ['polygon']],
+    ["the area's bounding box with --cell 0.01 makes 90000 cells; this server answers at most 20000 in one query", ['cell']],
   ];
   for (const [message, fields] of cases) assert.deepEqual(fieldsOfMessage(message), fields, message);
 });
@@ -140,4 +150,44 @@ test('the URL keeps the query, and a shared link gives it back', () => {
   assert.equal(isRunnable(queryFromSearch('?start=2011-11-15&lat=3')), false);
   assert.equal(queryFromSearch('?figure=nonsense&mode=other').figure, 'passes');
   assert.equal(queryFromSearch('?figure=nonsense&mode=other').mode, 'passes');
+});
+
+test('the conditions and the area: their checks, the URL round trip and the API\'s URLs', () => {
+  const good = { start: '2011-11-14', stop: '2011-11-30', lat: '30.5', lon: '-80.5', radius: '300', band: false, mode: 'passes', region: '', cell: '', figure: 'passes' };
+  const cases = [
+    [{ lmst: '18:00-06:00', ut: '00:00-23:59', segment: 'descending', 'sun-above': '-6', 'sun-below': '90' }, []],
+    [{ lmst: '25:00-03:00' }, ['lmst']],
+    [{ lmst: '6-18' }, ['lmst']],
+    [{ ut: '06:00-06:00' }, ['ut']],
+    [{ ut: '06:00-6:30' }, ['ut']],
+    [{ 'sun-above': '90.5' }, ['sun-above']],
+    [{ 'sun-below': 'low' }, ['sun-below']],
+    // No elevation is above 10 and below -5 at once.
+    [{ 'sun-above': '10', 'sun-below': '-5' }, ['sun-below']],
+    [{ mode: 'area', cell: '1', polygon: '-82,29 -79,29 -79,32' }, []],
+    [{ mode: 'area', cell: '1', polygon: '-82,29 -79,29' }, ['polygon']],
+    [{ mode: 'area', cell: '1', polygon: '' }, ['polygon']],
+    [{ mode: 'area', cell: '1', polygon: '', areaText: '{"type": "Polygon"}' }, []],
+    [{ mode: 'area', cell: '0', polygon: '-82,29 -79,29 -79,32' }, ['cell']],
+  ];
+  for (const [change, fields] of cases) {
+    assert.deepEqual(Object.keys(checkQuery({ ...good, ...change })), fields, JSON.stringify(change));
+  }
+
+  const link = '?start=2011-11-14&stop=2011-11-20&radius=300&mode=area&cell=1&polygon=-82%2C29+-79%2C29+-79%2C32&segment=descending&lmst=18%3A00-06%3A00&sun-below=-6';
+  const q = queryFromSearch(link);
+  assert.equal(q.mode, 'area');
+  assert.equal(isRunnable(q), true);
+  assert.equal(`?${queryParams(q)}`, link);
+  assert.deepEqual(queryFromSearch(`?${queryParams(q)}`), q);
+  assert.equal(areaUrl(q), 'api/area?start=2011-11-14&stop=2011-11-20&radius=300&cell=1&segment=descending&lmst=18%3A00-06%3A00&sun-below=-6');
+  assert.deepEqual(polygonGeoJson(polygonOfText(q.polygon)), { type: 'Polygon', coordinates: [[[-82, 29], [-79, 29], [-79, 32], [-82, 29]]] });
+  assert.equal(polygonOfText('-82,29 -79'), null);
+  // The conditions go with every query of the API.
+  const point = queryFromSearch('?start=2011-11-15&stop=2011-11-30&lat=30.5&lon=-80.5&radius=300&ut=22:00-02:00&sun-above=0');
+  assert.equal(passesUrl(point, 'csv'), 'api/passes?start=2011-11-15&stop=2011-11-30&lat=30.5&lon=-80.5&radius=300&ut=22%3A00-02%3A00&sun-above=0&format=csv');
+  const cov = queryFromSearch('?mode=coverage&start=2011-11-15&stop=2011-11-30&radius=300&region=20,-90,40,-70&cell=2&segment=ascending');
+  assert.match(coverageUrl(cov, 'geojson'), /&segment=ascending&format=geojson$/);
+  // A segment that is none is left out rather than sent.
+  assert.equal(queryFromSearch('?segment=sideways').segment, '');
 });

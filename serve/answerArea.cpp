@@ -1,0 +1,105 @@
+// answerArea: POST /api/area, the command line's --area run over a posted area.
+//
+// Given:    context  the server's settings (the Search, the limits)
+//           params   the request's query parameters, in their order: start, stop, radius,
+//                    cell, and the conditions segment, lmst, ut, sun-above, sun-below; each
+//                    the command line's option of that name
+//           body     the area as GeoJSON, as an --area file holds it (a Polygon, a
+//                    MultiPolygon, a Feature or a FeatureCollection of them)
+//           stop     the layer's flag: set when it gives up on the answer (may be null)
+// Returned: 200 with one JSON document (areaDocumentJson): the passes that see any of the
+//           area with area_fraction, cells_seen, first and last crossing and segment, the
+//           area's figures, its curve and the conditions applied; the run's range warnings
+//           and its conditions in words beside it (X-Kova-Warning, X-Kova-Conditions);
+//           400 with the command line's message for a bad parameter, for a body that is not
+//           a usable area ("--area (the request body): " and the area library's text: not
+//           JSON, not GeoJSON, not a polygon, GEOS's reason and place for an invalid one,
+//           an empty area) and for an area the cells or the swath do not reach; 422 above
+//           --max-days, or when the grid over the area's bounding box holds more cells than
+//           --max-cells; 503 past the time limit (failedAnswer); 501 in a build without the
+//           area library.
+// Notes:    The run is kova::runPlan on the shared Search with one thread (the server's
+//           parallelism is its requests), stopped at the server's time limit or with the
+//           layer's flag. The body's size is the layer's to bound (413).
+// Calls:    readApiOptions, kova::parseAreaGeoJson, kova::runPlan, failedAnswer,
+//           kova::areaDocumentJson, kova::shortestReal.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "serve.h"
+#if KOVA_HAVE_AREA
+#include "kova_area.h"
+#include "plan_area.h"
+#endif
+
+namespace {
+
+QueryAnswer failure(int status, const std::string &message) {
+  QueryAnswer reply;
+  reply.status = status;
+  reply.body = message;
+  return reply;
+}
+
+}  // namespace
+
+QueryAnswer answerArea(const ServeContext &context, const QueryParams &params,
+                       const std::string &body, const std::atomic<bool> *stop) {
+#if KOVA_HAVE_AREA
+  static const RouteParams kAreaParams = {
+      {"start", "stop", "radius", "cell", "segment", "lmst", "ut", "sun-above", "sun-below"},
+      {},
+      {}};
+  const std::vector<kova::PlanOption> extra = {{"area", std::string("(the request body)")},
+                                               {"format", std::string("json")}};
+  kova::PlanRequest request;
+  std::string error;
+  int status = 400;
+  if (!readApiOptions(params, kAreaParams, extra, context.options.maxDays, &request, &status,
+                      &error)) {
+    return failure(status, error);
+  }
+  auto area = std::make_shared<kova::Area>();
+  kova::AreaError areaError;
+  if (!kova::parseAreaGeoJson(body, area.get(), &areaError)) {
+    return failure(400, "--area (the request body): " + areaError.text);
+  }
+  // The grid over the area's bounding box bounds the work before any cell is laid.
+  const double cell = *request.cellDeg;
+  const double rows = std::ceil((area->north - area->south) / cell - 1e-9);
+  const double columns = std::ceil((area->east - area->west) / cell - 1e-9);
+  const double cells = std::max(1.0, rows) * std::max(1.0, columns);
+  if (cells > static_cast<double>(context.options.maxCells)) {
+    return failure(422, "the area's bounding box with --cell " + kova::shortestReal(cell) +
+                            " makes " + kova::shortestReal(cells) +
+                            " cells; this server answers at most " +
+                            std::to_string(context.options.maxCells) + " in one query");
+  }
+  request.area = std::move(area);
+  request.threads = 1;
+
+  kova::RunControl control;
+  const auto deadline =
+      kova::StopToken::Clock::now() + std::chrono::seconds(context.options.timeLimit);
+  control.stop = stop != nullptr ? kova::StopToken(stop, deadline) : kova::StopToken(deadline);
+  const kova::PlanResult result = kova::runPlan(*context.search, request, control);
+  const QueryAnswer refused = failedAnswer(context, result);
+  if (refused.status != 200) return refused;
+
+  QueryAnswer reply;
+  reply.status = 200;
+  reply.contentType = "application/json";
+  reply.body = kova::areaDocumentJson(request, *result.area);
+  reply.warnings = result.warnings;
+  reply.warnings.insert(reply.warnings.end(), result.notices.begin(), result.notices.end());
+  reply.conditions = result.conditions;
+  return reply;
+#else
+  (void)context;
+  (void)params;
+  (void)body;
+  (void)stop;
+  return failure(501, "this build has no area support (GEOS and nlohmann-json)");
+#endif
+}
