@@ -76,7 +76,8 @@ std::string PlanWriter::head() const {
   const bool kml = format_ == PlanFormat::kKml;
   switch (kind_) {
     case kova::PlanKind::kSites:
-      return kml ? kmlDocumentStart(kmlName()) : sitesOutputHead(sites_);
+      return kml ? kmlDocumentStart(kmlName(), kKmlPassSchema, kmlPassFields())
+                 : sitesOutputHead(sites_);
     case kova::PlanKind::kRegion:
       return kml ? std::string() : regionOutputHead(region_);
     default:

@@ -35,7 +35,7 @@ std::string jsonQuoted(const std::string &value);
 inline std::string icsEscaped(const std::string &value) { return icsTextValue(value); }
 // One iCalendar content line, folded at 75 octets, with CRLF line ends.
 std::string icsContentLine(const std::string &line);
-// (XML text: maptext::xmlText of the map library, which the SVG maps and KML share.)
+// (XML text: kmlXmlText of the GIS library, which the SVG maps and KML share.)
 
 // ---- One pass, one point's figures ----------------------------------------------------------
 
@@ -99,16 +99,31 @@ std::string icsPassEvent(const IcsPlace &place, const PassRecord &pass, const st
 
 // ---- KML -------------------------------------------------------------------------------------
 
-// The opening of a KML 2.2 document named `name`: the XML declaration, <kml><Document>, and
-// the shared styles (#ascending, #descending, #point, #circle); close with kmlDocumentEnd().
-std::string kmlDocumentStart(const std::string &name);
+// The opening of a KML 2.2 document named `name` (and described by `description`, when one is
+// given): the XML declaration, <kml><Document>, and the shared styles (#ascending,
+// #descending, #point, #circle), then, with a schemaId, the typed Schema of `fields`
+// (kmlSchema) that the placemarks' SchemaData name; close with kmlDocumentEnd().
+std::string kmlDocumentStart(const std::string &name, const std::string &schemaId = "",
+                             const std::vector<KmlField> &fields = {},
+                             const std::string &description = "");
 inline std::string kmlDocumentEnd() { return "</Document>\n</kml>\n"; }
+
+// The typed fields of the passes (Schema kKmlPassSchema: the CSV's columns by their names)
+// and of a region's cells (kKmlCellSchema: lat, lon, figure, value).
+constexpr const char *kKmlPassSchema = "pass";
+constexpr const char *kKmlCellSchema = "cell";
+const std::vector<KmlField> &kmlPassFields();
+const std::vector<KmlField> &kmlCellFields();
+// One pass's values of kmlPassFields; lean: orbit, range_km, segment and direction only (the
+// short record of a document of many passes).
+std::vector<KmlFieldValue> kmlPassValues(const MapPass &pass, bool lean = false);
 
 // One pass as a Placemark: its ground-track segment near (refLat, refLon) as a LineString
 // and its swath at the reported range as a Polygon, named with orbit and time, the record as
-// its description, styled #ascending or #descending.
-// trackOnly: the short form of a document of many passes (kmlPassFolders): no description
-// and a shorter, coarser track alone, without the swath.
+// typed ExtendedData, styled #ascending or #descending.
+// trackOnly: the short form of a document of many passes (kmlPassFolders): the short typed
+// record (kmlPassValues' lean) and a shorter, coarser track alone, without
+// the swath.
 std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, double refLat,
                              double refLon, bool trackOnly = false);
 

@@ -8,8 +8,8 @@
 //           passes of each UTC year of their crossing in a <Folder> named "YYYY (N passes)",
 //           closed (<open>0</open>), so that a globe viewer lists a mission's years and
 //           draws a year's tracks when it is opened.
-// Notes:    The whole mission at 800 km (28505 passes) is some 20 times smaller so than with
-//           a swath polygon per pass. The year is the first four characters of the
+// Notes:    The whole mission at 800 km around 30.5, -80.5 (28505 passes) is 17.7 MB so,
+//           against 164 MB with a swath polygon and the whole record per pass. The year is the first four characters of the
 //           crossing's UTC text; passes out of time order start a new folder at each change
 //           of year.
 // Calls:    kmlPassPlacemark.
@@ -31,7 +31,7 @@ std::string kmlPassFolders(const std::vector<MapPass> &passes, const SwathModel 
     std::size_t end = first;
     while (end < passes.size() && passes[end].crossingUtc.compare(0, 4, year) == 0) ++end;
     kml += maptext::format("<Folder>\n<name>%s (%zu passes)</name>\n<open>0</open>\n",
-                           maptext::xmlText(year).c_str(), end - first);
+                           kmlXmlText(year).c_str(), end - first);
     for (std::size_t k = first; k < end; ++k) {
       kml += kmlPassPlacemark(passes[k], model, refLat, refLon, true);
     }

@@ -5,15 +5,17 @@
 //           model           the swath model parameters (BNDgetModParams)
 //           refLat, refLon  the point searched (for the band, the band's centre at the given
 //                           longitude), degrees
-// Returned: <Placemark> with <name> "Orbit N YYYY-MM-DDThh:mm:ssZ", the record as its
-//           <description> (segment, range, direction, crossing UTC and TAI, local mean solar
-//           time, maximum-latitude longitude), <TimeStamp> at the crossing, <styleUrl>
-//           #ascending or #descending, <ExtendedData> with the record's fields by their CSV
-//           names, and a <MultiGeometry> of the ground-track segment (LineString) and its
+// Returned: <Placemark> with <name> "Orbit N YYYY-MM-DDThh:mm:ssZ", <TimeStamp> at the
+//           crossing, <styleUrl> #ascending or #descending, <ExtendedData><SchemaData
+//           schemaUrl="#pass"> with the record's typed fields (kmlPassFields: the CSV's
+//           names), and a <MultiGeometry> of the ground-track segment (LineString) and its
 //           swath at the reported range (Polygon, outer ring: the north edge, then the south
-//           edge backwards, closed). trackOnly (documents of many passes, kmlPassFolders):
-//           no <description> (the <ExtendedData> holds the same record) and the ground
-//           track alone as a LineString, shorter and coarser (see Notes).
+//           edge backwards, closed). No <description>: a viewer's balloon shows the typed
+//           fields by their display names, and a text would only repeat them. trackOnly
+//           (documents of many passes, kmlPassFolders): the short typed record
+//           (kmlPassValues' lean: orbit, range_km, segment, direction; the crossing is the
+//           name and the TimeStamp) and the ground track alone as a LineString, shorter and
+//           coarser (see Notes).
 // Notes:    The segment drawn is the reported half of the orbit within 20 degrees of arc
 //           (about 2200 km) either way of the track's nearest approach to the reference
 //           point (trackOffset), sampled every half degree; the whole half when the model
@@ -22,7 +24,7 @@
 //           antimeridian stays whole. Coordinates to 1e-5 degree (about 1 m). A track
 //           alone spans 10 degrees either way, a point every 2.5 degrees, to 1e-3 degree
 //           and without altitudes, so that tens of thousands of passes open quickly.
-//           Calls: groundTrack, trackOffset.
+//           Calls: groundTrack, trackOffset, kmlSchemaData, kmlPassFields, kmlPassValues.
 #include <algorithm>
 #include <cmath>
 #include "formats.h"
@@ -31,7 +33,6 @@
 namespace kova {
 
 using maptext::format;
-using maptext::xmlText;
 
 namespace {
 
@@ -74,33 +75,15 @@ std::string kmlPassPlacemark(const MapPass &pass, const SwathModel &model, doubl
   ring.push_back(ring.front());
 
   const char *segment = pass.ascending ? "ascending" : "descending";
-  const std::string description = format(
-      "Orbit %d, %s pass: the point lies within %d km of the ground track%s%s. Crossing: %s "
-      "(TAI %.3f s since 1993-01-01), local mean solar time %s; maximum-latitude longitude "
-      "%s.",
-      pass.orbit, segment, pass.rangeKm, pass.direction.empty() ? "" : ", the track to the ",
-      pass.direction.c_str(), pass.crossingUtc.c_str(), pass.crossingTai, pass.lmst.c_str(),
-      shortestReal(pass.lonMaxLat).c_str());
   std::string kml = "<Placemark>\n";
-  kml += format("<name>Orbit %d %s</name>\n", pass.orbit, xmlText(pass.crossingUtc).c_str());
-  if (!trackOnly) kml += "<description>" + xmlText(description) + "</description>\n";
-  kml += "<TimeStamp><when>" + xmlText(pass.crossingUtc) + "</when></TimeStamp>\n";
+  kml += format("<name>Orbit %d %s</name>\n", pass.orbit, kmlXmlText(pass.crossingUtc).c_str());
+  kml += "<TimeStamp><when>" + kmlXmlText(pass.crossingUtc) + "</when></TimeStamp>\n";
   kml += format("<styleUrl>#%s</styleUrl>\n", segment);
-  kml += "<ExtendedData>";
-  const std::pair<const char *, std::string> fields[] = {
-      {"orbit", std::to_string(pass.orbit)},
-      {"range_km", std::to_string(pass.rangeKm)},
-      {"segment", segment},
-      {"direction", pass.direction},
-      {"crossing_utc", pass.crossingUtc},
-      {"crossing_tai", shortestReal(pass.crossingTai)},
-      {"lmst", pass.lmst},
-      {"lon_max_lat", shortestReal(pass.lonMaxLat)}};
-  for (const auto &field : fields) {
-    kml += format("<Data name=\"%s\"><value>%s</value></Data>", field.first,
-                  xmlText(field.second).c_str());
+  std::string data;
+  // The fields are the library's own and each value of its field's type: no refusal.
+  if (kmlSchemaData(kKmlPassSchema, kmlPassFields(), kmlPassValues(pass, trackOnly), &data).ok()) {
+    kml += data;
   }
-  kml += "</ExtendedData>\n";
   if (trackOnly) {
     kml += "<LineString><tessellate>1</tessellate><coordinates>" + coordinates(centre, true) +
            "</coordinates></LineString>\n</Placemark>\n";

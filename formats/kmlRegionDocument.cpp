@@ -4,10 +4,10 @@
 //           cells    the cells (regionHeatCells), in the region's order
 //           cellDeg  the cell size, degrees
 //           figure   passes, day_passes, max_gap_h or mean_gap_h
-// Returned: (value)  the KML 2.2 document (kmlDocumentStart): a description naming the
-//                    figure and its range, then one Placemark per cell (kmlCellPlacemark),
-//                    coloured on the viridis scale from the smallest to the largest value
-//                    of the cells; cells without a value grey
+// Returned: (value)  the KML 2.2 document (kmlDocumentStart, with the cells' Schema): a
+//                    description naming the figure and its range, then one Placemark per
+//                    cell (kmlCellPlacemark), coloured on the viridis scale from the
+//                    smallest to the largest value of the cells; cells without a value grey
 // Calls:    kmlDocumentStart, kmlCellPlacemark, heatFigureLabel, kmlDocumentEnd.
 #include <algorithm>
 #include <cmath>
@@ -24,13 +24,11 @@ std::string kmlRegionDocument(const std::string &name, const std::vector<HeatCel
     lo = std::min(lo, c.value);
     hi = std::max(hi, c.value);
   }
-  std::string kml = kmlDocumentStart(name);
   const std::string range = lo <= hi ? maptext::format("from %g (violet) to %g (yellow)", lo, hi)
                                      : std::string("no cell has a value");
-  kml += "<description>" +
-         maptext::xmlText("Cells coloured by " + kova::heatFigureLabel(figure) + ", " + range +
-                          "; grey: no value.") +
-         "</description>\n";
+  std::string kml = kmlDocumentStart(
+      name, kKmlCellSchema, kmlCellFields(),
+      "Cells coloured by " + kova::heatFigureLabel(figure) + ", " + range + "; grey: no value.");
   for (const HeatCell &c : cells) kml += kmlCellPlacemark(c, cellDeg, figure, lo, hi);
   kml += kmlDocumentEnd();
   return kml;

@@ -14,15 +14,14 @@
 namespace kova {
 
 using maptext::format;
-using maptext::xmlText;
 
 std::string kmlSiteFolder(const KmlSite &site, const SwathModel &model) {
   const double lon = maptext::foldLongitude(site.lon);
-  std::string kml = "<Folder>\n<name>" + xmlText(site.name) + "</name>\n";
+  std::string kml = "<Folder>\n<name>" + kmlXmlText(site.name) + "</name>\n";
   kml += format(
       "<Placemark><name>%s</name><styleUrl>#point</styleUrl><Point><coordinates>"
       "%.6f,%.6f,0</coordinates></Point></Placemark>\n",
-      xmlText(site.name).c_str(), lon, site.lat);
+      kmlXmlText(site.name).c_str(), lon, site.lat);
   if (site.radiusKm > 0.0) {
     std::string ring;
     for (int b = 0; b <= 360; b += 4) {
@@ -35,7 +34,7 @@ std::string kmlSiteFolder(const KmlSite &site, const SwathModel &model) {
         "<Placemark><name>%s: search radius %.0f km</name><styleUrl>#circle"
         "</styleUrl><LineString><tessellate>1</tessellate><coordinates>%s"
         "</coordinates></LineString></Placemark>\n",
-        xmlText(site.name).c_str(), site.radiusKm, ring.c_str());
+        kmlXmlText(site.name).c_str(), site.radiusKm, ring.c_str());
   }
   kml += kmlPassFolders(site.passes, model, site.lat, lon);
   kml += "</Folder>\n";

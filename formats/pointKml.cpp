@@ -3,12 +3,12 @@
 // Given:    request  the query as given
 //           point    the point, the radius searched and the passes
 //           model    the swath model parameters the search used (BNDgetModParams)
-// Returned: (value)  the document (kmlDocumentStart): named "KOVA passes START to STOP",
-//           a Placemark for the point, one for the search circle (for --band, the band's
-//           box 24 .. 37 degrees north within 5 degrees of the point's longitude), and one
-//           Placemark per pass (kmlPassFolders, near the point; for the band near the
-//           band's centre, 30.5 degrees north), in the search's order: past kKmlManyPasses
-//           tracks alone in a Folder per year.
+// Returned: (value)  the document (kmlDocumentStart, with the passes' Schema): named "KOVA
+//           passes START to STOP", a Placemark for the point, one for the search circle
+//           (for --band, the band's box 24 .. 37 degrees north within 5 degrees of the
+//           point's longitude), and one Placemark per pass (kmlPassFolders, near the
+//           point; for the band near the band's centre, 30.5 degrees north), in the
+//           search's order: past kKmlManyPasses tracks alone in a Folder per year.
 // Calls:    mapPassFrom, kmlDocumentStart, kmlPassFolders.
 #include "formats.h"
 #include "map_text.h"
@@ -24,11 +24,12 @@ std::string pointKml(const kova::PlanRequest &request, const kova::PlanPoint &po
   const std::string where =
       maptext::degreeLabel(lat, true) + " " + maptext::degreeLabel(lon, false);
   std::string kml = kmlDocumentStart("KOVA passes " + kova::isoDateText(*request.start) + " to " +
-                                     kova::isoDateText(*request.stop));
+                                         kova::isoDateText(*request.stop),
+                                     kKmlPassSchema, kmlPassFields());
   kml += format(
       "<Placemark><name>%s</name><styleUrl>#point</styleUrl><Point><coordinates>"
       "%.6f,%.6f,0</coordinates></Point></Placemark>\n",
-      maptext::xmlText(where).c_str(), lon, lat);
+      kmlXmlText(where).c_str(), lon, lat);
   std::string ring;
   std::string circleName;
   if (request.band) {
@@ -56,7 +57,7 @@ std::string pointKml(const kova::PlanRequest &request, const kova::PlanPoint &po
       "<Placemark><name>%s</name><styleUrl>#circle</styleUrl><LineString>"
       "<tessellate>1</tessellate><coordinates>%s</coordinates></LineString>"
       "</Placemark>\n",
-      maptext::xmlText(circleName).c_str(), ring.c_str());
+      kmlXmlText(circleName).c_str(), ring.c_str());
   const double refLat = request.band ? 30.5 : lat;
   std::vector<MapPass> passes;
   passes.reserve(point.passes.size());

@@ -3,7 +3,7 @@
 // Given:    pass  a pass of a run (kova::runPlan: its record and the full-precision fields)
 // Returned: the pass's orbit, range, segment, direction, crossing instant (UTC text and
 //           TaiSeconds), local mean solar time, the report's UT text and the orbit's
-//           maximum-latitude longitude.
+//           maximum-latitude longitude, and the sun's elevation at the point.
 // Notes:    The one place where the maps read the search's per-pass record.
 #include "maps.h"
 
@@ -20,6 +20,7 @@ MapPass mapPassFrom(const PassRecord &pass) {
   out.lmst = pass.lmst;
   out.reportUt = pass.pass.utText;
   out.lonMaxLat = pass.pass.lonMaxLat;
+  out.sunElevationDeg = pass.sunElevationDeg;
   return out;
 }
 

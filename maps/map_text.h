@@ -1,4 +1,5 @@
-// map_text.h: text helpers shared by the map and KML writers (the maps' and the KML documents' own).
+// map_text.h: text helpers shared by the map and KML writers (the maps' and the KML
+// documents' own).
 #ifndef KOVA_MAPS_MAP_TEXT_H
 #define KOVA_MAPS_MAP_TEXT_H
 
@@ -6,6 +7,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+
+#include "kova_gis.h"
 
 namespace kova {
 namespace maptext {
@@ -27,43 +30,8 @@ inline std::string format(const char *fmt, ...) {
   return out;
 }
 
-// Text escaped for XML content and attribute values, holding only characters XML 1.0
-// allows: '&', '<', '>' and '"' as entities; every control character but the tab, the line
-// feed and the carriage return (U+0000 .. U+001F, and U+007F with them, as the calendar's
-// text blanks them), and the noncharacters U+FFFE and U+FFFF, as a space. Other bytes pass
-// as they are (the text is UTF-8, checked where it is read).
-inline std::string xmlText(const std::string &text) {
-  std::string out;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const char c = text[k];
-    const unsigned char u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F) {
-          out += ' ';
-        } else if (u == 0xEF && k + 2 < text.size() && text[k + 1] == '\xBF' &&
-                   (text[k + 2] == '\xBE' || text[k + 2] == '\xBF')) {
-          out += ' ';  // U+FFFE, U+FFFF
-          k += 2;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out;
-}
+// XML text (the SVG maps' and the KML documents') goes through kova::kmlXmlText
+// (kova_gis.h): markup characters as entities, the characters XML 1.0 forbids replaced.
 
 // A longitude folded into (-180, 180], degrees.
 inline double foldLongitude(double lon) {

@@ -64,14 +64,16 @@ TrackOffset trackOffset(const SwathModel &model, float lonMaxLat, bool ascending
 
 struct MapPass {
   int orbit = 0;
-  int rangeKm = 0;           // the search's 20 km step
-  bool ascending = true;     // the reported segment
-  std::string direction;     // "NE", "NW", "SE", "SW", or empty within 20 km
-  std::string crossingUtc;   // YYYY-MM-DDThh:mm:ssZ
-  double crossingTai = 0.0;  // TaiSeconds
-  std::string lmst;          // hh:mm:ss
-  std::string reportUt;      // the report's "YYYY-MM-DD hh:mm"
-  float lonMaxLat = 0.0f;    // the orbit's maximum-latitude longitude, degrees
+  int rangeKm = 0;               // the search's 20 km step
+  bool ascending = true;         // the reported segment
+  std::string direction;         // "NE", "NW", "SE", "SW", or empty within 20 km
+  std::string crossingUtc;       // YYYY-MM-DDThh:mm:ssZ
+  double crossingTai = 0.0;      // TaiSeconds
+  std::string lmst;              // hh:mm:ss
+  std::string reportUt;          // the report's "YYYY-MM-DD hh:mm"
+  float lonMaxLat = 0.0f;        // the orbit's maximum-latitude longitude, degrees
+  double sunElevationDeg = NAN;  // the sun's elevation at the point at the crossing, degrees
+                                 // (NaN: not computed)
 };
 
 // The map's view of one pass of the search.

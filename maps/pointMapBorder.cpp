@@ -14,7 +14,6 @@ namespace pointmap {
 using maptext::degreeLabel;
 using maptext::foldLongitude;
 using maptext::format;
-using maptext::xmlText;
 
 std::string pointMapBorder(const PointMapLayout &layout) {
   const Projection &pr = layout.pr;

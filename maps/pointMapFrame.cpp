@@ -14,7 +14,6 @@ namespace pointmap {
 using maptext::degreeLabel;
 using maptext::foldLongitude;
 using maptext::format;
-using maptext::xmlText;
 
 std::string pointMapFrame(const PointMapLayout &layout) {
   const std::vector<MapPass> &passes = layout.passes;
@@ -82,11 +81,11 @@ std::string pointMapFrame(const PointMapLayout &layout) {
   }
   const std::string subtitle = shown.empty() ? found : found + "; " + shown;
   svg += format("<text x=\"%.0f\" y=\"26\" font-size=\"16px\" font-weight=\"bold\">%s</text>\n",
-                kLeft, xmlText(title).c_str());
+                kLeft, kmlXmlText(title).c_str());
   svg += format(
       "<text class=\"subtitle\" x=\"%.0f\" y=\"46\" font-size=\"11.5px\" "
       "fill=\"#333333\">%s</text>\n",
-      kLeft, xmlText(subtitle).c_str());
+      kLeft, kmlXmlText(subtitle).c_str());
 
   svg += format(
       "<clipPath id=\"frame\"><rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" "

@@ -14,7 +14,6 @@ namespace pointmap {
 using maptext::degreeLabel;
 using maptext::foldLongitude;
 using maptext::format;
-using maptext::xmlText;
 
 namespace {
 
@@ -24,7 +23,7 @@ std::string labelText(const LabelBox &box, const std::string &cls, const std::st
       "<text class=\"label %s\" x=\"%.1f\" y=\"%.1f\" data-orbit=\"%d\" "
       "data-number=\"%d\" data-box=\"%.1f %.1f %.1f %.1f\">%s</text>\n",
       cls.c_str(), box.x + 0.5, box.y + kLabelHeight - 3.0, orbit, number, box.x, box.y, box.w,
-      box.h, xmlText(text).c_str());
+      box.h, kmlXmlText(text).c_str());
 }
 
 }  // namespace

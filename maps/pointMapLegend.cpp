@@ -14,7 +14,6 @@ namespace pointmap {
 using maptext::degreeLabel;
 using maptext::foldLongitude;
 using maptext::format;
-using maptext::xmlText;
 
 std::string pointMapLegend(const PointMapLayout &layout) {
   const std::vector<MapPass> &passes = layout.passes;
@@ -79,7 +78,7 @@ std::string pointMapLegend(const PointMapLayout &layout) {
   svg +=
       format("<circle class=\"point\" cx=\"%.0f\" cy=\"%.0f\" r=\"4.5\"/>\n", kLeft + 315, ly + 22);
   svg += format("<text x=\"%.0f\" y=\"%.0f\">the point %s</text>\n", kLeft + 326, ly + 26,
-                xmlText(where).c_str());
+                kmlXmlText(where).c_str());
   svg += format("<text x=\"%.0f\" y=\"%.0f\" fill=\"#555555\">%s</text>\n", kLeft, ly + 48,
                 density || thin
                     ? "Land: Natural Earth (public domain). Every pass: --format csv or kml."

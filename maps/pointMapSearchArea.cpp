@@ -14,7 +14,6 @@ namespace pointmap {
 using maptext::degreeLabel;
 using maptext::foldLongitude;
 using maptext::format;
-using maptext::xmlText;
 
 std::string pointMapSearchArea(const PointMapLayout &layout) {
   const Projection &pr = layout.pr;
@@ -45,7 +44,7 @@ std::string pointMapSearchArea(const PointMapLayout &layout) {
   svg += format(
       "<text x=\"%.1f\" y=\"%.1f\" font-size=\"11px\" font-weight=\"bold\" "
       "fill=\"#d01010\">%s</text>\n",
-      px + 8.0, py - 7.0, xmlText(where).c_str());
+      px + 8.0, py - 7.0, kmlXmlText(where).c_str());
   if (passes.empty()) {
     svg += format(
         "<text x=\"%.1f\" y=\"%.1f\" font-size=\"16px\" text-anchor=\"middle\" "

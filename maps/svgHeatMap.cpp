@@ -28,7 +28,6 @@
 namespace kova {
 
 using maptext::format;
-using maptext::xmlText;
 
 namespace {
 
@@ -102,13 +101,13 @@ std::string svgHeatMap(const HeatMapInput &in) {
                 height);
   const std::string figureName = heatFigureLabel(in.figure);
   svg += format("<text x=\"%.0f\" y=\"26\" font-size=\"16px\" font-weight=\"bold\">%s</text>\n",
-                kLeft, xmlText(in.title.empty() ? "KOVA coverage" : in.title).c_str());
+                kLeft, kmlXmlText(in.title.empty() ? "KOVA coverage" : in.title).c_str());
   svg += format(
       "<text class=\"subtitle\" x=\"%.0f\" y=\"46\" font-size=\"11.5px\" "
       "fill=\"#333333\">%s per %g\u00B0 cell, %s to %s, %s to %s</text>\n",
-      kLeft, xmlText(figureName).c_str(), in.cellDeg, maptext::degreeLabel(in.south, true).c_str(),
-      maptext::degreeLabel(in.north, true).c_str(), maptext::degreeLabel(in.west, false).c_str(),
-      maptext::degreeLabel(in.east, false).c_str());
+      kLeft, kmlXmlText(figureName).c_str(), in.cellDeg,
+      maptext::degreeLabel(in.south, true).c_str(), maptext::degreeLabel(in.north, true).c_str(),
+      maptext::degreeLabel(in.west, false).c_str(), maptext::degreeLabel(in.east, false).c_str());
   if (!valid) {
     svg += format(
         "<text x=\"%.0f\" y=\"%.0f\" font-size=\"14px\" fill=\"#444444\">"
@@ -125,7 +124,7 @@ std::string svgHeatMap(const HeatMapInput &in) {
   svg += format(
       "<g class=\"cells\" clip-path=\"url(#region)\" shape-rendering=\"crispEdges\" "
       "data-figure=\"%s\" data-min=\"%s\" data-max=\"%s\">\n",
-      xmlText(mapFigureName(in.figure)).c_str(), anyValue ? shortestReal(lo).c_str() : "",
+      kmlXmlText(mapFigureName(in.figure)).c_str(), anyValue ? shortestReal(lo).c_str() : "",
       anyValue ? shortestReal(hi).c_str() : "");
   svg += format(
       "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
@@ -187,7 +186,7 @@ std::string svgHeatMap(const HeatMapInput &in) {
   // Legend: the colour scale and "no value".
   svg += "<g class=\"legend\" font-size=\"11px\">\n";
   svg += format("<text x=\"%.0f\" y=\"%.0f\">%s</text>\n", kLeft, legendTop,
-                xmlText(figureName).c_str());
+                kmlXmlText(figureName).c_str());
   if (anyValue) {
     const double barW = 300.0;
     for (int k = 0; k < 60; ++k) {

@@ -32,6 +32,17 @@ def coords(element):
     return [tuple(float(v) for v in c.split(",")) for c in text]
 
 
+def schema_data(placemark, schema):
+    """A placemark's typed values, {name: text}, from its one SchemaData of `schema`."""
+    blocks = list(placemark.iter(KML + "SchemaData"))
+    if [b.get("schemaUrl") for b in blocks] != [schema]:
+        fail("%r: SchemaData %r, expected one of %s" %
+             (placemark.find(KML + "name").text, [b.get("schemaUrl") for b in blocks], schema))
+    if list(placemark.iter(KML + "Data")):
+        fail("%r: untyped Data beside the SchemaData" % placemark.find(KML + "name").text)
+    return {d.get("name"): d.text or "" for b in blocks for d in b.iter(KML + "SimpleData")}
+
+
 def check_pass_placemark(p, row):
     """One pass Placemark against its CSV row."""
     name = p.find(KML + "name").text
@@ -40,17 +51,19 @@ def check_pass_placemark(p, row):
     if p.find(KML + "styleUrl").text != "#" + row["segment"]:
         fail("orbit %s styled %s, a %s pass" % (row["orbit"], p.find(KML + "styleUrl").text,
                                                  row["segment"]))
-    data = {d.get("name"): (d.find(KML + "value").text or "")
-            for d in p.iter(KML + "Data")}
+    data = schema_data(p, "#pass")
     for field in ("orbit", "range_km", "segment", "direction", "crossing_utc", "crossing_tai",
-                  "lmst", "lon_max_lat"):
-        if data.get(field) != row[field]:
+                  "lmst", "lon_max_lat", "sun_elevation_deg"):
+        got = data.get(field, "")
+        # The sun's elevation is a typed double, "41" for the csv's one-decimal "41.0".
+        if field == "sun_elevation_deg" and got and row[field]:
+            if float(got) != float(row[field]):
+                fail("orbit %s: %s %r, the CSV's %r" % (row["orbit"], field, got, row[field]))
+        elif got != row[field]:
             fail("orbit %s: %s %r, the CSV's %r" % (row["orbit"], field, data.get(field),
                                                     row[field]))
-    description = p.find(KML + "description").text
-    if row["crossing_utc"] not in description or "within %s km" % row["range_km"] not in \
-            description:
-        fail("orbit %s: description %r" % (row["orbit"], description))
+    if p.find(KML + "description") is not None:
+        fail("orbit %s: a description beside the typed record" % row["orbit"])
     if p.find(KML + "TimeStamp/" + KML + "when").text != row["crossing_utc"]:
         fail("orbit %s: TimeStamp" % row["orbit"])
     lines = list(p.iter(KML + "LineString"))
@@ -175,9 +188,9 @@ def check_kml_parts(path, cells_path):
         colour = m.find(KML + "Style/" + KML + "PolyStyle/" + KML + "color").text
         if not re.fullmatch(r"[0-9a-f]{8}", colour):
             fail("cell %r,%r colour %r" % (lat, lon, colour))
-        data = {d.get("name"): d.find(KML + "value").text or "" for d in m.iter(KML + "Data")}
+        data = schema_data(m, "#cell")
         if data.get("figure") != figure or \
-                (data.get("value") == "") != math.isnan(value) or \
+                (data.get("value", "") == "") != math.isnan(value) or \
                 (not math.isnan(value) and float(data["value"]) != value):
             fail("cell %r,%r data %r" % (lat, lon, data))
 
@@ -326,7 +339,7 @@ def check_region_kml(path, csv_path, figure):
         if abs((min(lats) + max(lats)) / 2 - float(row["lat"])) > 1e-4 or \
                 abs(fold(centre_lon - float(row["lon"]))) > 1e-4:
             fail("%s: ring %r" % (where, ring))
-        data = {d.get("name"): d.find(KML + "value").text or "" for d in m.iter(KML + "Data")}
+        data = schema_data(m, "#cell")
         if data.get("figure") != figure or figure_value(data.get("value", "")) != value:
             fail("%s: data %r, the CSV's %s %r" % (where, data, figure, row[figure]))
         colour = m.find(KML + "Style/" + KML + "PolyStyle/" + KML + "color").text

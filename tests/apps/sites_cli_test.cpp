@@ -508,7 +508,7 @@ TEST(OverflightsManyPoints, KmlAndTheHeatMapHoldEverySiteAndCell) {
 }
 
 // Site names holding control characters (and U+FFFF): the KML stays well-formed XML, with
-// each forbidden character a space, as the calendar blanks them; tab and line feed kept.
+// each character XML 1.0 forbids replaced by U+FFFD; tab and line feed kept.
 TEST(OverflightsManyPoints, ControlCharactersInSiteNamesLeaveTheKmlWellFormed) {
   const std::string python = KOVA_PYTHON3;
   if (python.empty()) GTEST_SKIP() << "python3 was not found at configure time";
@@ -532,13 +532,14 @@ TEST(OverflightsManyPoints, ControlCharactersInSiteNamesLeaveTheKmlWellFormed) {
       "root = ET.parse('sites.kml').getroot()\n"
       "names = [f.find(k + 'name').text for f in root.iter(k + 'Folder')]\n"
       "marks = [p.find(k + 'name').text for p in root.iter(k + 'Placemark')]\n"
-      "print(repr(names))\n"
+      "print(ascii(names))\n"
       "print(len(marks) > 8)\n";
   writeFile(dir / "names.py", script);
   const ProgramRun parsed = run(dir, python, {"names.py"});
   ASSERT_EQ(parsed.exitStatus, 0) << parsed.err;
   EXPECT_EQ(parsed.out,
-            "['bell ring', 'esc [31mred ', 'tab\\there\\nline', 'non char    ']\nTrue\n");
+            "['bell\\ufffdring', 'esc\\ufffd[31mred\\ufffd', 'tab\\there\\nline', "
+            "'non\\ufffdchar \\ufffd\\ufffd\\ufffd']\nTrue\n");
 }
 
 TEST(OverflightsManyPoints, OutputIsTheSameForEveryThreadCountAndAcrossShards) {

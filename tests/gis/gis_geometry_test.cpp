@@ -539,6 +539,11 @@ TEST(GisKml, TextIsEscapedWithControlsAndMalformedUtf8Replaced) {
       {"past U+10FFFF \xF4\x90\x80\x80", "past U+10FFFF " + r + r + r + r},
       {"noncharacter \xEF\xBF\xBE", "noncharacter " + r},
       {"latin-1 \xE9t\xE9", "latin-1 " + r + "t" + r},
+      {"bell\x07 esc\x1b[31m del\x7f", "bell" + r + " esc" + r + "[31m del" + r},
+      {"\x01\x08\x0b\x0c\x0e\x1f", r + r + r + r + r + r},
+      {"non\xEF\xBF\xBF", "non" + r},  // U+FFFF
+      {"S\xC3\xA3o Paulo \xE2\x82\xAC \xEF\xBF\xBD", "S\xC3\xA3o Paulo \xE2\x82\xAC " + r},
+      {"cut \xEF\xBF", "cut " + r + r},
   };
   for (const auto &c : cases) EXPECT_EQ(kova::kmlXmlText(c.in), c.out) << c.in;
 }

@@ -289,25 +289,9 @@ bool holdsForbiddenXml(const std::string &xml) {
   return false;
 }
 
-TEST(XmlText, EscapesMarkupAndBlanksWhatXmlForbids) {
-  const struct {
-    std::string text;
-    std::string xml;
-  } rows[] = {
-      {"Cape <Canaveral> & \"Kennedy\"", "Cape &lt;Canaveral&gt; &amp; &quot;Kennedy&quot;"},
-      {std::string("nul\0byte", 8), "nul byte"},
-      {"bell\x07 esc\x1b[31m del\x7f", "bell  esc [31m del "},
-      {"\x01\x08\x0b\x0c\x0e\x1f", "      "},
-      {"tab\tline\ncr\r", "tab\tline\ncr\r"},  // allowed as they are
-      {"non\xEF\xBF\xBE"
-       "char\xEF\xBF\xBF",
-       "non char "},
-      {"S\xC3\xA3o Paulo \xE2\x82\xAC \xEF\xBF\xBD", "S\xC3\xA3o Paulo \xE2\x82\xAC \xEF\xBF\xBD"},
-      {"cut \xEF\xBF", "cut \xEF\xBF"},
-  };
-  for (const auto &row : rows) {
-    EXPECT_EQ(maptext::xmlText(row.text), row.xml) << row.text;
-  }
+// The maps and the KML share the GIS library's escaper (its table is in tests/gis): a
+// caller's text reaches every XML writer without a character XML 1.0 forbids.
+TEST(XmlText, WritersOfCallersTextsUseTheOneEscaper) {
   // Through the writers that carry a caller's text: a KML document's name, a heat map's title.
   const std::string hostile = std::string("site\x01\x1b\x7f\xEF\xBF\xBF<&>\0", 14);
   EXPECT_FALSE(holdsForbiddenXml(kmlDocumentStart(hostile)));
@@ -322,7 +306,8 @@ TEST(XmlText, EscapesMarkupAndBlanksWhatXmlForbids) {
   in.cells = {{22.5, -87.5, 3.0}};
   const std::string svg = svgHeatMap(in);
   EXPECT_FALSE(holdsForbiddenXml(svg));
-  EXPECT_NE(svg.find("site    &lt;&amp;&gt; "), std::string::npos);
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  EXPECT_NE(svg.find("site" + r + r + r + r + "&lt;&amp;&gt;" + r), std::string::npos);
 }
 
 // The map's ground track against the search: for every pass of real runs on the shipped
@@ -413,7 +398,8 @@ TEST(PlannerGroundTrack, DrawnEdgesAtTheReportedRangeEncloseThePoint) {
 }  // namespace
 
 // Past kKmlManyPasses the passes go into a Folder per year, each a track alone: no swath
-// polygon, no description, the record kept; up to it they are the full placemarks, loose.
+// polygon, the short typed record; up to it they are the full placemarks, loose (none has a
+// description: the typed record is what a balloon shows).
 TEST(KmlPasses, ManyPassesAreTracksAloneInAFolderPerYear) {
   const kova::SwathModel model{34.968f, 111.2f, 0.003353f, 5478.8f, -0.431f, 0.004178f};
   const auto passes = [](std::size_t count) {
@@ -437,11 +423,16 @@ TEST(KmlPasses, ManyPassesAreTracksAloneInAFolderPerYear) {
   EXPECT_EQ(count(few, "<Placemark>"), kova::kKmlManyPasses);
   EXPECT_EQ(count(few, "<Polygon>"), kova::kKmlManyPasses);
   EXPECT_EQ(count(few, "<Folder>"), 0u);
+  EXPECT_EQ(count(few, "<SimpleData name=\"crossing_utc\">"), kova::kKmlManyPasses);
+  EXPECT_EQ(count(few, "<description>"), 0u);  // the balloon shows the typed record
 
   const std::size_t many = kova::kKmlManyPasses + 1;
   const std::string kml = kova::kmlPassFolders(passes(many), model, 30.0, -80.0);
   EXPECT_EQ(count(kml, "<Placemark>"), many);
-  EXPECT_EQ(count(kml, "<ExtendedData>"), many);
+  EXPECT_EQ(count(kml, "<ExtendedData><SchemaData schemaUrl=\"#pass\">"), many);
+  // The short record: what the name and TimeStamp do not say, typed.
+  EXPECT_EQ(count(kml, "<SimpleData name=\"range_km\">400</SimpleData>"), many);
+  EXPECT_EQ(count(kml, "<SimpleData name=\"crossing_utc\">"), 0u);
   EXPECT_EQ(count(kml, "<LineString>"), many);
   EXPECT_EQ(count(kml, "<Polygon>"), 0u);
   EXPECT_EQ(count(kml, "<description>"), 0u);
