@@ -10,6 +10,7 @@
 //   (b) a 1-degree grid cell, one thread / a locatePasses run (goal: at most 1/2000)
 //   (c) the 1-degree grid, one thread / all cores             (goal: at least 0.7 x cores)
 //   the whole mission's map / the same run without it          (goal: at most 1.5)
+//   a region's run / the same without the sun                 (goal: at most 1.1)
 // and the load average when the ratios were printed (the machine may be shared: a loaded
 // machine slows the runs on all cores most).
 // A ratio whose benchmarks were filtered out or skipped is not printed; with
@@ -166,6 +167,11 @@ int main(int argc, char **argv) {
                              "Plan/sites200/direct", 1.1, &measured);
   met &= reporter.printRatio("runPlan / direct, 1-degree grid", "Plan/grid1/runPlan",
                              "Plan/grid1/direct", 1.1, &measured);
+  // A region's run with the sun of every crossing (sunlit_passes, the sun's bounds) against
+  // the same run without it: the sun at most a tenth of the run. (Sun/grid1month/fullSun
+  // times what the full elevation of every crossing would cost.)
+  met &= reporter.printRatio("region run / the same without the sun", "Sun/grid1month/runPlan",
+                             "Sun/grid1month/withoutSun", 1.1, &measured);
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;

@@ -115,16 +115,43 @@ int utcSecondOfDay(const LeapSecondTable &leaps, TaiSeconds tai, int *second);
 double sunElevationDeg(double latitudeDeg, double longitudeDeg, TaiSeconds tai,
                        const LeapSecondTable &leaps);
 
+// The costly, slowly changing part of the sun's direction at an instant (the Earth's
+// position series, precession and nutation), for the elevations of many points at instants
+// near it (sunElevationNearDeg): a region's cells share a state per hour.
+struct SunSlowState {
+  TaiSeconds tai = 0.0;                       // the instant it was taken at
+  double apparent[3] = {0.0, 0.0, 0.0};       // the sun's apparent direction, GCRS, unit
+  double distanceAu = 0.0;                    // the sun's geocentric distance, AU
+  double celestialToIntermediate[3][3] = {};  // GCRS to CIRS
+};
+// How far from its instant a state may be used, seconds, and how far the elevation it gives
+// may then be from sunElevationDeg's, degrees: the sun moves at most 0.0213 degree in half
+// an hour (sunSlowState.cpp), so the bound holds with room to spare.
+constexpr double kSunStateReachS = 1800.0;
+constexpr double kSunNearErrorDeg = 0.04;
+// The state at an instant; false when the instant is not finite.
+bool sunSlowState(TaiSeconds tai, SunSlowState *state);
+// A point as the sun's elevation takes it: its place on the WGS84 ellipsoid (metres, Earth
+// fixed) and the unit normal there, made once for all the point's instants.
+struct SunSite {
+  double position[3] = {0.0, 0.0, 0.0};
+  double up[3] = {0.0, 0.0, 0.0};
+};
+// The site of a point (geodetic latitude -90 .. 90, longitude east, degrees); false, *site
+// untouched, for a latitude outside -90 .. 90 or a value that is not finite.
+bool sunSite(double latitudeDeg, double longitudeDeg, SunSite *site);
+// The elevation at a site from a state within kSunStateReachS of tai: within
+// kSunNearErrorDeg of sunElevationDeg at the same point and instant (NaN where the instant
+// cannot be converted, or for a state taken too far away).
+double sunElevationNearDeg(const SunSlowState &state, const SunSite &site, TaiSeconds tai,
+                           const LeapSecondTable &leaps);
+
 // The elevation as the outputs write it, to one decimal ("-8.7", "0.0"; never "-0.0"); empty
 // for NaN.
 std::string sunElevationText(double elevationDeg);
 // The value sunElevationText writes, read back as a double (0.0 for "0.0"); NaN for NaN or
 // an infinity. What a condition on the written column compares, without a text per pass.
 double sunElevationRounded(double elevationDeg);
-// Exactly sunElevationRounded(sunElevationDeg(...)) > 0.0, the written elevation above
-// zero, found by the full computation only for the few instants near that limit.
-bool sunlitAsWritten(double latitudeDeg, double longitudeDeg, TaiSeconds tai,
-                     const LeapSecondTable &leaps);
 
 // ---- The window ------------------------------------------------------------------------------
 

@@ -7,11 +7,14 @@
 // Returned: (value)  the grid with one layer per figure, in the region csv's column order:
 //                    passes, ascending, descending, day_passes (units "1"), max_gap_h,
 //                    mean_gap_h, median_gap_h (units "h", NaN for a cell with fewer than two
-//                    passes, the csv's empty fields); the query as metadata: start, stop
-//                    (YYYY-MM-DD), radius_km (as searched), source and version
+//                    passes, the csv's empty fields), sunlit_passes, days_with_pass (units
+//                    "1"), response_mean_h, response_max_h (units "h", a value in every
+//                    cell: without a pass the wait is the window's); the query as metadata:
+//                    source, version, start, stop (YYYY-MM-DD), radius_km (as searched) and
+//                    conditions (conditionsText, "none" when none was set)
 // Notes:    The first and last crossing texts of the csv are not figures and have no layer.
 //           The region's bounds and the cell size are the writers' own items.
-// Calls:    isoDateText, searchedRadius.
+// Calls:    isoDateText, searchedRadius, conditionsText.
 #include <limits>
 
 #include "formats.h"
@@ -41,6 +44,10 @@ FigureGrid regionFigureGrid(const PlanRequest &request, const RegionGrid &grid,
       {"max_gap_h", "h", "longest time between successive passes"},
       {"mean_gap_h", "h", "mean time between successive passes"},
       {"median_gap_h", "h", "median time between successive passes"},
+      {"sunlit_passes", "1", "passes with the sun above the horizon at the cell's centre"},
+      {"days_with_pass", "1", "days of the window with at least one pass"},
+      {"response_mean_h", "h", "mean time from any instant of the window to the next pass"},
+      {"response_max_h", "h", "longest wait for a pass, the window's two ends included"},
   };
   for (const auto &layer : layers) {
     GridLayer l;
@@ -51,10 +58,17 @@ FigureGrid regionFigureGrid(const PlanRequest &request, const RegionGrid &grid,
     out.layers.push_back(std::move(l));
   }
   for (const RevisitFigures &f : figures) {
-    const double values[] = {static_cast<double>(f.passes),     static_cast<double>(f.ascending),
-                             static_cast<double>(f.descending), static_cast<double>(f.dayPasses),
-                             f.hasGaps ? f.maxGapH : none,      f.hasGaps ? f.meanGapH : none,
-                             f.hasGaps ? f.medianGapH : none};
+    const double values[] = {static_cast<double>(f.passes),
+                             static_cast<double>(f.ascending),
+                             static_cast<double>(f.descending),
+                             static_cast<double>(f.dayPasses),
+                             f.hasGaps ? f.maxGapH : none,
+                             f.hasGaps ? f.meanGapH : none,
+                             f.hasGaps ? f.medianGapH : none,
+                             static_cast<double>(f.sunlitPasses),
+                             static_cast<double>(f.daysWithPass),
+                             f.responseMeanH,
+                             f.responseMaxH};
     for (std::size_t i = 0; i < out.layers.size(); ++i) out.layers[i].values.push_back(values[i]);
   }
   out.metadata.emplace_back("source", "KOVA overflights, region revisit figures");
@@ -65,6 +79,9 @@ FigureGrid regionFigureGrid(const PlanRequest &request, const RegionGrid &grid,
     const int used = static_cast<int>(searchedRadius(*request.radius));
     out.metadata.emplace_back("radius_km", std::to_string(used));
   }
+  // The conditions every figure was computed under, in the words standard error gives them.
+  const std::string conditions = conditionsText(request.conditions);
+  out.metadata.emplace_back("conditions", conditions.empty() ? "none" : conditions);
   return out;
 }
 

@@ -55,6 +55,13 @@ PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
 std::vector<std::string> rangeCoverageWarnings(const kova::Search &search,
                                                const date::year_month_day &stop, int lastOrbit);
 
+// The same warnings from the dates alone (the last orbit a search of start .. stop
+// examines, searchedOrbitRange), for a front end that says them before the run's points:
+// those of every run of these dates; empty when the dates would end the search.
+std::vector<std::string> dateRangeWarnings(const kova::Search &search,
+                                           const date::year_month_day &start,
+                                           const date::year_month_day &stop);
+
 // The refusal of a point search beyond the swath's reach: "--lat L: the swath reaches no
 // farther than R degrees from the equator (...), so no pass covers this latitude".
 std::string swathReachRefusal(float latitude, double reachDeg);

@@ -31,9 +31,15 @@
 //           many in a notice ("N of the M sites lie north or south of the swath's reach and
 //           have no passes"). The texts first met at each point are handed with it
 //           (PlanPoint::newMessages), for a front end that writes each message once.
+//           The figures' sun (sunlit_passes, the sun's bounds) is decided from one state
+//           of the sun per hour of the window shared by every point (SunTable,
+//           sunElevationNearDeg), the full elevation computed only for a crossing within a
+//           few hundredths of a degree of a decision; the answers are those of the full
+//           elevation of every crossing, which the pass lists write.
 //           The stop token goes into every query (the orbit loop asks it) and is asked
 //           before each point; a run asked to stop ends within one point's search.
-//           The single point's range is checked against the data (rangeCoverageWarnings).
+//           The range is checked against the data: the single point's by the orbits it
+//           searched (rangeCoverageWarnings), many points' by their dates (dateRangeWarnings).
 //           An area (kArea): the cells whose centres lie inside it (areaCells; kValues with
 //           "--area: " and the area library's text when refused) are searched on the
 //           threads for their crossings alone (those of the window meeting the conditions,
@@ -43,15 +49,19 @@
 //           beyond the swath's reach ends with kBeyondReach; one with no pass, or with some
 //           cells beyond the reach, is said once in a notice.
 // Calls:    validatePlanRequest, planKind, planFormat, planShard, makeRegionGrid,
+//           sunSlowState, sunSite, sunElevationNearDeg, sunElevationDeg, sunElevationText,
 //           shardRange, gridCell, runOrdered, kova::PointSearcher, passRecord,
 //           crossingFigures, revisitFigures, localTimeText, findTimeZone,
-//           rangeCoverageWarnings, swathReachRefusal, kova::searchedRadius; with the area
+//           rangeCoverageWarnings, dateRangeWarnings, swathReachRefusal,
+//           kova::searchedRadius; with the area
 //           library areaCells, AreaTally, parseIsoInstant, isoUtcFromTai.
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "kova_conditions.h"
@@ -85,6 +95,40 @@ struct Worker {
   std::vector<double> kept;  // the crossing instants of the window meeting the conditions
 };
 
+// The sun's slow state (sunSlowState) of each hour of the window, made the first time a
+// crossing of that hour needs it, whichever worker comes first, and shared by every point:
+// a region's cells see the same hours over and over.
+class SunTable {
+ public:
+  explicit SunTable(const TaiWindow &window)
+      : start_(window.start),
+        hours_(static_cast<std::size_t>(
+            std::max(0.0, std::ceil((window.end - window.start) / kSunHourS)))),
+        states_(hours_),
+        made_(new std::once_flag[hours_]),
+        ok_(new bool[hours_]()) {}
+
+  // The state of the hour holding tai (taken at the hour's middle, so within half an hour
+  // of tai); null outside the window.
+  const SunSlowState *stateFor(TaiSeconds tai) {
+    const double hour = std::floor((tai - start_) / kSunHourS);
+    if (!(hour >= 0.0 && hour < static_cast<double>(hours_))) return nullptr;
+    const std::size_t h = static_cast<std::size_t>(hour);
+    std::call_once(made_[h], [&] {
+      ok_[h] = sunSlowState(start_ + (static_cast<double>(h) + 0.5) * kSunHourS, &states_[h]);
+    });
+    return ok_[h] ? &states_[h] : nullptr;
+  }
+
+ private:
+  static constexpr double kSunHourS = 2.0 * kSunStateReachS;
+  double start_;
+  std::size_t hours_;
+  std::vector<SunSlowState> states_;
+  std::unique_ptr<std::once_flag[]> made_;
+  std::unique_ptr<bool[]> ok_;
+};
+
 // How the points of this run are searched.
 struct RunShape {
   bool many = false;           // sites or cells: a point beyond the reach is not a failure
@@ -98,6 +142,7 @@ struct RunShape {
   const TaiWindow *window = nullptr;
   PassConditions conditions;
   bool report = false;
+  SunTable *sun = nullptr;  // the figures' shared sun states (with a window)
 };
 
 // The sun's elevation at the point at a crossing, rounded to one decimal as the outputs
@@ -107,21 +152,98 @@ double sunAt(const kova::LeapSecondTable &leaps, float latitude, float longitude
   return sunElevationRounded(sunElevationDeg(latitude, longitude, crossingTai, leaps));
 }
 
+// The rounded elevation of a text, as sunAt gives it; NaN for NaN.
+double roundedSun(double elevationDeg) { return sunElevationRounded(elevationDeg); }
+
+// A crossing's clocks as the conditions use them: the seconds of the day of its local mean
+// solar time and of its UTC (each only when its condition is set); false when one does not
+// convert.
+bool conditionClocks(const kova::LeapSecondTable &leaps, const PassConditions &conditions,
+                     float longitude, double crossingTai, int *lmst, int *ut) {
+  if (conditions.lmst) {
+    const int status = utcSecondOfDay(leaps, kova::localMeanSolarTai(longitude, crossingTai), lmst);
+    if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) return false;
+  }
+  if (conditions.ut) {
+    const int status = utcSecondOfDay(leaps, crossingTai, ut);
+    if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) return false;
+  }
+  return true;
+}
+
 // Whether a crossing meets the conditions; false too when a clock does not convert.
 bool meetsConditions(const kova::LeapSecondTable &leaps, const PassConditions &conditions,
                      float longitude, kova::Segment segment, double crossingTai, double sunDeg) {
   int lmst = 0;
   int ut = 0;
-  if (conditions.lmst) {
-    const int status =
-        utcSecondOfDay(leaps, kova::localMeanSolarTai(longitude, crossingTai), &lmst);
-    if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) return false;
-  }
-  if (conditions.ut) {
-    const int status = utcSecondOfDay(leaps, crossingTai, &ut);
-    if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) return false;
-  }
+  if (!conditionClocks(leaps, conditions, longitude, crossingTai, &lmst, &ut)) return false;
   return passMeetsConditions(conditions, segment, lmst, ut, sunDeg);
+}
+
+// How far the written elevation (a tenth of a degree, read back as a double) may lie from
+// the value it was rounded from, degrees: half a tenth, and a little for the double.
+constexpr double kWrittenRoundingDeg = 0.051;
+
+// Whether every elevation that can be written for a crossing whose estimate is `near`
+// (within kSunNearErrorDeg + kWrittenRoundingDeg of it) gives the same answers: above the
+// horizon or not, and each sun bound met or not, as near itself gives them. Most crossings
+// lie far from every bound, and need neither the full elevation nor its text.
+bool sunDecidedAround(const PassConditions &conditions, double near) {
+  const double low = near - (kSunNearErrorDeg + kWrittenRoundingDeg);
+  const double high = near + (kSunNearErrorDeg + kWrittenRoundingDeg);
+  if (!(low > 0.0 || high <= 0.0)) return false;
+  if (conditions.sunAbove && !(low > *conditions.sunAbove || high <= *conditions.sunAbove)) {
+    return false;
+  }
+  if (conditions.sunBelow && !(high < *conditions.sunBelow || low >= *conditions.sunBelow)) {
+    return false;
+  }
+  return true;
+}
+
+// For the figures: whether a crossing meets the conditions (*meets) and has the sun above
+// the horizon as written (*sunlit), exactly as sunAt's elevation decides them, for a
+// fraction of its cost. The hour's shared state gives the elevation within
+// kSunNearErrorDeg (sunElevationNearDeg), so the written elevation is that estimate's
+// rounding either kSunNearErrorDeg below or above it: lo or hi, at most a tenth apart
+// (2 kSunNearErrorDeg is less than a tenth, and the rounding never goes down as the value
+// goes up). When both give the same answers those are the answers; otherwise (within a
+// few hundredths of a degree of a bound) the full elevation decides. Far from every bound
+// (sunDecidedAround) the estimate answers without being written at all.
+void sunFigureDecisions(const kova::LeapSecondTable &leaps, const RunShape &shape,
+                        const kova::Query &query, const SunSite *site, const kova::Crossing &c,
+                        bool *meets, bool *sunlit) {
+  int lmst = 0;
+  int ut = 0;
+  if (!conditionClocks(leaps, shape.conditions, query.longitude, c.crossingTai, &lmst, &ut)) {
+    *meets = false;  // left out: its sun does not matter
+    *sunlit = false;
+    return;
+  }
+  const SunSlowState *state =
+      shape.sun != nullptr && site != nullptr ? shape.sun->stateFor(c.crossingTai) : nullptr;
+  if (state != nullptr) {
+    const double near = sunElevationNearDeg(*state, *site, c.crossingTai, leaps);
+    if (std::isfinite(near) && sunDecidedAround(shape.conditions, near)) {
+      *meets = passMeetsConditions(shape.conditions, c.segment, lmst, ut, near);
+      *sunlit = near > 0.0;
+      return;
+    }
+    if (std::isfinite(near)) {
+      const double lo = roundedSun(near - kSunNearErrorDeg);
+      const double hi = roundedSun(near + kSunNearErrorDeg);
+      const bool meetsLo = passMeetsConditions(shape.conditions, c.segment, lmst, ut, lo);
+      const bool meetsHi = passMeetsConditions(shape.conditions, c.segment, lmst, ut, hi);
+      if (meetsLo == meetsHi && (lo > 0.0) == (hi > 0.0)) {
+        *meets = meetsLo;
+        *sunlit = lo > 0.0;
+        return;
+      }
+    }
+  }
+  const double sun = sunAt(leaps, query.latitude, query.longitude, c.crossingTai);
+  *meets = passMeetsConditions(shape.conditions, c.segment, lmst, ut, sun);
+  *sunlit = sun > 0.0;
 }
 
 // The search of one point, with its records or figures. Throws PointFailure.
@@ -176,21 +298,15 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
     int sunlit = 0;
     std::size_t kept = 0;
     worker->kept.clear();
+    SunSite site;
+    const bool sited = sunSite(query.latitude, query.longitude, &site);
     for (const kova::Crossing &c : worker->crossings) {
       if (shape.window == nullptr || !crossingInWindow(*shape.window, c.crossingTai)) continue;
-      // Without a bound on the sun only its sign as written counts (sunlitAsWritten: the
-      // full computation only near the horizon); with one, the written value itself.
-      const bool sunBound = shape.conditions.sunAbove || shape.conditions.sunBelow;
-      const double sun =
-          sunBound ? sunAt(leaps, query.latitude, query.longitude, c.crossingTai) : std::nan("");
-      if (!meetsConditions(leaps, shape.conditions, query.longitude, c.segment, c.crossingTai,
-                           sun)) {
-        continue;
-      }
-      if (sunBound ? sun > 0.0
-                   : sunlitAsWritten(query.latitude, query.longitude, c.crossingTai, leaps)) {
-        ++sunlit;
-      }
+      bool meets = false;
+      bool lit = false;
+      sunFigureDecisions(leaps, shape, query, sited ? &site : nullptr, c, &meets, &lit);
+      if (!meets) continue;
+      if (lit) ++sunlit;
       worker->crossings[kept++] = c;
       worker->kept.push_back(c.crossingTai);
     }
@@ -425,8 +541,13 @@ PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
   shape.report = result.format == PlanFormat::kText;
   result.conditions = conditionsText(request.conditions);
   TaiWindow window;
+  std::unique_ptr<SunTable> sunTable;
   if (converted(windowFromDates(search.leapSeconds(), *request.start, *request.stop, &window))) {
     shape.window = &window;
+    if (shape.figuresOnly) {
+      sunTable = std::make_unique<SunTable>(window);
+      shape.sun = sunTable.get();
+    }
   }
   if (region) makeRegionGrid(*request.region, *request.cellDeg, &result.grid, &result.failureText);
   result.total = region  ? result.grid.cells()
@@ -506,8 +627,14 @@ PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
     result.failureText = "cannot convert the window's dates to TAI";
     return result;
   }
-  result.warnings = rangeCoverageWarnings(search, *request.stop, lastOrbit);
-  if (!shape.many) return result;
+  if (!shape.many) {
+    result.warnings = rangeCoverageWarnings(search, *request.stop, lastOrbit);
+    return result;
+  }
+  // Many points: the warnings of the dates, which the server's streamed answers give in
+  // their head before any point (the same when a point was searched; also said when every
+  // point lies beyond the swath's reach).
+  result.warnings = dateRangeWarnings(search, *request.start, *request.stop);
   if (result.beyondReach > 0) {
     result.notices.push_back(std::to_string(result.beyondReach) + " of the " +
                              std::to_string(count) + (region ? " cells" : " sites") +

@@ -200,6 +200,12 @@ class Search : public std::enable_shared_from_this<Search> {
   std::unique_ptr<Impl> impl_;
 };
 
+// The orbit range a search of the dates start .. stop examines (Search::find's and
+// PointSearcher's, after their clamps), found without searching: it depends on the dates
+// alone. False, the orbits untouched, when the dates would end the search.
+bool searchedOrbitRange(const Search &search, const Date &start, const Date &stop, int *firstOrbit,
+                        int *lastOrbit);
+
 // One pass reduced to what revisit figures need.
 struct Crossing {
   std::int32_t orbit;

@@ -9,7 +9,9 @@
 //           The many-point answers (/api/coverage, /api/sites) are streamed as their run makes
 //           them (answerManyPoints with a stream, the layer's stop flag as the run's stop
 //           token): their memory does not grow with their size, and a query given up on stops
-//           at once. They carry no entity tag (it would need the whole body first). The other
+//           at once. They carry no entity tag (it would need the whole body first); their
+//           range warnings and conditions, known before the run, are in their head as in
+//           every other answer's (X-Kova-Warning, X-Kova-Conditions). The other
 //           answers are made whole and handed to the layer piece by piece (64 KiB), the stop
 //           flag looked at between the pieces. /api/map.png is the map of /api/map.svg
 //           drawn as PNG (answerMapPng), made whole and tagged as it is.
@@ -114,6 +116,15 @@ ApiAnswer pageFile(const ServeContext &context, const HttpRequest &request) {
   return tagged(request, bytes.str(), contentTypeFor(file), "no-cache");
 }
 
+// What the command line says on standard error beside its answer: each range warning an
+// X-Kova-Warning field, the conditions applied an X-Kova-Conditions field.
+void addRunHeaders(const QueryAnswer &reply, HeaderList *headers) {
+  for (const std::string &warning : reply.warnings) {
+    headers->emplace_back("X-Kova-Warning", warning);
+  }
+  if (!reply.conditions.empty()) headers->emplace_back("X-Kova-Conditions", reply.conditions);
+}
+
 // The many-point answers, streamed as their run makes them: the head when the run has its
 // first point, then the bytes piece by piece. Their entity tag would need the whole body
 // before its first byte, so they carry none.
@@ -132,6 +143,7 @@ ApiAnswer streamedAnswer(const ServeContext &context, QueryRoute query, const Qu
         begun.headers.emplace_back("Content-Disposition",
                                    "attachment; filename=\"" + head.filename + "\"");
       }
+      addRunHeaders(head, &begun.headers);
       return sink.begin(std::move(begun), true);
     };
     stream.send = [&](std::string piece) { return sink.send(std::move(piece)); };
@@ -231,10 +243,7 @@ ApiAnswer ServeHandler::answerQuery(const HttpRequest &request, const std::atomi
     answer.headers.emplace_back("Content-Disposition",
                                 "attachment; filename=\"" + reply.filename + "\"");
   }
-  for (const std::string &warning : reply.warnings) {
-    answer.headers.emplace_back("X-Kova-Warning", warning);
-  }
-  if (!reply.conditions.empty()) answer.headers.emplace_back("X-Kova-Conditions", reply.conditions);
+  addRunHeaders(reply, &answer.headers);
   answer.status = 200;
   answer.contentType = reply.contentType;
   answer.size = static_cast<long long>(reply.body.size());

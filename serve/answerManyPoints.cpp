@@ -9,7 +9,10 @@
 //           body     kSites: the sites CSV, as a --sites file holds it
 // Returned: 200 with the bytes overflights writes for the same run (for kMap the heat map it
 //           writes to --map), their Content-Type and, for csv, ics, kml, geotiff (image/tiff,
-//           .tif) and netcdf (application/x-netcdf, .nc), a file name;
+//           .tif) and netcdf (application/x-netcdf, .nc), a file name; the range warnings
+//           of the dates (dateRangeWarnings) and the conditions in words (conditionsText),
+//           which the command line writes on standard error, known before the run and so
+//           in a streamed answer's head too;
 //           400 with the command line's message for bad parameters or a bad site list
 //           ("--sites (the request body): line L, ..."); 422 above --max-days, --max-sites
 //           or --max-cells, and with the run's message when it fails; 501 for geotiff or
@@ -29,6 +32,7 @@
 //           run's messages (the notices, the count of points beyond the swath's reach) are
 //           the command line's standard error and are not part of the answer.
 // Calls:    readApiOptions, kova::parseSitesCsv, kova::makeRegionGrid, kova::runPlan,
+//           kova::dateRangeWarnings, kova::conditionsText,
 //           kova::PlanWriter, regionHeatMap, failedAnswer, labelAnswer,
 //           kova::gisFormatAvailable, kova::geoTiffBytes, kova::netcdfBytes.
 #include <chrono>
@@ -161,6 +165,10 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   QueryAnswer reply;
   reply.status = 200;
   if (route != QueryRoute::kMap) labelAnswer(format, stem, &reply);
+  // The range warnings depend on the dates alone and the conditions on the request: a
+  // streamed head carries them before the first point is searched.
+  reply.warnings = kova::dateRangeWarnings(*context.search, *request.start, *request.stop);
+  reply.conditions = kova::conditionsText(request.conditions);
   // A grid file (GeoTIFF, NetCDF) is made whole at the end: it is not streamed.
   const bool streaming = stream != nullptr && route != QueryRoute::kMap && !gridFormat(format);
   bool started = false;
@@ -209,8 +217,6 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   }
 
   reply.status = 200;
-  reply.warnings = result.warnings;
-  reply.conditions = result.conditions;
   if (stream != nullptr && route != QueryRoute::kMap) {
     // A grid file, made whole: handed to the stream as its head and one body.
     if (!stream->begin(reply) || !stream->send(std::move(reply.body))) reply.status = 0;

@@ -606,16 +606,17 @@ def grid(region, cell) -> Grid:
     return Grid(_kova.region_grid(_region_text(region), _number_text("cell", cell)))
 
 
-# The figure variables of the coverage Dataset: name, units (CF: "1" for a count, "h" for
+# The figure variables of the coverage Dataset, named, typed (float64) and described as
+# ``overflights --format netcdf`` writes them: name, units (CF: "1" for a count, "h" for
 # hours), long name.
 _CELL_VARIABLES = (
-    ("passes", "1", "passes over the cell's centre within the radius"),
+    ("passes", "1", "passes over the cell's centre"),
     ("ascending", "1", "ascending passes"),
     ("descending", "1", "descending passes"),
-    ("day_passes", "1", "passes in local mean solar daytime (06:00 to 18:00)"),
-    ("max_gap_h", "h", "longest time between successive crossings"),
-    ("mean_gap_h", "h", "mean time between successive crossings"),
-    ("median_gap_h", "h", "median time between successive crossings"),
+    ("day_passes", "1", "passes between 06:00 and 18:00 local mean solar time"),
+    ("max_gap_h", "h", "longest time between successive passes"),
+    ("mean_gap_h", "h", "mean time between successive passes"),
+    ("median_gap_h", "h", "median time between successive passes"),
     ("sunlit_passes", "1", "passes with the sun above the horizon at the cell's centre"),
     ("days_with_pass", "1", "days of the window with at least one pass"),
     ("response_mean_h", "h", "mean time from any instant of the window to the next pass"),
@@ -663,22 +664,28 @@ def _coverage_dataset(xarray, cells: CoverageArray, answer: dict):
         "lon_bnds": (("lon", "bnds"), _np.stack([lon_edges[:-1], lon_edges[1:]], axis=1)),
     }
     plain = _np.asarray(cells)
+    # Every figure a float64 variable, the counts too, as the NetCDF file holds them, so
+    # that Dataset.to_netcdf writes what --format netcdf writes.
     variables = {
-        name: (("lat", "lon"), _np.ascontiguousarray(grid.reshape(plain[name])),
+        name: (("lat", "lon"),
+               _np.ascontiguousarray(grid.reshape(plain[name]), dtype=_np.float64),
                {"units": units, "long_name": long_name})
         for name, units, long_name in _CELL_VARIABLES
     }
+    # The NetCDF file's global attributes, named, typed and ordered as it writes them.
     attrs = {
         "Conventions": "CF-1.8",
-        "start": answer["start"],
-        "stop": answer["stop"],
-        "radius": _np.int32(answer["radius_km"]),
-        "cell": grid.cell,
         "region_south": grid.south,
         "region_west": grid.west + shift,
         "region_north": grid.north,
         "region_east": grid.east + shift,
+        "cell_deg": grid.cell,
+        "source": "KOVA overflights, region revisit figures",
         "version": __version__,
+        "start": answer["start"],
+        "stop": answer["stop"],
+        "radius_km": str(answer["radius_km"]),
+        "conditions": answer.get("conditions") or "none",
     }
     dataset = xarray.Dataset(variables, coords=coords, attrs=attrs)
     for name in coords:  # coordinates have no missing values: no _FillValue in a file
@@ -973,12 +980,16 @@ class Search:
         ``lon`` (columns, west to east): coordinates ``lat`` and ``lon``, the cells' centres
         (halfway between their edges, CF attributes), with ``lat_bnds`` and ``lon_bnds``
         (the exact edges, the clipped last row and column included); one variable per
-        figure (``passes``, ``ascending``, ``descending``, ``day_passes`` int32;
-        ``max_gap_h``, ``mean_gap_h``, ``median_gap_h`` float64, NaN with fewer than two
-        passes), each with ``units`` and ``long_name``; attributes ``Conventions``
-        ("CF-1.8"), ``start``, ``stop``, ``radius`` (km, as searched), ``cell``,
-        ``region_south``, ``region_west``, ``region_north``, ``region_east`` and
-        ``version``. Longitudes are moved by the multiple of 360 degrees that brings the
+        figure, float64 as ``--format netcdf`` writes them (``passes``, ``ascending``,
+        ``descending``, ``day_passes``, ``max_gap_h``, ``mean_gap_h``, ``median_gap_h``,
+        NaN with fewer than two passes, ``sunlit_passes``, ``days_with_pass``,
+        ``response_mean_h``, ``response_max_h``), each with ``units`` and ``long_name``;
+        the file's attributes ``Conventions`` ("CF-1.8"), ``region_south``,
+        ``region_west``, ``region_north``, ``region_east``, ``cell_deg`` (numbers),
+        ``source``, ``version``, ``start``, ``stop``, ``radius_km`` (km as searched, as
+        text) and ``conditions`` (in words, "none" without any), so that
+        ``Dataset.to_netcdf`` writes the variables and attributes the command line's file
+        holds. Longitudes are moved by the multiple of 360 degrees that brings the
         region's west edge into -180 .. 180 (as the NetCDF and GeoTIFF outputs), and stay
         continuous across 180. ``as_xarray=True`` raises ImportError without xarray.
 

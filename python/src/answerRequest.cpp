@@ -12,7 +12,9 @@
 //                    the command line writes them: a point run's search messages, or the
 //                    texts each point of a many-point run met first, in order); "warnings"
 //                    (a point run's range past the data) and "notices" (how many points lie
-//                    beyond the swath's reach), one line each; "records" (passRecords, or
+//                    beyond the swath's reach), one line each; "conditions" (the
+//                    conditions applied in words, conditionsText; "" without any);
+//                    "records" (passRecords, or
 //                    figureRecords for a sites run with stats and a region run, as a
 //                    structured array; None when the run failed); "grid" (a region run's
 //                    gridInfo, else None); "conditions" (the conditions applied, in words,
@@ -143,6 +145,7 @@ py::dict answerRequest(const kova::Search &search, const kova::PlanRequest &requ
   answer["failed_search"] = failedSearch;
   answer["messages"] = messages;
   answer["warnings"] = result.warnings;
+  answer["conditions"] = result.conditions;
   answer["notices"] = result.notices;
   answer["records"] =
       result.ok() && !area ? py::object(recordArray(records)) : py::object(py::none());

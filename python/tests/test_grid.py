@@ -111,15 +111,15 @@ def test_coverage_is_a_cf_dataset_on_lat_lon(what, region, cell, rows, columns, 
     for name in figures:
         variable = dataset[name]
         assert variable.dims == ("lat", "lon")
-        assert variable.dtype == cells.dtype[name]
+        assert variable.dtype == np.float64  # as the NetCDF file holds every figure
         assert np.array_equal(variable.values, grid.reshape(cells[name]), equal_nan=True)
         assert variable.attrs["units"] == ("h" if name.endswith("_h") else "1")
         assert variable.attrs["long_name"]
     assert dataset.attrs == {
-        "Conventions": "CF-1.8", "start": DATES[0], "stop": DATES[1], "radius": 300,
-        "cell": cell, "region_south": region[0], "region_west": region[1] + shift,
-        "region_north": region[2], "region_east": region[3] + shift,
-        "version": kova.__version__}
+        "Conventions": "CF-1.8", "region_south": region[0], "region_west": region[1] + shift,
+        "region_north": region[2], "region_east": region[3] + shift, "cell_deg": cell,
+        "source": "KOVA overflights, region revisit figures", "version": kova.__version__,
+        "start": DATES[0], "stop": DATES[1], "radius_km": "300", "conditions": "none"}
     # A cell picked by its coordinates is that cell of the array.
     r, c = rows - 1, columns - 1
     picked = dataset.sel(lat=grid.lat[r], lon=grid.lon[c] + shift)
@@ -158,6 +158,35 @@ def test_the_dataset_written_as_netcdf_reads_back_the_same(tmp_path, engine, mod
             assert "_FillValue" not in nc[name].ncattrs(), name
         assert math.isnan(nc["max_gap_h"]._FillValue)
         assert nc["passes"].dimensions == ("lat", "lon")
+
+
+@pytest.mark.parametrize("what,region,cell,rows,columns,shift", REGIONS, ids=IDS)
+def test_the_dataset_as_netcdf_reads_back_as_the_command_lines_netcdf(tmp_path, what, region,
+                                                                      cell, rows, columns,
+                                                                      shift):
+    xarray = pytest.importorskip("xarray")
+    pytest.importorskip("netCDF4")
+    ours = tmp_path / "dataset.nc"
+    theirs = tmp_path / "overflights.nc"
+    cells_of(region, cell).to_netcdf(ours, engine="netcdf4")
+    r = run_overflights(["--start", DATES[0], "--stop", DATES[1], "--region",
+                         ",".join(str(v) for v in region), "--cell", str(cell), "--radius",
+                         "300", "--data", SHIPPED, "--format", "netcdf", "--output",
+                         str(theirs)])
+    if r.status == 2 and "not available" in r.err:
+        pytest.skip(r.err.strip())
+    assert r.status == 0, r.err
+    # The bounds variables are coordinates by the axes' "bounds" attributes (CF), however
+    # each writer marks them.
+    with xarray.open_dataset(ours, decode_coords="all") as a, \
+            xarray.open_dataset(theirs, decode_coords="all") as b:
+        a.load()
+        b.load()
+        assert list(a.data_vars) == list(b.data_vars)
+        for name in b.variables:
+            assert a[name].dtype == b[name].dtype, name
+        assert a.attrs == b.attrs
+        assert a.identical(b)
 
 
 def test_as_xarray_chooses_the_structured_array_or_requires_xarray(monkeypatch):

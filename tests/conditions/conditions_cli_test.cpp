@@ -4,6 +4,8 @@
 // names its option, the value and what was expected, with exit status 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using kovatest::ProgramRun;
 using kovatest::run;
 using kovatest::scratch;
@@ -120,6 +123,67 @@ TEST(ConditionsCli, EachConditionKeepsTheRowsOfTheWholeListThatMeetIt) {
     EXPECT_LT(got.size(), all.size());
     EXPECT_GT(got.size(), 1u);
   }
+}
+
+// A region's figures decide the sun as the pass lists write it: each cell's sunlit_passes,
+// and its passes under a sun bound, are the rows of the same centre's pass list (a site)
+// whose sun_elevation_deg is above 0, or meets the bound.
+TEST(ConditionsCli, RegionFiguresCountTheSunAsThePassListsWriteIt) {
+  const std::vector<std::string> dates = {"--start",    "2011-11-01", "--stop",
+                                          "2011-11-30", "--radius",   "300"};
+  const std::vector<std::string> region = {"--region", "-10,-90,10,-70", "--cell", "4"};
+  const auto withArgs = [&](std::vector<std::string> a, const std::vector<std::string> &more) {
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  };
+  const ProgramRun cells = csvRun(withArgs(dates, region));
+  ASSERT_EQ(cells.exitStatus, 0) << cells.err;
+  const auto grid = csvRows(cells.out);
+  ASSERT_EQ(grid[0].at(0), "lat");
+  ASSERT_EQ(grid[0].at(11), "sunlit_passes");
+  ASSERT_EQ(grid.size(), 26u);
+  std::string sitesCsv = "name,lat,lon\n";
+  for (std::size_t i = 1; i < grid.size(); ++i) {
+    sitesCsv += "c" + std::to_string(i) + "," + grid[i].at(0) + "," + grid[i].at(1) + "\n";
+  }
+  const fs::path sites = scratch("conditions-sun-sites") / "centres.csv";
+  kovatest::writeFile(sites, sitesCsv);
+  const ProgramRun passes = csvRun(withArgs(dates, {"--sites", sites.string()}));
+  ASSERT_EQ(passes.exitStatus, 0) << passes.err;
+  const auto rows = csvRows(passes.out);
+  ASSERT_EQ(rows[0].back(), "sun_elevation_deg");
+  // Per site: the written elevations of its passes.
+  std::vector<std::vector<double>> sun(grid.size());
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    sun.at(std::stoul(rows[i].at(0).substr(1))).push_back(std::stod(rows[i].back()));
+  }
+  const auto count = [](const std::vector<double> &values, const std::function<bool(double)> &f) {
+    return std::to_string(std::count_if(values.begin(), values.end(), f));
+  };
+  for (std::size_t i = 1; i < grid.size(); ++i) {
+    EXPECT_EQ(grid[i].at(11), count(sun[i], [](double e) { return e > 0.0; })) << "cell " << i;
+  }
+  const struct {
+    std::vector<std::string> args;
+    std::function<bool(double)> meets;
+  } bounds[] = {
+      {{"--sun-above", "12.5"}, [](double e) { return e > 12.5; }},
+      {{"--sun-below", "-0.5"}, [](double e) { return e < -0.5; }},
+      {{"--sun-above", "-40", "--sun-below", "40"}, [](double e) { return e > -40 && e < 40; }},
+  };
+  std::size_t kept = 0;
+  for (const auto &bound : bounds) {
+    SCOPED_TRACE(bound.args[0] + " " + bound.args[1]);
+    const ProgramRun r = csvRun(withArgs(withArgs(dates, region), bound.args));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const auto got = csvRows(r.out);
+    ASSERT_EQ(got.size(), grid.size());
+    for (std::size_t i = 1; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].at(2), count(sun[i], bound.meets)) << "cell " << i;
+      kept += std::stoul(got[i].at(2));
+    }
+  }
+  EXPECT_GT(kept, 0u);
 }
 
 TEST(ConditionsCli, BadValuesNameTheOptionTheValueAndWhatWasExpected) {

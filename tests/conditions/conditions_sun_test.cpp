@@ -189,60 +189,50 @@ TEST(ConditionsSun, TheWrittenElevationIsPrintfsOneDecimalText) {
   EXPECT_FALSE(std::signbit(kova::sunElevationRounded(-0.04)));
 }
 
-// Whether the written elevation is above zero, found mostly by the estimate, is the full
-// computation's answer: at random points and instants of the mission's years, and minute by
-// minute through sunrises and sunsets, where the elevation passes the limit of "0.1".
-TEST(ConditionsSun, SunlitAsWrittenIsTheFullComputationsWrittenElevationAboveZero) {
-  const auto leaps = shippedTable();
-  const auto fullChain = [&](double lat, double lon, TaiSeconds t) {
-    return kova::sunElevationRounded(kova::sunElevationDeg(lat, lon, t, *leaps)) > 0.0;
-  };
-  std::mt19937_64 random(7);
-  std::uniform_real_distribution<double> latitude(-90.0, 90.0);
-  std::uniform_real_distribution<double> longitude(-180.0, 180.0);
-  std::uniform_real_distribution<double> instant(tai(*leaps, "1997-12-07T00:00:00Z"),
-                                                 tai(*leaps, "2015-12-31T00:00:00Z"));
-  int sunlit = 0;
-  for (int i = 0; i < 4000; ++i) {
-    const double lat = latitude(random), lon = longitude(random);
-    const TaiSeconds t = instant(random);
-    const bool expected = fullChain(lat, lon, t);
-    ASSERT_EQ(kova::sunlitAsWritten(lat, lon, t, *leaps), expected)
-        << lat << " " << lon << " " << t;
-    sunlit += expected ? 1 : 0;
-  }
-  EXPECT_GT(sunlit, 1000);  // both answers were asked about
-  EXPECT_LT(sunlit, 3000);
-  struct Row {
-    double latitude, longitude;
-    const char *fromUtc;  // two hours around a sunrise or a sunset, minute by minute
-  };
-  const Row rows[] = {
-      {30.5, -80.5, "2011-11-19T10:40:00Z"}, {30.5, -80.5, "2011-11-19T21:20:00Z"},
-      {0.0, 0.0, "2003-03-21T05:00:00Z"},    {-33.9, 18.4, "2008-06-21T05:50:00Z"},
-      {66.0, 25.0, "2012-12-21T09:00:00Z"},  {-78.0, 166.0, "1999-02-20T07:00:00Z"},
-      {52.0, 179.9, "2015-06-30T15:00:00Z"}, {45.0, -179.9, "2005-12-31T18:30:00Z"},
-  };
-  int changes = 0;
-  for (const Row &row : rows) {
-    SCOPED_TRACE(row.fromUtc);
-    const TaiSeconds from = tai(*leaps, row.fromUtc);
-    bool previous = fullChain(row.latitude, row.longitude, from);
-    for (int second = 0; second <= 2 * 3600; second += 7) {
-      const TaiSeconds t = from + second;
-      const bool expected = fullChain(row.latitude, row.longitude, t);
-      ASSERT_EQ(kova::sunlitAsWritten(row.latitude, row.longitude, t, *leaps), expected) << second;
-      changes += expected != previous ? 1 : 0;
-      previous = expected;
-    }
-  }
-  EXPECT_GE(changes, 6);  // the sweeps crossed the limit
-  // Values the estimate cannot take go to the full computation, which says no.
-  const TaiSeconds t = tai(*leaps, "2011-11-19T17:00:00Z");
-  EXPECT_FALSE(kova::sunlitAsWritten(91.0, 0.0, t, *leaps));
-  EXPECT_FALSE(kova::sunlitAsWritten(0.0, std::numeric_limits<double>::infinity(), t, *leaps));
-  const auto missing = kova::LeapSecondTable::load("/nonexistent/leapsec.dat");
-  EXPECT_FALSE(kova::sunlitAsWritten(30.5, -80.5, t, *missing));
-}
-
 }  // namespace
+
+// The hour's shared state gives the elevation within its bound at every point and at every
+// instant of the half hour either side, over the span of the data, at both ends of the
+// Earth's orbit (early January, when the sun moves fastest across the sky, and July) and
+// across a leap second; farther from its instant the state is refused.
+TEST(ConditionsSun, TheSharedStateGivesTheElevationWithinItsBound) {
+  const auto leaps = shippedTable();
+  const char *const instants[] = {"1998-01-03T12:00:00Z", "2004-07-04T00:00:00Z",
+                                  "2012-06-30T23:50:00Z", "2013-01-02T06:30:00Z",
+                                  "2015-12-31T18:00:00Z"};
+  double worst = 0.0;
+  for (const char *utc : instants) {
+    SCOPED_TRACE(utc);
+    const TaiSeconds middle = tai(*leaps, utc);
+    kova::SunSlowState state;
+    ASSERT_TRUE(kova::sunSlowState(middle, &state));
+    for (double offset = -kova::kSunStateReachS; offset <= kova::kSunStateReachS; offset += 450.0) {
+      for (double lat = -90.0; lat <= 90.0; lat += 22.5) {
+        for (double lon = -180.0; lon < 180.0; lon += 45.0) {
+          const double full = kova::sunElevationDeg(lat, lon, middle + offset, *leaps);
+          kova::SunSite site;
+          ASSERT_TRUE(kova::sunSite(lat, lon, &site));
+          const double near = kova::sunElevationNearDeg(state, site, middle + offset, *leaps);
+          ASSERT_TRUE(std::isfinite(full) && std::isfinite(near));
+          worst = std::max(worst, std::fabs(near - full));
+        }
+      }
+    }
+    // At its own instant the state is the full computation but for the order of the steps.
+    kova::SunSite site;
+    ASSERT_TRUE(kova::sunSite(30.5, -80.5, &site));
+    EXPECT_NEAR(kova::sunElevationNearDeg(state, site, middle, *leaps),
+                kova::sunElevationDeg(30.5, -80.5, middle, *leaps), 1e-9);
+    EXPECT_TRUE(std::isnan(
+        kova::sunElevationNearDeg(state, site, middle + kova::kSunStateReachS + 1.0, *leaps)));
+  }
+  // The sun moves at most 0.0213 degree in half an hour: the bound has room to spare.
+  EXPECT_LT(worst, 0.025);
+  EXPECT_GT(worst, 0.005);  // the state is not the instant's: the test measures a real offset
+  EXPECT_LT(worst, kova::kSunNearErrorDeg);
+  kova::SunSlowState state;
+  EXPECT_FALSE(kova::sunSlowState(std::nan(""), &state));
+  kova::SunSite site;
+  EXPECT_FALSE(kova::sunSite(90.5, 0.0, &site));
+  EXPECT_FALSE(kova::sunSite(0.0, std::nan(""), &site));
+}

@@ -19,12 +19,17 @@ SKIP = 77
 failures = []
 skipped = []
 
-# Region, cell: ordinary, the last row and column clipped, across 180 degrees, a single cell.
+# Region, cell, conditions (their options, and the words the files' metadata hold):
+# ordinary, the last row and column clipped, across 180 degrees, a single cell, and one
+# under conditions.
 REGIONS = [
-    ("ordinary", "20,-90,40,-70", "5"),
-    ("clipped", "20,-90,40.5,-72", "5"),
-    ("dateline", "-5,170,5,190", "5"),
-    ("single", "30,-80,30.3,-79.8", "0.5"),
+    ("ordinary", "20,-90,40,-70", "5", [], "none"),
+    ("clipped", "20,-90,40.5,-72", "5", [], "none"),
+    ("dateline", "-5,170,5,190", "5", [], "none"),
+    ("single", "30,-80,30.3,-79.8", "0.5", [], "none"),
+    ("conditions", "20,-90,40,-70", "5",
+     ["--segment", "descending", "--lmst", "18:00-06:00", "--sun-below", "-6"],
+     "segment descending, lmst 18:00-06:00, sun below -6 deg"),
 ]
 # The csv's figure columns and what the files call them.
 LAYERS = [
@@ -35,6 +40,10 @@ LAYERS = [
     ("max_gap_h", "h", "longest time between successive passes"),
     ("mean_gap_h", "h", "mean time between successive passes"),
     ("median_gap_h", "h", "median time between successive passes"),
+    ("sunlit_passes", "1", "passes with the sun above the horizon at the cell's centre"),
+    ("days_with_pass", "1", "days of the window with at least one pass"),
+    ("response_mean_h", "h", "mean time from any instant of the window to the next pass"),
+    ("response_max_h", "h", "longest wait for a pass, the window's two ends included"),
 ]
 
 
@@ -46,13 +55,17 @@ def main(argv):
     exe, data, read_back, gdalinfo, ncdump, version, scratch = argv[1:8]
     os.makedirs(scratch, exist_ok=True)
     base = ["--data", data, "--start", "2010-01-01", "--stop", "2010-01-10", "--radius", "600"]
-    for name, region, cell in REGIONS:
-        args = [exe] + base + ["--region", region, "--cell", cell]
+    for name, region, cell, conditions, conditions_text in REGIONS:
+        args = [exe] + base + ["--region", region, "--cell", cell] + conditions
         out = run(args + ["--format", "csv"], scratch)
         if out.returncode != 0:
             failures.append("%s: csv run exit %d: %s" % (name, out.returncode, out.stderr))
             continue
         rows = list(csv.DictReader(io.StringIO(out.stdout.decode())))
+        # Every figure column of the csv is a layer, in the csv's order.
+        figures = [c for c in rows[0] if c not in ("lat", "lon", "first_utc", "last_utc")]
+        if figures != [layer[0] for layer in LAYERS]:
+            failures.append("%s: the csv's figures %r are not the layers" % (name, figures))
         lats = sorted({float(r["lat"]) for r in rows})
         lons = []
         for r in rows:  # west to east in the first row
@@ -63,7 +76,8 @@ def main(argv):
                 "cell": float(cell), "rows": len(lats), "columns": len(lons), "layers": [],
                 "metadata": [["source", "KOVA overflights, region revisit figures"],
                              ["version", version], ["start", "2010-01-01"],
-                             ["stop", "2010-01-10"], ["radius_km", "600"]]}
+                             ["stop", "2010-01-10"], ["radius_km", "600"],
+                             ["conditions", conditions_text]]}
         if len(lats) * len(lons) != len(rows):
             failures.append("%s: csv rows %d are not %d x %d" % (name, len(rows), len(lats),
                                                                   len(lons)))

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -627,6 +628,85 @@ TEST_F(ServeHttp, MapPngIsTheCommandLinesPngMap) {
   ASSERT_TRUE(svg);
   EXPECT_EQ(svg->status, 400);
   EXPECT_NE(svg->body.find("width"), std::string::npos) << svg->body;
+}
+
+// The lines the command line writes on standard error after "overflights: " + prefix.
+std::vector<std::string> errLines(const std::string &err, const std::string &prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(err);
+  const std::string lead = "overflights: " + prefix;
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, lead.size(), lead) == 0) lines.push_back(line.substr(lead.size()));
+  }
+  return lines;
+}
+
+std::vector<std::string> headerValues(const HttpResponse &response, const std::string &name) {
+  std::vector<std::string> values;
+  for (const auto &field : response.headers) {
+    if (strcasecmp(field.first.c_str(), name.c_str()) == 0) values.push_back(field.second);
+  }
+  return values;
+}
+
+// The streamed answers say in their head what the command line says on standard error for
+// the same run: the range's warnings (the dates reach past the prediction table's last
+// orbit, 80000, on 2011-12-01, or past the mission's) and the conditions applied.
+TEST_F(ServeHttp, StreamedAnswersCarryTheRunsWarningsAndConditionsInTheirHead) {
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const fs::path dir = scratch("streamed-heads");
+  const fs::path sitesFile = dir / "sites.csv";
+  writeFile(sitesFile, kSitesCsv);
+  const std::string region = "region=20,-90,24,-86&cell=2&radius=300";
+  const std::vector<std::string> regionArgs = {"--region", "20,-90,24,-86", "--cell",
+                                               "2",        "--radius",      "300"};
+  const struct {
+    const char *name;
+    bool post;
+    std::string target;
+    std::vector<std::string> cliArgs;
+    std::size_t warnings;  // how many the run has
+  } rows[] = {
+      {"coverage past the table, with conditions", false,
+       "/api/coverage?" + region +
+           "&start=2011-11-25&stop=2011-12-05&format=csv"
+           "&segment=descending&sun-above=-6",
+       with(regionArgs, {"--start", "2011-11-25", "--stop", "2011-12-05", "--format", "csv",
+                         "--segment", "descending", "--sun-above", "-6"}),
+       1},
+      {"coverage within the table, no condition", false,
+       "/api/coverage?" + region + "&start=2011-11-15&stop=2011-11-20&format=json",
+       with(regionArgs, {"--start", "2011-11-15", "--stop", "2011-11-20", "--format", "json"}), 0},
+      {"sites past the mission's end",
+       true,
+       "/api/sites?start=2015-05-21&stop=2015-06-26&radius=300&format=json&ut=22:00-04:00",
+       {"--start", "2015-05-21", "--stop", "2015-06-26", "--radius", "300", "--sites",
+        sitesFile.string(), "--format", "json", "--ut", "22:00-04:00"},
+       2},
+      {"sites stats past the table",
+       true,
+       "/api/sites?start=2011-11-28&stop=2011-12-02&radius=300&stats=1&format=csv",
+       {"--start", "2011-11-28", "--stop", "2011-12-02", "--radius", "300", "--sites",
+        sitesFile.string(), "--stats", "--format", "csv"},
+       1},
+  };
+  auto client = server_->client();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    const ProgramRun expected = cli(row.cliArgs);
+    ASSERT_EQ(expected.exitStatus, 0) << expected.err;
+    const std::vector<std::string> warnings = errLines(expected.err, "warning: ");
+    const std::vector<std::string> conditions = errLines(expected.err, "conditions: ");
+    ASSERT_EQ(warnings.size(), row.warnings) << expected.err;
+    const auto res =
+        row.post ? client->Post(row.target, kSitesCsv, "text/csv") : client->Get(row.target);
+    ASSERT_TRUE(res) << res.error();
+    EXPECT_EQ(res->status, 200) << res->body;
+    EXPECT_TRUE(res->chunked);  // streamed: no Content-Length, so no whole body first
+    EXPECT_EQ(res->body, expected.out);
+    EXPECT_EQ(headerValues(*res, "X-Kova-Warning"), warnings);
+    EXPECT_EQ(headerValues(*res, "X-Kova-Conditions"), conditions);
+  }
 }
 
 TEST_F(ServeHttp, BadManyPointQueriesAnswerTheirMessages) {
