@@ -147,6 +147,11 @@ double labelTextWidth(const std::string &text, double fontSizePx);
 // maxWidth px long, of a round length (1, 2 or 5 times a power of ten km).
 std::string svgScaleBar(double x, double y, double pxPerKm, double maxWidth);
 
+// The graticule of a rectangular map frame spanning south .. north and west .. east degrees:
+// faint lines at round steps of each, labelled left of and below the frame, then its border.
+std::string svgFrameGraticule(const MapFrame &frame, double south, double north, double west,
+                              double east);
+
 // The viridis colour at t (0 .. 1, clamped) as "#rrggbb".
 std::string viridisColour(double t);
 

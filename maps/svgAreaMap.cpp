@@ -27,8 +27,8 @@
 //           2. A bounding box that is not usable (south not below north, west not below
 //              east, wider than 360 degrees) gives a map saying so rather than a division
 //              by zero.
-// Calls:    svgLandLayer, viridisColour, svgScaleBar, maptext::format, kmlXmlText,
-//           maptext::degreeLabel.
+// Calls:    svgLandLayer, svgFrameGraticule, viridisColour, svgScaleBar, maptext::format,
+//           kmlXmlText.
 #include <algorithm>
 #include <cmath>
 
@@ -50,13 +50,6 @@ constexpr double kChartLeft = 720.0;
 constexpr double kChartWidth = 400.0;
 constexpr double kChartHeight = 280.0;
 constexpr double kKmPerDeg = 111.195;  // a degree of arc on the mean Earth radius, 6371.0 km
-
-double gridStep(double span) {
-  for (double step : {0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
-    if (span / step <= 8.0) return step;
-  }
-  return 45.0;
-}
 
 // A round step for about five ticks over span (1, 2 or 5 times a power of ten).
 double tickStep(double span) {
@@ -258,36 +251,7 @@ std::string svgAreaMap(const AreaMapInput &in) {
   svg += "</g>\n";
 
   // Graticule.
-  svg += "<g class=\"graticule\">\n";
-  const double latStep = gridStep(spanLat);
-  for (double lat = std::ceil(south / latStep) * latStep; lat <= north + 1e-9; lat += latStep) {
-    const double y = frame.y(lat);
-    svg += format(
-        "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#ffffff\" "
-        "stroke-opacity=\"0.5\" stroke-width=\"0.6\"/>\n",
-        kLeft, y, kLeft + w, y);
-    svg += format(
-        "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" font-size=\"11px\" "
-        "fill=\"#555555\">%s</text>\n",
-        kLeft - 5.0, y + 4.0, maptext::degreeLabel(lat, true).c_str());
-  }
-  const double lonStep = gridStep(spanLon);
-  for (double lon = std::ceil(west / lonStep) * lonStep; lon <= east + 1e-9; lon += lonStep) {
-    const double x = frame.x(lon);
-    svg += format(
-        "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#ffffff\" "
-        "stroke-opacity=\"0.5\" stroke-width=\"0.6\"/>\n",
-        x, kTop, x, kTop + h);
-    svg += format(
-        "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" font-size=\"11px\" "
-        "fill=\"#555555\">%s</text>\n",
-        x, kTop + h + 16.0, maptext::degreeLabel(lon, false).c_str());
-  }
-  svg += "</g>\n";
-  svg += format(
-      "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" "
-      "stroke=\"#333333\" stroke-width=\"1\"/>\n",
-      kLeft, kTop, w, h);
+  svg += svgFrameGraticule(frame, south, north, west, east);
   svg += svgScaleBar(kLeft + w - std::min(w, 200.0), kTop + h + 40.0, frame.pxPerDegLat / kKmPerDeg,
                      std::min(w, 200.0) - 10.0);
 

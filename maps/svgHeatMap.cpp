@@ -19,7 +19,7 @@
 // Notes:    A region with no finite value draws every cell as no value and a legend of
 //           that alone. Invalid regions (south >= north, west >= east, a cell size not
 //           above 0) give a map saying so rather than a division by zero.
-//           Calls: svgLandLayer, viridisColour, svgScaleBar, heatFigureLabel.
+//           Calls: svgLandLayer, svgFrameGraticule, viridisColour, svgScaleBar, heatFigureLabel.
 #include <algorithm>
 #include <cmath>
 #include "map_text.h"
@@ -35,13 +35,6 @@ constexpr double kLeft = 70.0;
 constexpr double kTop = 64.0;
 constexpr double kBox = 640.0;
 constexpr double kKmPerDeg = 111.195;  // mean Earth radius 6371.0 km
-
-double gridStep(double span) {
-  for (double step : {0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
-    if (span / step <= 8.0) return step;
-  }
-  return 45.0;
-}
 
 }  // namespace
 
@@ -151,37 +144,7 @@ std::string svgHeatMap(const HeatMapInput &in) {
   if (in.land != nullptr) svg += svgLandLayer(*in.land, frame, false, "region");
 
   // Graticule.
-  svg += "<g class=\"graticule\">\n";
-  const double latStep = gridStep(spanLat);
-  for (double lat = std::ceil(in.south / latStep) * latStep; lat <= in.north + 1e-9;
-       lat += latStep) {
-    const double y = frame.y(lat);
-    svg += format(
-        "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#ffffff\" "
-        "stroke-opacity=\"0.5\" stroke-width=\"0.6\"/>\n",
-        kLeft, y, kLeft + w, y);
-    svg += format(
-        "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" font-size=\"11px\" "
-        "fill=\"#555555\">%s</text>\n",
-        kLeft - 5.0, y + 4.0, maptext::degreeLabel(lat, true).c_str());
-  }
-  const double lonStep = gridStep(spanLon);
-  for (double lon = std::ceil(in.west / lonStep) * lonStep; lon <= in.east + 1e-9; lon += lonStep) {
-    const double x = frame.x(lon);
-    svg += format(
-        "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#ffffff\" "
-        "stroke-opacity=\"0.5\" stroke-width=\"0.6\"/>\n",
-        x, kTop, x, kTop + h);
-    svg += format(
-        "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" font-size=\"11px\" "
-        "fill=\"#555555\">%s</text>\n",
-        x, kTop + h + 16.0, maptext::degreeLabel(lon, false).c_str());
-  }
-  svg += "</g>\n";
-  svg += format(
-      "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" "
-      "stroke=\"#333333\" stroke-width=\"1\"/>\n",
-      kLeft, kTop, w, h);
+  svg += svgFrameGraticule(frame, in.south, in.north, in.west, in.east);
 
   // Legend: the colour scale and "no value".
   svg += "<g class=\"legend\" font-size=\"11px\">\n";
