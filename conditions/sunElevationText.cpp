@@ -9,8 +9,9 @@
 //           ties to even (std::to_chars in fixed form with one digit: the same text as
 //           printf's "%.1f", without the printf family on the writers' hot path), so a
 //           value and its text never differ by more than 0.05 degree. A condition compares
-//           the unrounded elevation: a pass at 0.03 degrees meets "sun above 0" and is
-//           written "0.0".
+//           the value as written (sunElevationRounded), so that a reader filtering the
+//           column gets the same passes: a pass at 0.03 degrees is written "0.0" and does
+//           not meet "sun above 0".
 // Calls:    nothing.
 #include <charconv>
 #include <cmath>
