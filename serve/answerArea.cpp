@@ -33,17 +33,6 @@
 #include "plan_area.h"
 #endif
 
-namespace {
-
-QueryAnswer failure(int status, const std::string &message) {
-  QueryAnswer reply;
-  reply.status = status;
-  reply.body = message;
-  return reply;
-}
-
-}  // namespace
-
 QueryAnswer answerArea(const ServeContext &context, const QueryParams &params,
                        const std::string &body, const std::atomic<bool> *stop) {
 #if KOVA_HAVE_AREA
@@ -58,12 +47,12 @@ QueryAnswer answerArea(const ServeContext &context, const QueryParams &params,
   int status = 400;
   if (!readApiOptions(params, kAreaParams, extra, context.options.maxDays, &request, &status,
                       &error)) {
-    return failure(status, error);
+    return errorAnswer(status, error);
   }
   auto area = std::make_shared<kova::Area>();
   kova::AreaError areaError;
   if (!kova::parseAreaGeoJson(body, area.get(), &areaError)) {
-    return failure(400, "--area (the request body): " + areaError.text);
+    return errorAnswer(400, "--area (the request body): " + areaError.text);
   }
   // The grid over the area's bounding box bounds the work before any cell is laid.
   const double cell = *request.cellDeg;
@@ -71,10 +60,10 @@ QueryAnswer answerArea(const ServeContext &context, const QueryParams &params,
   const double columns = std::ceil((area->east - area->west) / cell - 1e-9);
   const double cells = std::max(1.0, rows) * std::max(1.0, columns);
   if (cells > static_cast<double>(context.options.maxCells)) {
-    return failure(422, "the area's bounding box with --cell " + kova::shortestReal(cell) +
-                            " makes " + kova::shortestReal(cells) +
-                            " cells; this server answers at most " +
-                            std::to_string(context.options.maxCells) + " in one query");
+    return errorAnswer(422, "the area's bounding box with --cell " + kova::shortestReal(cell) +
+                                " makes " + kova::shortestReal(cells) +
+                                " cells; this server answers at most " +
+                                std::to_string(context.options.maxCells) + " in one query");
   }
   request.area = std::move(area);
   request.threads = 1;
@@ -100,6 +89,6 @@ QueryAnswer answerArea(const ServeContext &context, const QueryParams &params,
   (void)params;
   (void)body;
   (void)stop;
-  return failure(501, "this build has no area support (GEOS and nlohmann-json)");
+  return errorAnswer(501, "this build has no area support (GEOS and nlohmann-json)");
 #endif
 }

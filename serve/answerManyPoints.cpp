@@ -63,13 +63,6 @@ const RouteParams kHeatMapParams = {{"region", "cell", "start", "stop", "radius"
 // The bytes a streamed answer gathers before it hands them over.
 constexpr std::size_t kPiece = 64 * 1024;
 
-QueryAnswer failure(int status, const std::string &message) {
-  QueryAnswer reply;
-  reply.status = status;
-  reply.body = message;
-  return reply;
-}
-
 bool gridFormat(kova::PlanFormat format) {
   return format == kova::PlanFormat::kGeotiff || format == kova::PlanFormat::kNetcdf;
 }
@@ -103,7 +96,7 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   bool regionGiven = false;
   for (const auto &param : params) regionGiven = regionGiven || param.first == "region";
   if (route != QueryRoute::kSites && !regionGiven) {
-    return failure(400, "missing --region");
+    return errorAnswer(400, "missing --region");
   }
 
   std::vector<kova::PlanOption> extra;
@@ -117,7 +110,7 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   std::string error;
   int status = 400;
   if (!readApiOptions(params, known, extra, context.options.maxDays, &request, &status, &error)) {
-    return failure(status, error);
+    return errorAnswer(status, error);
   }
   request.threads = 1;
   const kova::PlanFormat asked = kova::planFormat(request);
@@ -125,30 +118,30 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   if (gridFormat(asked) &&
       !kova::gisFormatAvailable(asked == kova::PlanFormat::kGeotiff ? "geotiff" : "netcdf",
                                 &unavailable)) {
-    return failure(501, unavailable);
+    return errorAnswer(501, unavailable);
   }
 
   if (route == QueryRoute::kSites) {
     std::vector<kova::Site> sites;
     if (!kova::parseSitesCsv(body, request.radius, &sites, &error)) {
-      return failure(400, "--sites (the request body): " + error);
+      return errorAnswer(400, "--sites (the request body): " + error);
     }
     if (sites.size() > static_cast<std::size_t>(context.options.maxSites)) {
-      return failure(422, "the list holds " + std::to_string(sites.size()) +
-                              " sites; this server answers at most " +
-                              std::to_string(context.options.maxSites) + " in one query");
+      return errorAnswer(422, "the list holds " + std::to_string(sites.size()) +
+                                  " sites; this server answers at most " +
+                                  std::to_string(context.options.maxSites) + " in one query");
     }
     request.sites = std::move(sites);
   } else {
     kova::RegionGrid grid;
     if (!kova::makeRegionGrid(*request.region, *request.cellDeg, &grid, &error)) {
-      return failure(400, error);
+      return errorAnswer(400, error);
     }
     if (grid.cells() > context.options.maxCells) {
-      return failure(422, "the region with --cell " + kova::shortestReal(grid.cellDeg) + " makes " +
-                              std::to_string(grid.cells()) +
-                              " cells; this server answers at most " +
-                              std::to_string(context.options.maxCells) + " in one query");
+      return errorAnswer(422, "the region with --cell " + kova::shortestReal(grid.cellDeg) +
+                                  " makes " + std::to_string(grid.cells()) +
+                                  " cells; this server answers at most " +
+                                  std::to_string(context.options.maxCells) + " in one query");
     }
   }
 
@@ -213,7 +206,7 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
   }
   if (gridFormat(format) && route == QueryRoute::kCoverage &&
       !gridFileBytes(writer.figureGrid(), format, &reply.body, &error)) {
-    return failure(500, error);
+    return errorAnswer(500, error);
   }
 
   reply.status = 200;

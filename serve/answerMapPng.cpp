@@ -19,21 +19,10 @@
 //           kova::planMapWidth, kova::svgToPng.
 #include "serve.h"
 
-namespace {
-
-QueryAnswer failure(int status, const std::string &message) {
-  QueryAnswer reply;
-  reply.status = status;
-  reply.body = message;
-  return reply;
-}
-
-}  // namespace
-
 QueryAnswer answerMapPng(const ServeContext &context, const QueryParams &params,
                          const std::atomic<bool> *stop) {
   std::string why;
-  if (!kova::gisFormatAvailable("png", &why)) return failure(501, why);
+  if (!kova::gisFormatAvailable("png", &why)) return errorAnswer(501, why);
   // width is this route's own; the rest are the SVG map's.
   kova::PlanRequest sized;
   kova::PlanOptionReader reader(&sized);
@@ -42,7 +31,7 @@ QueryAnswer answerMapPng(const ServeContext &context, const QueryParams &params,
   for (const auto &param : params) {
     if (param.first == "width") {
       std::string error;
-      if (!reader.read("map-width", &param.second, &error)) return failure(400, error);
+      if (!reader.read("map-width", &param.second, &error)) return errorAnswer(400, error);
       continue;
     }
     region = region || param.first == "region";
@@ -56,15 +45,15 @@ QueryAnswer answerMapPng(const ServeContext &context, const QueryParams &params,
   std::string png;
   const kova::GisStatus drawn = kova::svgToPng(reply.body, width, &png);
   if (drawn.code == kova::GisCode::kBadSize) {
-    return failure(400, "width " + std::to_string(width) + ": the map would be more than " +
-                            std::to_string(kova::kMaxPngSide) +
-                            " pixels high; give a smaller width");
+    return errorAnswer(400, "width " + std::to_string(width) + ": the map would be more than " +
+                                std::to_string(kova::kMaxPngSide) +
+                                " pixels high; give a smaller width");
   }
-  if (!drawn.ok()) return failure(500, drawn.message);
+  if (!drawn.ok()) return errorAnswer(500, drawn.message);
   reply.body = std::move(png);
   reply.contentType = "image/png";
   return reply;
 #else
-  return failure(501, why);
+  return errorAnswer(501, why);
 #endif
 }

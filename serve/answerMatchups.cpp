@@ -28,24 +28,13 @@
 #include "plan_matchups.h"
 #endif
 
-namespace {
-
-QueryAnswer failure(int status, const std::string &message) {
-  QueryAnswer reply;
-  reply.status = status;
-  reply.body = message;
-  return reply;
-}
-
-}  // namespace
-
 QueryAnswer answerMatchups(const ServeContext &context, const QueryParams &params,
                            const std::string &body, const std::atomic<bool> *stop) {
 #if KOVA_HAVE_AREA
   static const RouteParams kMatchupsParams = {{"within", "radius", "all", "format"}, {"all"}, {}};
   std::vector<kova::PlanOption> options;
   std::string error;
-  if (!apiOptions(params, kMatchupsParams, &options, &error)) return failure(400, error);
+  if (!apiOptions(params, kMatchupsParams, &options, &error)) return errorAnswer(400, error);
   const bool formatGiven =
       std::any_of(options.begin(), options.end(), [](const auto &o) { return o.name == "format"; });
   if (!formatGiven) options.push_back({"format", std::string("json")});
@@ -54,32 +43,32 @@ QueryAnswer answerMatchups(const ServeContext &context, const QueryParams &param
   kova::MatchupOptionReader reader(&request);
   for (const kova::PlanOption &option : options) {
     if (!reader.read(option.name, option.value ? &*option.value : nullptr, &error)) {
-      return failure(400, error);
+      return errorAnswer(400, error);
     }
   }
-  if (!request.withinMinutes) return failure(400, "missing --within");
+  if (!request.withinMinutes) return errorAnswer(400, "missing --within");
   const double days = 2.0 * *request.withinMinutes / 1440.0;
   if (days > static_cast<double>(context.options.maxDays)) {
-    return failure(422, "the window of +-" + kova::shortestReal(*request.withinMinutes) +
-                            " minutes spans " + kova::shortestReal(days) +
-                            " days; this server answers at most " +
-                            std::to_string(context.options.maxDays) + " days in one query");
+    return errorAnswer(422, "the window of +-" + kova::shortestReal(*request.withinMinutes) +
+                                " minutes spans " + kova::shortestReal(days) +
+                                " days; this server answers at most " +
+                                std::to_string(context.options.maxDays) + " days in one query");
   }
   if (body.size() > kova::mission::kMaxSitesFileBytes) {
-    return failure(413, "--observations (the request body): larger than " +
-                            std::to_string(kova::mission::kMaxSitesFileBytes / (1024 * 1024)) +
-                            " MiB");
+    return errorAnswer(413, "--observations (the request body): larger than " +
+                                std::to_string(kova::mission::kMaxSitesFileBytes / (1024 * 1024)) +
+                                " MiB");
   }
   std::vector<kova::Observation> records;
   kova::AreaError fault;
   if (!kova::parseObservationsCsv(body, context.search->leapSeconds(), request.radius.has_value(),
                                   request.radius.value_or(0.0f), &records, &fault)) {
-    return failure(400, "--observations (the request body): " + fault.text);
+    return errorAnswer(400, "--observations (the request body): " + fault.text);
   }
   if (records.size() > static_cast<std::size_t>(context.options.maxSites)) {
-    return failure(422, "the file holds " + std::to_string(records.size()) +
-                            " records; this server answers at most " +
-                            std::to_string(context.options.maxSites) + " in one query");
+    return errorAnswer(422, "the file holds " + std::to_string(records.size()) +
+                                " records; this server answers at most " +
+                                std::to_string(context.options.maxSites) + " in one query");
   }
   request.observations = std::move(records);
   request.threads = 1;
@@ -106,8 +95,8 @@ QueryAnswer answerMatchups(const ServeContext &context, const QueryParams &param
   (void)params;
   (void)body;
   (void)stop;
-  return failure(501,
-                 "this server has no matchups (the area library needs GEOS and "
-                 "nlohmann-json)");
+  return errorAnswer(501,
+                     "this server has no matchups (the area library needs GEOS and "
+                     "nlohmann-json)");
 #endif
 }

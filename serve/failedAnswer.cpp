@@ -15,13 +15,6 @@
 
 namespace {
 
-QueryAnswer failure(int status, const std::string &message) {
-  QueryAnswer reply;
-  reply.status = status;
-  reply.body = message;
-  return reply;
-}
-
 // A message's text without the blank lines around it.
 std::string trimmed(const std::string &text) {
   const std::size_t first = text.find_first_not_of("\r\n ");
@@ -40,11 +33,11 @@ QueryAnswer failedAnswer(const ServeContext &context, const kova::PlanResult &re
       return reply;
     case kova::Failure::kValues:
     case kova::Failure::kBeyondReach:
-      return failure(400, result.failureText);
+      return errorAnswer(400, result.failureText);
     case kova::Failure::kStopped:
-      return failure(503, "the query took longer than " +
-                              std::to_string(context.options.timeLimit) +
-                              " s, this server's limit; ask for fewer days");
+      return errorAnswer(503, "the query took longer than " +
+                                  std::to_string(context.options.timeLimit) +
+                                  " s, this server's limit; ask for fewer days");
     default:
       break;
   }
@@ -54,5 +47,5 @@ QueryAnswer failedAnswer(const ServeContext &context, const kova::PlanResult &re
   if (message.empty() && !result.failedSearch.empty()) {
     message = trimmed(result.failedSearch.back().text);
   }
-  return failure(422, message.empty() ? "the search failed" : message);
+  return errorAnswer(422, message.empty() ? "the search failed" : message);
 }

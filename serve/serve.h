@@ -144,6 +144,14 @@ struct QueryAnswer {
   std::string conditions;
 };
 
+// An error answer: the status, with the message in body.
+inline QueryAnswer errorAnswer(int status, const std::string &message) {
+  QueryAnswer reply;
+  reply.status = status;
+  reply.body = message;
+  return reply;
+}
+
 // Gives a successful answer the content type of its format and, for the formats a browser
 // downloads (csv, ics, kml), the file name <stem>.<extension>.
 void labelAnswer(kova::PlanFormat format, const std::string &stem, QueryAnswer *answer);
