@@ -40,7 +40,7 @@
 //              years ends the run before any record is handed over: the fault of the file.
 // Calls:    validateMatchupRequest, matchupFormat, shardRange, runOrdered,
 //           usableCores, matchupSearchDates, kova::PointSearcher, matchObservation,
-//           passRecord, sunElevationDeg, sunElevationText, rangeCoverageWarnings.
+//           passRecord, sunElevationDeg, sunElevationRounded, rangeCoverageWarnings.
 #if KOVA_HAVE_AREA
 #include <algorithm>
 #include <cmath>
@@ -131,9 +131,8 @@ MatchupRecord searchRecord(const kova::LeapSecondTable &leaps, const Observation
           "cannot convert the crossing of orbit " + std::to_string(pass.orbit) + " to UTC", {});
     }
     // Rounded to one decimal as written, as the other runs hold it.
-    const std::string sun = sunElevationText(
+    texts.sunElevationDeg = sunElevationRounded(
         sunElevationDeg(record.latitude, record.longitude, pass.crossingTai, leaps));
-    texts.sunElevationDeg = sun.empty() ? std::nan("") : std::stod(sun);
     out.passes.push_back(std::move(texts));
     out.offsetsMin.push_back(match.offsetMin);
   }
