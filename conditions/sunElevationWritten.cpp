@@ -17,7 +17,12 @@
 //              between them is written so, v among them, and that is the answer. Otherwise
 //              (e within b of a rounding boundary, some 0.4 % of the instants) v itself is
 //              computed and rounded.
-//           2. Without an ephemeris or a site, or outside the ephemeris's window, the full
+//           2. Most estimates lie farther than b from every boundary: then the written value
+//              is the nearest tenth k / 10 (k the integer nearest to 10 e), which the text
+//              would give read back (from_chars rounds the decimal to the nearest double, as
+//              the division of the integer k by 10 does), found without writing the text;
+//              0.0 for k = 0 from either side.
+//           3. Without an ephemeris or a site, or outside the ephemeris's window, the full
 //              computation answers.
 // Calls:    SunEphemeris::elevationDeg, sunElevationRounded, sunElevationDeg.
 #include <cmath>
@@ -26,11 +31,26 @@
 
 namespace kova {
 
+namespace {
+
+// How far, in tenths of a degree, the estimate must lie from a rounding boundary for its
+// nearest tenth to be the written one without writing it: the bound, and a margin far above
+// the rounding of the product (below 1e-13 tenths for |estimate| <= 90).
+constexpr double kClearTenths = kSunEstimateErrorDeg * 10.0 + 1e-9;
+
+}  // namespace
+
 double sunElevationWritten(const SunEphemeris *ephemeris, const SunSite *site, double latitudeDeg,
                            double longitudeDeg, TaiSeconds tai, const LeapSecondTable &leaps) {
   if (ephemeris != nullptr && site != nullptr) {
     const double estimate = ephemeris->elevationDeg(*site, tai, leaps);
     if (std::isfinite(estimate)) {
+      // Far from every rounding boundary (note 2): the tenth nearest to the estimate.
+      const double tenths = estimate * 10.0;
+      const double nearest = std::floor(tenths + 0.5);
+      if (0.5 - std::fabs(tenths - nearest) > kClearTenths) {
+        return nearest == 0.0 ? 0.0 : nearest / 10.0;
+      }
       const double low = sunElevationRounded(estimate - kSunEstimateErrorDeg);
       const double high = sunElevationRounded(estimate + kSunEstimateErrorDeg);
       if (low == high) return low;
