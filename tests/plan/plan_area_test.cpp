@@ -206,8 +206,20 @@ TEST(PlanArea, RefusalsAndTheSwathsReach) {
        "--lat cannot be used with --area"},
       {"without --cell", [](kova::PlanRequest *r) { r->cellDeg.reset(); }, kova::Failure::kValues,
        "--area needs --cell DEG"},
-      {"kml", [](kova::PlanRequest *r) { r->format = kova::PlanFormat::kKml; },
-       kova::Failure::kValues, "--format kml cannot be used with --area"},
+      {"ics", [](kova::PlanRequest *r) { r->format = kova::PlanFormat::kIcs; },
+       kova::Failure::kValues, "--format ics cannot be used with --area"},
+      {"kml with --stats",
+       [](kova::PlanRequest *r) {
+         r->format = kova::PlanFormat::kKml;
+         r->stats = true;
+       },
+       kova::Failure::kValues, "--format kml cannot be used with --area --stats"},
+      {"geojson with --stats",
+       [](kova::PlanRequest *r) {
+         r->format = kova::PlanFormat::kGeojson;
+         r->stats = true;
+       },
+       kova::Failure::kValues, "--format geojson cannot be used with --area --stats"},
       {"with --region",
        [](kova::PlanRequest *r) {
          r->region = kova::RegionBounds{0, 0, 1, 1};
