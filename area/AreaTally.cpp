@@ -37,7 +37,7 @@
 //           5. The gaps are those between the passes' first crossings (gapHours).
 //           6. Memory is a few words per cell and per pass, whatever the crossings' number.
 //           7. With keepCells, each pass also keeps the positions of the cells that see it
-//              (4 bytes each), for its shape (cellsUnion): finish gives them in
+//              (4 bytes each), for its shape (cellsUnion): finish gives a copy of them in
 //              AreaFigures::passCells, ascending, in the passes' order. Their sum over the
 //              passes is bounded by maxPassCells, so that a fine cell over a large area
 //              with many passes is refused as it reaches the limit instead of filling the
