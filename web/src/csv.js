@@ -51,7 +51,7 @@ const MATCHUP_COLUMNS = ['name', 'lat', 'lon', 'time', 'orbit', 'segment', 'rang
 
 // The server's matchups CSV (`overflights matchups --format csv`, best asked with --all):
 // {header (its columns), rows (each {fields: the texts of the row, matched: whether it holds
-// a pass}), records}. A record is one run of consecutive rows with the same record fields
+// a pass, record: the index of its record}), records}. A record is one run of consecutive rows with the same record fields
 // (the columns before `orbit`), in the file's order: {name, lat, lon, time (degrees, the
 // time as written), passes: [{orbit, segment, range_km, lon_max_lat (numbers but segment),
 // crossing_utc, offset_min (minutes, signed)}]}, passes empty for a record without one. Two
@@ -68,12 +68,12 @@ export function matchupsOfCsv(text) {
   for (const fields of lines) {
     if (fields.length !== header.length) throw new Error(`The matchups answer has a row of ${fields.length} fields under ${header.length} columns.`);
     const matched = fields[at.orbit] !== '';
-    rows.push({ fields, matched });
     const recordKey = JSON.stringify(fields.slice(0, recordWidth));
     if (recordKey !== key) {
       key = recordKey;
       records.push({ name: fields[at.name], lat: Number(fields[at.lat]), lon: Number(fields[at.lon]), time: fields[at.time], passes: [] });
     }
+    rows.push({ fields, matched, record: records.length - 1 });
     if (matched) {
       records[records.length - 1].passes.push({
         orbit: Number(fields[at.orbit]),

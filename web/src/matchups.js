@@ -42,12 +42,22 @@ export function drawMatchupTable(all) {
     head.append(th);
   }
   const segment = answer.header.indexOf('segment');
+  const orbit = answer.header.indexOf('orbit');
   const tbody = table.tBodies[0];
   tbody.replaceChildren();
   const shown = answer.rows.filter((row) => all || row.matched);
   for (const row of shown) {
     const tr = document.createElement('tr');
     tr.className = row.matched ? row.fields[segment] : 'unmatched';
+    // Pointing at a pair shows its pass on the map (a record without one: its marker).
+    const marks = row.matched
+      ? `#map .matchups [data-record="${row.record}"][data-orbit="${row.fields[orbit]}"]`
+      : `#map .matchups circle.record[data-record="${row.record}"]`;
+    const mark = (on) => document.querySelectorAll(marks).forEach((el) => el.classList.toggle('highlight', on));
+    tr.tabIndex = 0;
+    for (const [event, on] of [['mouseenter', true], ['mouseleave', false], ['focus', true], ['blur', false]]) {
+      tr.addEventListener(event, () => mark(on));
+    }
     row.fields.forEach((text, k) => {
       const td = document.createElement('td');
       td.dataset.key = answer.header[k];
@@ -83,7 +93,7 @@ export function drawMatchups() {
     for (const pass of record.passes) {
       const samples = trackNear(state.model, pass, record.lat, record.lon);
       const line = (pick) => ({ type: 'LineString', coordinates: samples.map(pick) });
-      g.append('path').attr('class', `swath ${pass.segment}`).attr('data-record', r).attr('d', path(swathPolygon(samples)));
+      g.append('path').attr('class', `swath ${pass.segment}`).attr('data-record', r).attr('data-orbit', pass.orbit).attr('d', path(swathPolygon(samples)));
       const t = g.append('g').attr('class', `pass ${pass.segment}`).attr('data-record', r).attr('data-orbit', pass.orbit);
       t.append('title').text(`Orbit ${pass.orbit}, ${pass.segment}, within ${pass.range_km} km of ${record.name || 'the record'}, ` +
         `${pass.crossing_utc} (${offsetText(pass.offset_min)} from ${record.time})`);

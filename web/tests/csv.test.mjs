@@ -33,7 +33,7 @@ test('the matchups table: one record per run of its rows, its passes, the record
   ].join('\r\n');
   const answer = matchupsOfCsv(text);
   assert.deepEqual(answer.header, HEADER.split(','));
-  assert.deepEqual(answer.rows.map((r) => r.matched), [true, true, false, false]);
+  assert.deepEqual(answer.rows.map((r) => [r.matched, r.record]), [[true, 0], [true, 0], [false, 1], [false, 2]]);
   assert.equal(answer.rows[2].fields[0], 'radar "KX", north');
   assert.deepEqual(answer.records.map((r) => [r.name, r.lat, r.lon, r.time, r.passes.map((p) => p.orbit)]), [
     ['gauge-17', 30.5, -80.5, '2005-01-05T04:00:00Z', [40699, 40700]],

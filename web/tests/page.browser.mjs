@@ -622,6 +622,9 @@ describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () =
       assert.ok(t.nearest < (t.record === 0 ? 40 : 100) * pxPerKm + 0.5, `orbit ${t.orbit}: ${t.nearest} px from its record`);
       assert.ok(t.width > 20 && t.width < 200, `orbit ${t.orbit}: a stretch near the record, ${t.width} px wide`);
     }
+    // Pointing at a pair's row shows its pass on the map.
+    await page.hover('#matchups tbody tr:nth-child(2)');
+    assert.deepEqual(await page.$$eval('#map .matchups .highlight', (els) => els.map((el) => [el.tagName, el.dataset.orbit])), [['path', '40717'], ['g', '40717']]);
     await page.screenshot({ path: join(shots, 'matchups.png'), fullPage: true });
 
     // The mode and the window are kept in the URL, not the records.
