@@ -13,7 +13,7 @@
 //              frame (CIRS, a unit vector) and its distance (AU), by sunElevationDeg's chain
 //              up to the Earth's rotation: eraEpv00 (TDB taken as TT = TAI + 32.184 s),
 //              eraAb, eraPnm00b, eraC2ibpn. Node k lies at start - spacing + k spacing, so
-//              that every instant of [start, end] has a node before it and two after it.
+//              that every instant of [start, end] has two nodes at or before it and two after.
 //           2. At an instant the direction and the distance are the cubic through the four
 //              nodes around it (Lagrange, two on each side), the direction set back to unit
 //              length; the Earth's rotation angle is the instant's own (eraEra00, UT1 taken
@@ -39,11 +39,13 @@
 //                  4.2e-8 rad at most, below 1.0e-7 as interpolated;
 //                - precession, the 18.6-year nutation and the planets' pull change over
 //                  months to years: below 1e-9.
-//              Together below 1.9e-6 rad, 1.1e-4 degree. The unit-length correction and the
-//              distance's error (below 1e-8 AU) change the sun's parallax (at most 4.3e-5
-//              rad) by less than 1e-12 rad. kSunEstimateErrorDeg is 2e-4 degree, nearly
-//              twice that sum; the test of the estimate against sunElevationDeg over the
-//              mission finds the largest difference well below it.
+//              Together below 1.9e-6 rad, 1.1e-4 degree. The distance's error (the Moon's
+//              term again, 0.0234 x 0.92^4 x 3.1e-5 AU = 5.2e-7 AU, a relative 5.3e-7)
+//              changes the sun's parallax (at most 4.3e-5 rad) by less than 1e-10 rad, and
+//              the unit-length correction only removes the cubic's error in length.
+//              kSunEstimateErrorDeg is 2e-4 degree, nearly twice that sum; the test of the
+//              estimate against sunElevationDeg over the mission finds the largest
+//              difference well below it.
 //           4. Thread-safe: a node is made the first time an instant near it is asked
 //              (std::call_once, whichever thread comes first) and never changes after, so
 //              one ephemeris serves every thread of a run; a run's points share its nodes.
