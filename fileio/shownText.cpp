@@ -1,16 +1,17 @@
-// shownText: a value as a message of the area library shows it.
+// shownText: a value as a message shows it.
 //
-// Given:    text     any bytes (a field, a header name, a JSON parser's message)
-//           longest  the most bytes of the text shown
+// Given:    text     any bytes (a field, a header name, a query parameter, a parser's message)
+//           longest  the most bytes of the text shown (std::string::npos: all of it)
 // Returned: (value)  the text on one line: line feed, carriage return and tab as \n, \r and
-//                    \t, other control bytes as \xNN; cut after `longest` bytes with "..."
-//                    appended, the cut moved back to the start of a UTF-8 character
-// Notes:    The messages are one line each, whatever the input held.
+//                    \t, other control bytes (and DEL) as \xNN with upper-case digits; cut
+//                    after `longest` bytes with "..." appended, the cut moved back to the
+//                    start of a UTF-8 character
+// Notes:    A message is one line whatever the input held, and a long value cannot make it
+//           unreadable.
 // Calls:    nothing.
-#include "area_detail.h"
+#include "shown_text.h"
 
-namespace kova {
-namespace area_detail {
+namespace kova_io {
 
 std::string shownText(const std::string &text, std::size_t longest) {
   static const char *const kHex = "0123456789ABCDEF";
@@ -41,5 +42,4 @@ std::string shownText(const std::string &text, std::size_t longest) {
   return out;
 }
 
-}  // namespace area_detail
-}  // namespace kova
+}  // namespace kova_io
