@@ -5,7 +5,7 @@
 // Returned: (value)  the text on one line: line feed, carriage return and tab as \n, \r and
 //                    \t, other control bytes (and DEL) as \xNN with upper-case digits; cut
 //                    after `longest` bytes with "..." appended, the cut moved back to the
-//                    start of a UTF-8 character
+//                    start of a UTF-8 character it would split
 // Notes:    A message is one line whatever the input held, and a long value cannot make it
 //           unreadable.
 // Calls:    nothing.
@@ -34,9 +34,18 @@ std::string shownText(const std::string &text, std::size_t longest) {
     }
   }
   if (i < text.size()) {
-    // Drop a UTF-8 character the cut split: its continuation bytes, then its lead byte.
-    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
-    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+    // A UTF-8 character the cut split is left out whole (its lead byte and the continuation
+    // bytes after it); one that ends right at the cut stays. Continuation bytes without a
+    // lead byte (not UTF-8) go too.
+    std::size_t lead = out.size();
+    while (lead > 0 && (static_cast<unsigned char>(out[lead - 1]) & 0xC0) == 0x80) --lead;
+    const unsigned char first = lead > 0 ? static_cast<unsigned char>(out[lead - 1]) : 0;
+    if (first >= 0xC0) {
+      const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+      if (out.size() - (lead - 1) != length) out.resize(lead - 1);
+    } else {
+      out.resize(lead);
+    }
     out += "...";
   }
   return out;
