@@ -1,6 +1,8 @@
 // kova::AreaTally: the figures of an area from its cells' crossings, one cell at a time.
 //
-// Given:    AreaTally(cells)   the area's cells (areaCells); their weights are copied
+// Given:    AreaTally(cells, options)
+//                              the area's cells (areaCells); their weights are copied;
+//                              options.keepCells: keep each pass's cells (note 7)
 //           add(position, crossings)
 //                              the crossings (orbit, segment, instant) the point search at
 //                              cells.cells[position]'s centre found, in any order
@@ -8,7 +10,9 @@
 //                              the start of the searched window, TaiSeconds
 // Returned: add                true; false with kBadHits for a position outside the cells, a
 //                              cell given twice or a crossing instant that is not finite
-//                              (nothing is counted then)
+//                              (nothing is counted then); false with kTooManyPassCells
+//                              when the cells kept would pass options.maxPassCells (the
+//                              cell is not counted, and the tally is of no further use)
 //           finish             *figures (written on success only): the passes, the curve,
 //                              the fraction seen, time_to_full and the gaps (notes); false
 //                              with kBadHits when a cell was never added or the window's
@@ -32,6 +36,12 @@
 //              start, when every cell is seen; none otherwise.
 //           5. The gaps are those between the passes' first crossings (gapHours).
 //           6. Memory is a few words per cell and per pass, whatever the crossings' number.
+//           7. With keepCells, each pass also keeps the positions of the cells that see it
+//              (4 bytes each), for its shape (cellsUnion): finish gives a copy of them in
+//              AreaFigures::passCells, ascending, in the passes' order. Their sum over the
+//              passes is bounded by maxPassCells, so that a fine cell over a large area
+//              with many passes is refused as it reaches the limit instead of filling the
+//              memory.
 // Calls:    gapHours.
 #include <algorithm>
 #include <cmath>
@@ -58,7 +68,8 @@ bool fail(AreaError *error, const std::string &text) {
 
 }  // namespace
 
-AreaTally::AreaTally(const AreaCells &cells) : totalKm2_(cells.totalKm2) {
+AreaTally::AreaTally(const AreaCells &cells, const AreaTallyOptions &options)
+    : options_(options), totalKm2_(cells.totalKm2) {
   weights_.reserve(cells.cells.size());
   for (const AreaCell &cell : cells.cells) weights_.push_back(cell.weightKm2);
   firstSeen_.assign(weights_.size(), std::numeric_limits<double>::quiet_NaN());
@@ -85,6 +96,22 @@ bool AreaTally::add(std::size_t position, const std::vector<Crossing> &crossings
   for (const Crossing &c : crossings)
     scratch_.push_back({passKey(c.orbit, c.segment), c.crossingTai});
   std::sort(scratch_.begin(), scratch_.end());
+  if (options_.keepCells) {
+    std::int64_t passes = 0;
+    for (std::size_t i = 0; i < scratch_.size(); ++i)
+      passes += i == 0 || scratch_[i].first != scratch_[i - 1].first ? 1 : 0;
+    if (kept_ + passes > options_.maxPassCells) {
+      error->code = AreaErrorCode::kTooManyPassCells;
+      error->text = "the passes' shapes would hold more than " +
+                    std::to_string(options_.maxPassCells) + " cells (" +
+                    std::to_string(kept_ + passes) + " after " + std::to_string(addedCount_ + 1) +
+                    " of the area's " + std::to_string(weights_.size()) +
+                    " cells, each counted once per pass that sees it): use a coarser --cell, or "
+                    "--format csv or json, which keep no shapes";
+      return false;
+    }
+    kept_ += passes;
+  }
   const double weight = weights_[position];
   double first = std::numeric_limits<double>::quiet_NaN();
   std::int32_t firstPass = -1;
@@ -100,8 +127,12 @@ bool AreaTally::add(std::size_t position, const std::vector<Crossing> &crossings
       passIndex_.emplace(scratch_[i].first, index);
       const std::uint64_t key = scratch_[i].first;
       passes_.push_back({static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 1)),
-                         (key & 1u) != 0 ? Segment::kDescending : Segment::kAscending, earliest,
-                         latest, 0, 0.0});
+                         (key & 1u) != 0 ? Segment::kDescending : Segment::kAscending,
+                         earliest,
+                         latest,
+                         0,
+                         0.0,
+                         {}});
     } else {
       index = found->second;
     }
@@ -110,6 +141,7 @@ bool AreaTally::add(std::size_t position, const std::vector<Crossing> &crossings
     pass.lastTai = std::max(pass.lastTai, latest);
     pass.cells += 1;
     pass.weightKm2 += weight;
+    if (options_.keepCells) pass.seen.push_back(static_cast<std::uint32_t>(position));
     // Keys rise through the loop, so a tie keeps the lower orbit (ascending first).
     if (firstPass < 0 || earliest < first) {
       first = earliest;
@@ -155,6 +187,10 @@ bool AreaTally::finish(double windowStartTai, AreaFigures *figures, AreaError *e
     out.passes.push_back(
         {p.orbit, p.segment, p.firstTai, p.lastTai, p.cells, fraction(p.weightKm2, p.cells)});
     firsts.push_back(p.firstTai);
+    if (options_.keepCells) {
+      out.passCells.push_back(p.seen);
+      std::sort(out.passCells.back().begin(), out.passCells.back().end());
+    }
   }
 
   // Note 2: each pass's last first sighting, then the rows in time order.

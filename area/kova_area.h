@@ -42,6 +42,10 @@ constexpr std::size_t kMaxAreaJsonValues = 4000000;
 constexpr std::size_t kMaxAreaJsonDepth = 256;
 // More cells than this in the grid over an area's bounding box are refused (as a region's).
 constexpr std::int64_t kMaxAreaCells = 10000000;
+// The cells an area run keeps for the passes' shapes (GeoJSON, KML): each pass's cells
+// seen, summed over the passes. 4 bytes each, so at most 200 MB held; past it the run is
+// refused (a coarser cell, or the csv and json lists, which keep none).
+constexpr std::int64_t kMaxAreaPassCells = 50000000;
 // The sphere the cells' surfaces are measured on: the mean Earth radius, km.
 constexpr double kAreaEarthRadiusKm = 6371.0088;
 
@@ -49,25 +53,26 @@ constexpr double kAreaEarthRadiusKm = 6371.0088;
 
 enum class AreaErrorCode : std::uint8_t {
   kNone,
-  kFileUnreadable,  // not a regular file, cannot be opened or read
-  kFileTooLarge,    // larger than kMaxAreaFileBytes
-  kNotJson,         // not JSON text
-  kJsonTooLarge,    // more values than kMaxAreaJsonValues, or nested deeper than the limit
-  kNotGeoJson,      // JSON, but not a GeoJSON object of a known type
-  kNotPolygon,      // a GeoJSON geometry that is not a Polygon or a MultiPolygon
-  kBadCoordinates,  // a position or a ring that is not one (length, range, not closed)
-  kInvalidPolygon,  // GEOS finds the polygon invalid (its reason and location in the text)
-  kEmptyArea,       // no surface: nothing given, or every polygon empty
-  kGeometryFailed,  // GEOS could not compute (its message in the text)
-  kBadCell,         // the cell size is not usable
-  kTooManyCells,    // more than kMaxAreaCells cells
-  kNoCellInside,    // no cell centre lies inside the area
-  kBadHits,         // the crossings given for the cells do not fit the cells
-  kBadCsv,          // the observations file breaks the CSV rules, or is empty
-  kMissingColumn,   // the header row lacks a required column
-  kBadValue,        // a latitude, longitude, radius or name field is not usable
-  kBadTime,         // a time field is not a strict ISO 8601 instant, or cannot be converted
-  kBadWindow,       // the matchup window is not a number of minutes at least 0
+  kFileUnreadable,    // not a regular file, cannot be opened or read
+  kFileTooLarge,      // larger than kMaxAreaFileBytes
+  kNotJson,           // not JSON text
+  kJsonTooLarge,      // more values than kMaxAreaJsonValues, or nested deeper than the limit
+  kNotGeoJson,        // JSON, but not a GeoJSON object of a known type
+  kNotPolygon,        // a GeoJSON geometry that is not a Polygon or a MultiPolygon
+  kBadCoordinates,    // a position or a ring that is not one (length, range, not closed)
+  kInvalidPolygon,    // GEOS finds the polygon invalid (its reason and location in the text)
+  kEmptyArea,         // no surface: nothing given, or every polygon empty
+  kGeometryFailed,    // GEOS could not compute (its message in the text)
+  kBadCell,           // the cell size is not usable
+  kTooManyCells,      // more than kMaxAreaCells cells
+  kNoCellInside,      // no cell centre lies inside the area
+  kBadHits,           // the crossings given for the cells do not fit the cells
+  kBadCsv,            // the observations file breaks the CSV rules, or is empty
+  kMissingColumn,     // the header row lacks a required column
+  kBadValue,          // a latitude, longitude, radius or name field is not usable
+  kBadTime,           // a time field is not a strict ISO 8601 instant, or cannot be converted
+  kBadWindow,         // the matchup window is not a number of minutes at least 0
+  kTooManyPassCells,  // the passes' cells kept for their shapes pass the tally's limit
 };
 
 struct AreaError {
@@ -170,14 +175,24 @@ struct AreaFigures {
   bool hasTimeToFull = false;  // every cell seen
   double timeToFullH = 0.0;    // hours from the window's start until the last cell is seen
   GapHours gaps;               // between the passes' first crossings
+  // Only when the tally keeps them (AreaTallyOptions::keepCells): passCells[i], the
+  // positions in AreaCells::cells of the cells that see passes[i], ascending.
+  std::vector<std::vector<std::uint32_t>> passCells;
+};
+
+// What an AreaTally keeps beyond the figures.
+struct AreaTallyOptions {
+  bool keepCells = false;  // each pass's cells (AreaFigures::passCells), for its shape
+  std::int64_t maxPassCells = kMaxAreaPassCells;  // the cells kept, summed over the passes
 };
 
 // The figures of an area from the crossings its cells' point searches find, one cell at a
 // time (so that a caller with millions of cells never holds all their crossings).
 class AreaTally {
  public:
-  explicit AreaTally(const AreaCells &cells);
+  explicit AreaTally(const AreaCells &cells, const AreaTallyOptions &options = {});
   // The crossings the point search at cells.cells[position]'s centre found; every cell once.
+  // With keepCells, false with kTooManyPassCells once the kept cells pass the limit.
   bool add(std::size_t position, const std::vector<Crossing> &crossings, AreaError *error);
   // The figures, once every cell has been added. windowStartTai: the window's start,
   // TaiSeconds.
@@ -190,7 +205,10 @@ class AreaTally {
     double firstTai, lastTai;
     std::int64_t cells;
     double weightKm2;
+    std::vector<std::uint32_t> seen;  // with keepCells: the positions of its cells
   };
+  AreaTallyOptions options_;
+  std::int64_t kept_ = 0;             // the cells held in the passes' seen lists
   std::vector<double> weights_;       // of each cell, km^2
   double totalKm2_ = 0.0;             // as AreaCells::totalKm2
   std::vector<double> firstSeen_;     // of each cell, TaiSeconds; NaN while unseen
@@ -205,6 +223,11 @@ class AreaTally {
 // The same figures from every cell's crossings at once (hits[i]: those of cells.cells[i]).
 bool areaFigures(const AreaCells &cells, const std::vector<std::vector<Crossing>> &hits,
                  double windowStartTai, AreaFigures *figures, AreaError *error);
+
+// The union of some of an area's cells (a pass's cells seen, AreaFigures::passCells) as
+// polygons with their holes, split at 180 degrees with every longitude within -180 .. 180.
+bool cellsUnion(const AreaCells &cells, const std::vector<std::uint32_t> &positions,
+                std::vector<AreaPolygon> *polygons, AreaError *error);
 
 // ---- Matchups --------------------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
-// areaOutput: an area run's output: its passes, or with --stats its figures, as csv or json.
+// areaOutput: an area run's output: its passes, or with --stats its figures, as csv or json;
+// its passes with their shapes as geojson or kml.
 //
 // Given:    request  the run (--format csv or json, --stats)
 //           run      the area's cells and figures (PlanResult::area)
@@ -7,11 +8,12 @@
 //           last_crossing_tai), by first crossing; with --stats the header and one row
 //           (cells, passes, max_gap_h, mean_gap_h, median_gap_h, time_to_full_h,
 //           fraction_seen). json: one object with the same names ("passes" an array of the
-//           passes' objects, or with --stats the figures' members).
+//           passes' objects, or with --stats the figures' members). geojson and kml (not
+//           with --stats): areaGeojson and areaKml.
 // Notes:    Reals are the shortest texts that read back exactly. The gap figures are empty
 //           (null) with fewer than two passes; time_to_full_h is empty (null) when some
 //           cell is never seen within the window. Without the area library: empty.
-// Calls:    shortestReal, jsonQuoted, kova::segmentName.
+// Calls:    areaGeojson, areaKml, shortestReal, jsonQuoted, kova::segmentName.
 #include "formats.h"
 #if KOVA_HAVE_AREA
 #include "plan_area.h"
@@ -52,6 +54,8 @@ std::string statsJson(const AreaFigures &f) {
 std::string areaOutput(const PlanRequest &request, const AreaRun &run) {
 #if KOVA_HAVE_AREA
   const AreaFigures &f = run.figures;
+  if (planFormat(request) == PlanFormat::kGeojson) return areaGeojson(request, run);
+  if (planFormat(request) == PlanFormat::kKml) return areaKml(request, run);
   const bool json = planFormat(request) == PlanFormat::kJson;
   if (request.stats) return json ? statsJson(f) : statsCsv(f);
   std::string out = json ? "{\"cells\": " + std::to_string(f.cells) +

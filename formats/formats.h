@@ -68,7 +68,8 @@ void appendJsonQuoted(std::string *out, const std::string &value);
 
 // An area run's passes (orbit, segment, area_fraction, cells_seen, first and last
 // crossing's UTC and TAI), or with --stats its figures (cells, passes, the gaps,
-// time_to_full_h, fraction_seen), as --format csv or json.
+// time_to_full_h, fraction_seen), as --format csv or json; the passes as geojson or kml
+// (areaGeojson, areaKml).
 std::string areaOutput(const PlanRequest &request, const AreaRun &run);
 // The curve of the area seen at least once (time_utc, time_tai, orbit, segment, new_cells,
 // fraction_seen), one row per pass that first sees some of it, as CSV.
@@ -76,6 +77,11 @@ std::string areaCurveCsv(const AreaRun &run);
 // The whole run as one JSON document: the pass list's members, then "figures" (the --stats
 // object), "curve" (the --curve rows) and "conditions".
 std::string areaDocumentJson(const PlanRequest &request, const AreaRun &run);
+// The passes with the part of the area each sees (AreaRun::shapes): a GeoJSON
+// FeatureCollection, one Feature per pass with the csv's columns as its properties, and a
+// KML document, one Placemark per pass with typed fields.
+std::string areaGeojson(const PlanRequest &request, const AreaRun &run);
+std::string areaKml(const PlanRequest &request, const AreaRun &run);
 
 // ---- iCalendar -------------------------------------------------------------------------------
 

@@ -25,6 +25,10 @@ struct AreaRun {
   std::vector<std::int32_t> timesSeen;  // of each cell: the passes that see it (the map's)
   double windowStartTai = 0.0;          // the window's start (the start day's 00:00 UTC),
                                         // TaiSeconds: the curve's origin on the map
+  // --format geojson and kml only (else empty): of each pass (figures.passes' order), the
+  // part of the area it sees, the union of its cells seen (cellsUnion): polygons with holes,
+  // longitudes within -180 .. 180.
+  std::vector<std::vector<AreaPolygon>> shapes;
 };
 
 }  // namespace kova

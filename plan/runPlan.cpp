@@ -47,14 +47,17 @@
 //           PlanResult::area, with the UTC texts of the passes and of the curve, and the
 //           range warnings; no point is handed to onPoint. An area whose every cell lies
 //           beyond the swath's reach ends with kBeyondReach; one with no pass, or with some
-//           cells beyond the reach, is said once in a notice.
+//           cells beyond the reach, is said once in a notice. For --format geojson and kml
+//           the tally keeps each pass's cells and the passes' shapes are drawn from them
+//           (cellsUnion, on the threads) into AreaRun::shapes; past the tally's limit on
+//           the cells kept the run stops there with kValues ("--area: " and its text).
 // Calls:    validatePlanRequest, planKind, planFormat, planShard, makeRegionGrid,
 //           sunSlowState, sunSite, sunElevationNearDeg, sunElevationDeg, sunElevationText,
 //           shardRange, gridCell, runOrdered, kova::PointSearcher, passRecord,
 //           crossingFigures, revisitFigures, localTimeText, findTimeZone,
 //           rangeCoverageWarnings, dateRangeWarnings, swathReachRefusal,
 //           kova::searchedRadius; with the area
-//           library areaCells, AreaTally, parseIsoInstant, isoUtcFromTai.
+//           library areaCells, AreaTally, cellsUnion, parseIsoInstant, isoUtcFromTai.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -374,6 +377,35 @@ int threadsFor(const PlanRequest &request, std::int64_t count) {
 }
 
 #if KOVA_HAVE_AREA
+// Each pass's shape (cellsUnion of its cells seen) on the run's threads, in the passes'
+// order; the cells kept for them freed once drawn.
+bool areaShapes(int threads, AreaRun *run, AreaError *error) {
+  std::vector<std::vector<std::uint32_t>> &passCells = run->figures.passCells;
+  const auto count = static_cast<std::int64_t>(passCells.size());
+  run->shapes.assign(passCells.size(), {});
+  bool drawn = true;
+  const std::function<std::pair<bool, AreaError>(std::int64_t, int)> produce = [&](std::int64_t i,
+                                                                                   int) {
+    std::pair<bool, AreaError> made;
+    made.first = cellsUnion(run->cells, passCells[static_cast<std::size_t>(i)],
+                            &run->shapes[static_cast<std::size_t>(i)], &made.second);
+    return made;
+  };
+  const std::function<void(std::int64_t, std::pair<bool, AreaError> &)> consume =
+      [&](std::int64_t i, std::pair<bool, AreaError> &made) {
+        std::vector<std::uint32_t>().swap(passCells[static_cast<std::size_t>(i)]);
+        if (drawn && !made.first) {
+          drawn = false;
+          *error = made.second;
+        }
+      };
+  runOrdered<std::pair<bool, AreaError>>(
+      0, count, static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, count))),
+      produce, consume);
+  passCells.clear();
+  return drawn;
+}
+
 // An area run: the cells inside the area searched as points on the request's threads and
 // tallied in grid order into the area's figures.
 void runArea(const kova::Search &search, const PlanRequest &request, const RunControl &control,
@@ -419,7 +451,10 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
   for (int t = 0; t < threads; ++t) workers.push_back(std::make_unique<Worker>(shared));
   const kova::LeapSecondTable &leaps = search.leapSeconds();
 
-  AreaTally tally(run->cells);
+  // The pass list's shapes (geojson, kml) need each pass's cells; the other outputs keep none.
+  AreaTallyOptions keep;
+  keep.keepCells = result->format == PlanFormat::kGeojson || result->format == PlanFormat::kKml;
+  AreaTally tally(run->cells, keep);
   run->timesSeen.assign(cells.size(), 0);
   bool tallied = true;
   std::set<std::string> said;
@@ -445,6 +480,10 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
     run->timesSeen[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(passes.size());
     if (tallied && !tally.add(static_cast<std::size_t>(i), point.crossings, &areaError)) {
       tallied = false;
+      // Too many cells kept for the shapes: refused at once, the other cells unsearched.
+      if (areaError.code == AreaErrorCode::kTooManyPassCells) {
+        throw PointFailure(kova::Failure::kValues, "--area: " + areaError.text, {});
+      }
     }
     if (control.progress) control.progress(i + 1, result->total);
   };
@@ -490,6 +529,11 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
     }
   } catch (const PointFailure &failure) {
     fail(search, failure, result);
+    return;
+  }
+  if (keep.keepCells && !areaShapes(threads, run.get(), &areaError)) {
+    result->failure = kova::Failure::kConversion;
+    result->failureText = "cannot draw the passes' shapes over the area: " + areaError.text;
     return;
   }
   result->warnings = rangeCoverageWarnings(search, *request.stop, lastOrbit);

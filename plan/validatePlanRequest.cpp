@@ -26,7 +26,8 @@
 //              nor for more than mission::kMaxMapCells cells;
 //           An area run (--area, with --cell) is checked beside steps 2 to 4: not with
 //           --sites or --region, nor with the point's, a shard's, a time zone's or
-//           --map-figure; csv (its default) or json; --curve with --area only. Its cells are
+//           --map-figure; csv (its default), json, geojson or kml (the last two not with
+//           --stats, which has no shape); --curve with --area only. Its cells are
 //           laid in runPlan (areaCells), which refuses an unusable cell or too many.
 //           8. the time zone in the system's database (findTimeZone);
 //           9. the conditions together (checkPassConditions: a lower sun bound below the
@@ -128,9 +129,16 @@ std::string areaFault(const PlanRequest &r) {
   }
   if (!r.cellDeg) return "--area needs --cell DEG, the size of the cells laid over the area";
   const PlanFormat format = planFormat(r);
-  if (format != PlanFormat::kCsv && format != PlanFormat::kJson) {
+  const bool shapes = format == PlanFormat::kGeojson || format == PlanFormat::kKml;
+  if (format != PlanFormat::kCsv && format != PlanFormat::kJson && !shapes) {
     return std::string("--format ") + formatName(format) +
-           " cannot be used with --area (its passes and figures are written as csv or json)";
+           " cannot be used with --area (its passes are written as csv, json, geojson or kml, "
+           "its figures as csv or json)";
+  }
+  if (shapes && r.stats) {
+    return std::string("--format ") + formatName(format) +
+           " cannot be used with --area --stats (the figures are one row without a shape: use "
+           "csv or json)";
   }
   return "";
 }

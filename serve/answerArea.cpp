@@ -2,14 +2,19 @@
 //
 // Given:    context  the server's settings (the Search, the limits)
 //           params   the request's query parameters, in their order: start, stop, radius,
-//                    cell, and the conditions segment, lmst, ut, sun-above, sun-below; each
-//                    the command line's option of that name
+//                    cell, format (json when none: csv, json, geojson or kml), and the
+//                    conditions segment, lmst, ut, sun-above, sun-below; each the command
+//                    line's option of that name
 //           body     the area as GeoJSON, as an --area file holds it (a Polygon, a
 //                    MultiPolygon, a Feature or a FeatureCollection of them)
 //           stop     the layer's flag: set when it gives up on the answer (may be null)
 // Returned: 200 with one JSON document (areaDocumentJson): the passes that see any of the
 //           area with area_fraction, cells_seen, first and last crossing and segment, the
-//           area's figures, its curve and the conditions applied; the run's range warnings
+//           area's figures, its curve and the conditions applied; with format csv,
+//           geojson or kml the command line's pass list in that format (areaOutput: each
+//           pass's shape, the union of its cells, in geojson and kml), labelled as the
+//           other routes' (labelAnswer: text/csv, application/geo+json, the KML type, with
+//           the download names kova-area-START-STOP.csv and .kml); the run's range warnings
 //           and its conditions in words beside it (X-Kova-Warning, X-Kova-Conditions);
 //           400 with the command line's message for a bad parameter, for a body that is not
 //           a usable area ("--area (the request body): " and the area library's text: not
@@ -21,10 +26,10 @@
 // Notes:    The run is kova::runPlan on the shared Search with one thread (the server's
 //           parallelism is its requests), stopped at the server's time limit or with the
 //           layer's flag. The body's size is the layer's to bound (413).
-// Calls:    readApiOptions, kova::parseAreaGeoJson, kova::runPlan, failedAnswer,
-//           kova::areaDocumentJson, kova::shortestReal.
+// Calls:    readApiOptions, kova::parseAreaGeoJson, serverRunControl, kova::runPlan,
+//           failedAnswer, labelAnswer, kova::areaDocumentJson, kova::areaOutput,
+//           kova::shortestReal.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "serve.h"
@@ -36,12 +41,11 @@
 QueryAnswer answerArea(const ServeContext &context, const QueryParams &params,
                        const std::string &body, const std::atomic<bool> *stop) {
 #if KOVA_HAVE_AREA
-  static const RouteParams kAreaParams = {
-      {"start", "stop", "radius", "cell", "segment", "lmst", "ut", "sun-above", "sun-below"},
-      {},
-      {}};
-  const std::vector<kova::PlanOption> extra = {{"area", std::string("(the request body)")},
-                                               {"format", std::string("json")}};
+  static const RouteParams kAreaParams = {{"start", "stop", "radius", "cell", "format", "segment",
+                                           "lmst", "ut", "sun-above", "sun-below"},
+                                          {},
+                                          {}};
+  const std::vector<kova::PlanOption> extra = {{"area", std::string("(the request body)")}};
   kova::PlanRequest request;
   std::string error;
   int status = 400;
@@ -68,18 +72,20 @@ QueryAnswer answerArea(const ServeContext &context, const QueryParams &params,
   request.area = std::move(area);
   request.threads = 1;
 
-  kova::RunControl control;
-  const auto deadline =
-      kova::StopToken::Clock::now() + std::chrono::seconds(context.options.timeLimit);
-  control.stop = stop != nullptr ? kova::StopToken(stop, deadline) : kova::StopToken(deadline);
+  const kova::RunControl control = serverRunControl(context, stop);
   const kova::PlanResult result = kova::runPlan(*context.search, request, control);
   const QueryAnswer refused = failedAnswer(context, result);
   if (refused.status != 200) return refused;
 
   QueryAnswer reply;
   reply.status = 200;
-  reply.contentType = "application/json";
-  reply.body = kova::areaDocumentJson(request, *result.area);
+  const kova::PlanFormat format = kova::planFormat(request);
+  labelAnswer(
+      format,
+      "kova-area-" + kova::isoDateText(*request.start) + "-" + kova::isoDateText(*request.stop),
+      &reply);
+  reply.body = format == kova::PlanFormat::kJson ? kova::areaDocumentJson(request, *result.area)
+                                                 : kova::areaOutput(request, *result.area);
   reply.warnings = result.warnings;
   reply.warnings.insert(reply.warnings.end(), result.notices.begin(), result.notices.end());
   reply.conditions = result.conditions;

@@ -31,11 +31,11 @@
 //           cells (regionHeatMap), so that both are the command line's byte for byte. The
 //           run's messages (the notices, the count of points beyond the swath's reach) are
 //           the command line's standard error and are not part of the answer.
-// Calls:    readApiOptions, kova::parseSitesCsv, kova::makeRegionGrid, kova::runPlan,
+// Calls:    readApiOptions, kova::parseSitesCsv, kova::makeRegionGrid, serverRunControl,
+//           kova::runPlan,
 //           kova::dateRangeWarnings, kova::conditionsText,
 //           kova::PlanWriter, regionHeatMap, failedAnswer, labelAnswer,
 //           kova::gisFormatAvailable, kova::geoTiffBytes, kova::netcdfBytes.
-#include <chrono>
 
 #include "serve.h"
 
@@ -145,10 +145,7 @@ QueryAnswer answerManyPoints(const ServeContext &context, QueryRoute route,
     }
   }
 
-  kova::RunControl control;
-  const auto deadline =
-      kova::StopToken::Clock::now() + std::chrono::seconds(context.options.timeLimit);
-  control.stop = stop != nullptr ? kova::StopToken(stop, deadline) : kova::StopToken(deadline);
+  const kova::RunControl control = serverRunControl(context, stop);
   const kova::PlanFormat format = kova::planFormat(request);
   kova::PlanWriter writer(request, context.search->model(),
                           format == kova::PlanFormat::kIcs ? calendarStamp() : std::string());

@@ -18,9 +18,9 @@
 //           thread (threads 1: the pool is the server's parallelism). A failure is answered
 //           from its code as the other routes' (failedAnswer).
 // Calls:    apiOptions, kova::MatchupOptionReader, kova::parseObservationsCsv,
-//           kova::runMatchups, kova::renderMatchups, failedAnswer, labelAnswer.
+//           serverRunControl, kova::runMatchups, kova::renderMatchups, failedAnswer,
+//           labelAnswer.
 #include <algorithm>
-#include <chrono>
 
 #include "mission.h"
 #include "serve.h"
@@ -73,10 +73,7 @@ QueryAnswer answerMatchups(const ServeContext &context, const QueryParams &param
   request.observations = std::move(records);
   request.threads = 1;
 
-  kova::RunControl control;
-  const auto deadline =
-      kova::StopToken::Clock::now() + std::chrono::seconds(context.options.timeLimit);
-  control.stop = stop != nullptr ? kova::StopToken(stop, deadline) : kova::StopToken(deadline);
+  const kova::RunControl control = serverRunControl(context, stop);
   const kova::MatchupResult result = kova::runMatchups(*context.search, request, control);
   kova::PlanResult failed;
   failed.failure = result.failure;

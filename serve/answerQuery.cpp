@@ -26,8 +26,8 @@
 //           own last message. The answer is written by the command line's writers into
 //           memory (pointOutput, svgMap), with text the search's messages first as on
 //           standard output.
-// Calls:    readApiOptions, kova::runPlan, pointOutput, svgMap, icsTimestamp, labelAnswer.
-#include <chrono>
+// Calls:    readApiOptions, serverRunControl, kova::runPlan, pointOutput, svgMap,
+//           icsTimestamp, labelAnswer.
 
 #include "serve.h"
 
@@ -69,10 +69,7 @@ QueryAnswer answerQuery(const ServeContext &context, QueryRoute route, const Que
     return failure(status, error);
   }
 
-  kova::RunControl control;
-  const auto deadline =
-      kova::StopToken::Clock::now() + std::chrono::seconds(context.options.timeLimit);
-  control.stop = stop != nullptr ? kova::StopToken(stop, deadline) : kova::StopToken(deadline);
+  const kova::RunControl control = serverRunControl(context, stop);
   const kova::PlanResult result = kova::runPlan(*context.search, request, control);
   const QueryAnswer refused = failedAnswer(context, result);
   if (refused.status != 200) return refused;

@@ -152,6 +152,10 @@ inline QueryAnswer errorAnswer(int status, const std::string &message) {
   return reply;
 }
 
+// The control of a route's run: stopped at the server's time limit (--time-limit) from now,
+// or earlier when the layer sets `stop` (may be null).
+kova::RunControl serverRunControl(const ServeContext &context, const std::atomic<bool> *stop);
+
 // Gives a successful answer the content type of its format and, for the formats a browser
 // downloads (csv, ics, kml), the file name <stem>.<extension>.
 void labelAnswer(kova::PlanFormat format, const std::string &stem, QueryAnswer *answer);

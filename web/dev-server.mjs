@@ -8,6 +8,8 @@
 //                  figures are made up from the latitude; only the shape is real)
 //   POST /api/area the posted GeoJSON area run by the built binary (--area, --stats and
 //                  --curve), its passes, figures and curve in the server's one document
+//   POST /api/matchups  the posted observations CSV run by the built binary's `matchups`
+//                  (within, radius, all, format: json by default, or csv)
 // The conditions (segment, lmst, ut, sun-above, sun-below) go to the binary as its options;
 // what it says of them and its warnings on standard error come back as the server's
 // X-Kova-Conditions and X-Kova-Warning headers.
@@ -221,6 +223,41 @@ async function apiArea(req, params, res) {
   }
 }
 
+const MATCHUP_FORMATS = {
+  json: ['application/json; charset=utf-8', null],
+  csv: ['text/csv; charset=utf-8', 'kova-matchups.csv'],
+};
+
+async function apiMatchups(req, params, res) {
+  const body = await readBody(req);
+  if (body === null) return sendError(res, 413, `the request body is larger than ${MAX_BODY / 1024} KiB, this server's limit`);
+  for (const name of params.keys()) {
+    if (!['within', 'radius', 'all', 'format'].includes(name)) {
+      return sendError(res, 400, `unknown parameter '${name}' (known: within, radius, all, format)`);
+    }
+  }
+  const format = params.get('format') ?? 'json';
+  if (!MATCHUP_FORMATS[format]) return sendError(res, 400, `--format: '${format}' is not one of csv, json`);
+  const dir = await mkdtemp(join(tmpdir(), 'kova-dev-'));
+  try {
+    const file = join(dir, 'observations.csv');
+    await writeFile(file, body);
+    const args = ['matchups', `--observations=${file}`, `--data=${options.data}`, `--format=${format}`];
+    for (const name of ['within', 'radius']) if (params.has(name)) args.push(`--${name}=${params.get(name)}`);
+    const all = params.get('all');
+    if (all !== null && !['0', 'false', 'no', 'off'].includes(all)) args.push('--all');
+    const run = await runOverflights(args);
+    if (run.code !== 0) {
+      const message = messageOf(run.stderr).replace(`--observations ${file}`, '--observations (the request body)');
+      return sendError(res, run.code === 2 ? 400 : 500, message);
+    }
+    const [type, name] = MATCHUP_FORMATS[format];
+    send(res, 200, type, run.stdout, { ...noteHeaders(run.stderr), ...(name ? { 'Content-Disposition': `attachment; filename="${name}"` } : {}) });
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
 async function apiMap(params, res) {
   const dir = await mkdtemp(join(tmpdir(), 'kova-dev-'));
   try {
@@ -364,6 +401,10 @@ const server = createServer(async (req, res) => {
     if (url.pathname === '/api/area') {
       if (req.method !== 'POST') return sendError(res, 405, 'POST the area as GeoJSON, the request\'s body, to /api/area');
       return await apiArea(req, url.searchParams, res);
+    }
+    if (url.pathname === '/api/matchups') {
+      if (req.method !== 'POST') return sendError(res, 405, 'POST the observations CSV as the request\'s body to /api/matchups');
+      return await apiMatchups(req, url.searchParams, res);
     }
     if (req.method !== 'GET' && req.method !== 'HEAD') return sendError(res, 405, 'only GET is served here');
     switch (url.pathname) {

@@ -399,4 +399,77 @@ TEST(Matchups, AreTheMonthsPassesWithinTheWindow) {
   EXPECT_GT(matched, 50);
 }
 
+// The search's dates of a record near midnight, on the real search: a record on one side of
+// midnight whose window reaches a pass on the other side finds it, with the window's edge
+// exactly at the pass (in) and a second short of it (out); against the month's passes.
+TEST(MatchupSearchDates, RecordsNearMidnightFindThePassAcrossTheDay) {
+  const std::shared_ptr<const kova::Search> search = kova::Search::open({KOVA_DATA_BUILD_DIR, ""});
+  ASSERT_TRUE(search->loadProblems().empty());
+  kova::Query month;
+  month.start = {2011, 11, 1};
+  month.stop = {2011, 11, 30};
+  month.latitude = 35.0f;
+  month.longitude = 10.0f;
+  month.radius = 800.0f;
+  const kova::Result all = search->find(month);
+  ASSERT_TRUE(all.ok);
+  const std::vector<kova::Crossing> monthPasses = crossingsOf(all);
+  const double monthStart = taiOf("2011-11-02T00:00:00Z");
+  const double monthEnd = taiOf("2011-11-29T00:00:00Z");
+  const double day = 86400.0;
+  // Where a crossing lies in its UTC day (the month holds no leap second).
+  const auto secondsIntoDay = [&](double tai) {
+    return std::fmod(tai - taiOf("2011-11-01T00:00:00Z"), day);
+  };
+  struct Row {
+    const char *what;
+    double recordFromMidnight;  // seconds from the midnight next to the pass, to the record
+    double slackSeconds;        // the window's half-width less the pass's distance
+    bool found;
+  };
+  const Row rows[] = {
+      {"record before midnight, window's edge at the pass", -600.0, 0.0, true},
+      {"record before midnight, a second short", -600.0, -1.0, false},
+      {"record after midnight, window's edge at the pass", 600.0, 0.0, true},
+      {"record after midnight, a second short", 600.0, -1.0, false},
+      {"record at midnight, wide window", 0.0, 3600.0, true},
+  };
+  int boundaryPasses = 0;
+  for (const kova::Crossing &pass : monthPasses) {
+    const double into = secondsIntoDay(pass.crossingTai);
+    if (pass.crossingTai < monthStart || pass.crossingTai > monthEnd) continue;
+    if (into > 1800.0 && into < day - 1800.0) continue;  // not within half an hour of midnight
+    ++boundaryPasses;
+    const double midnight = pass.crossingTai - into + (into > day / 2 ? day : 0.0);
+    for (const Row &row : rows) {
+      const double record = midnight + row.recordFromMidnight;
+      // Only records on the other side of midnight from the pass.
+      if ((record < midnight) == (pass.crossingTai < midnight) && row.recordFromMidnight != 0.0)
+        continue;
+      const double within = (std::fabs(pass.crossingTai - record) + row.slackSeconds) / 60.0;
+      SCOPED_TRACE(std::string(row.what) + ", orbit " + std::to_string(pass.orbit));
+      kova::Query own = month;
+      kova::AreaError error;
+      ASSERT_TRUE(kova::matchupSearchDates(search->leapSeconds(), record, within, &own.start,
+                                           &own.stop, &error));
+      const kova::Result result = search->find(own);
+      ASSERT_TRUE(result.ok);
+      std::vector<kova::Matchup> matchups;
+      ASSERT_TRUE(kova::matchObservation(record, crossingsOf(result), within, &matchups, &error));
+      bool found = false;
+      std::vector<std::int32_t> got, expected;
+      for (const kova::Matchup &m : matchups) {
+        got.push_back(m.crossing.orbit);
+        found = found || m.crossing.orbit == pass.orbit;
+      }
+      for (const kova::Crossing &c : monthPasses) {
+        if (std::fabs(c.crossingTai - record) <= within * 60.0) expected.push_back(c.orbit);
+      }
+      EXPECT_EQ(found, row.found);
+      EXPECT_EQ(got, expected);
+    }
+  }
+  EXPECT_GT(boundaryPasses, 4);
+}
+
 }  // namespace

@@ -111,6 +111,71 @@ TEST(PlanArea, RectangleEqualsEachCellsPointSearchAndTheRegion) {
   }
 }
 
+// The pass list's shapes: only a geojson or kml run draws them, one per pass in the passes'
+// order, each the union of the cells whose own point search finds that pass; the figures are
+// the csv run's.
+TEST(PlanArea, ShapesAreTheUnionOfTheCellsThatSeeEachPass) {
+  kova::PlanRequest request = areaRequest(kRectangle, 0.5, 3);
+  const kova::PlanResult plain = kova::runPlan(shippedSearch(), request, {});
+  ASSERT_TRUE(plain.ok()) << plain.failureText;
+  EXPECT_TRUE(plain.area->shapes.empty());
+  request.format = kova::PlanFormat::kGeojson;
+  const kova::PlanResult result = kova::runPlan(shippedSearch(), request, {});
+  ASSERT_TRUE(result.ok()) << result.failureText;
+  const kova::AreaRun &run = *result.area;
+  ASSERT_EQ(run.figures.passes.size(), plain.area->figures.passes.size());
+  ASSERT_EQ(run.shapes.size(), run.figures.passes.size());
+  EXPECT_TRUE(run.figures.passCells.empty());  // freed once drawn
+
+  std::map<std::pair<int, int>, std::vector<std::uint32_t>> cellsOfPass;
+  for (std::uint32_t i = 0; i < run.cells.cells.size(); ++i) {
+    kova::Query query;
+    query.start = {2005, 1, 1};
+    query.stop = {2005, 1, 6};
+    query.latitude = run.cells.cells[i].lat;
+    query.longitude = run.cells.cells[i].lon;
+    query.radius = 20.0f;
+    const kova::Result found = shippedSearch().find(query);
+    ASSERT_TRUE(found.ok);
+    std::map<std::pair<int, int>, bool> once;
+    for (const kova::Pass &pass : found.passes) {
+      once[{pass.orbit, static_cast<int>(pass.segment)}] = true;
+    }
+    for (const auto &entry : once) cellsOfPass[entry.first].push_back(i);
+  }
+  const auto same = [](const std::vector<kova::AreaPolygon> &a,
+                       const std::vector<kova::AreaPolygon> &b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t p = 0; p < a.size(); ++p) {
+      if (a[p].rings.size() != b[p].rings.size()) return false;
+      for (std::size_t r = 0; r < a[p].rings.size(); ++r) {
+        const auto &x = a[p].rings[r];
+        const auto &y = b[p].rings[r];
+        if (x.size() != y.size()) return false;
+        for (std::size_t k = 0; k < x.size(); ++k) {
+          if (x[k].lon != y[k].lon || x[k].lat != y[k].lat) return false;
+        }
+      }
+    }
+    return true;
+  };
+  bool someDiffer = false;
+  for (std::size_t i = 0; i < run.figures.passes.size(); ++i) {
+    const kova::AreaPass &pass = run.figures.passes[i];
+    const kova::AreaPass &csvPass = plain.area->figures.passes[i];
+    EXPECT_EQ(pass.orbit, csvPass.orbit);
+    EXPECT_EQ(pass.areaFraction, csvPass.areaFraction);
+    const std::vector<std::uint32_t> &own =
+        cellsOfPass[{pass.orbit, static_cast<int>(pass.segment)}];
+    std::vector<kova::AreaPolygon> expected;
+    kova::AreaError error;
+    ASSERT_TRUE(kova::cellsUnion(run.cells, own, &expected, &error)) << error.text;
+    EXPECT_TRUE(same(run.shapes[i], expected)) << "orbit " << pass.orbit;
+    if (i > 0 && !same(run.shapes[i], run.shapes[i - 1])) someDiffer = true;
+  }
+  EXPECT_TRUE(someDiffer);  // the passes see different parts, so an order fault shows
+}
+
 TEST(PlanArea, AcrossTheAntimeridianGivenBothWaysGivesTheSameAnswers) {
   const std::string beyond =
       R"({"type":"Polygon","coordinates":[[[179,-20],[181,-20],[181,-18],[179,-18],[179,-20]]]})";
@@ -206,8 +271,20 @@ TEST(PlanArea, RefusalsAndTheSwathsReach) {
        "--lat cannot be used with --area"},
       {"without --cell", [](kova::PlanRequest *r) { r->cellDeg.reset(); }, kova::Failure::kValues,
        "--area needs --cell DEG"},
-      {"kml", [](kova::PlanRequest *r) { r->format = kova::PlanFormat::kKml; },
-       kova::Failure::kValues, "--format kml cannot be used with --area"},
+      {"ics", [](kova::PlanRequest *r) { r->format = kova::PlanFormat::kIcs; },
+       kova::Failure::kValues, "--format ics cannot be used with --area"},
+      {"kml with --stats",
+       [](kova::PlanRequest *r) {
+         r->format = kova::PlanFormat::kKml;
+         r->stats = true;
+       },
+       kova::Failure::kValues, "--format kml cannot be used with --area --stats"},
+      {"geojson with --stats",
+       [](kova::PlanRequest *r) {
+         r->format = kova::PlanFormat::kGeojson;
+         r->stats = true;
+       },
+       kova::Failure::kValues, "--format geojson cannot be used with --area --stats"},
       {"with --region",
        [](kova::PlanRequest *r) {
          r->region = kova::RegionBounds{0, 0, 1, 1};

@@ -1453,6 +1453,54 @@ TEST_F(ServeHttp, AnAreaAnswersTheCommandLinesPassesFiguresAndCurve) {
 
 // An area no pass sees within the dates: a document all the same, its lists empty, and the
 // run's notice as a warning.
+// POST /api/area with a format: the command line's pass list in that format byte for byte
+// (the passes' shapes in geojson and kml), labelled as the other routes' answers.
+TEST_F(ServeHttp, AnAreaAnswersTheCommandLinesPassListInTheFormatAsked) {
+#if !KOVA_HAVE_AREA
+  GTEST_SKIP() << "this build has no area support";
+#endif
+  ASSERT_GT(server_->port(), 0) << server_->err();
+  const fs::path dir = scratch("area-formats");
+  const std::string box =
+      R"({"type": "Polygon", "coordinates": [[[-82, 29], [-79, 29], [-79, 32], [-82, 32], [-82, 29]]]})";
+  writeFile(dir / "box.json", box);
+  const struct {
+    const char *format;
+    const char *contentType;
+    const char *disposition;
+  } rows[] = {
+      {"csv", "text/csv; charset=utf-8",
+       "attachment; filename=\"kova-area-2011-11-20-2011-11-21.csv\""},
+      {"geojson", "application/geo+json", ""},
+      {"kml", "application/vnd.google-earth.kml+xml",
+       "attachment; filename=\"kova-area-2011-11-20-2011-11-21.kml\""},
+  };
+  auto client = server_->client();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.format);
+    const ProgramRun expected =
+        cli({"--area", (dir / "box.json").string(), "--cell", "1", "--radius", "800", "--start",
+             "2011-11-20", "--stop", "2011-11-21", "--format", row.format});
+    ASSERT_EQ(expected.exitStatus, 0) << expected.err;
+    const auto res = client->Post(
+        std::string("/api/area?start=2011-11-20&stop=2011-11-21&radius=800&cell=1&format=") +
+            row.format,
+        box, "application/geo+json");
+    ASSERT_TRUE(res) << res.error();
+    ASSERT_EQ(res->status, 200) << res->body;
+    EXPECT_EQ(res->get_header_value("Content-Type"), row.contentType);
+    EXPECT_EQ(res->get_header_value("Content-Disposition"), row.disposition);
+    EXPECT_EQ(res->body, expected.out);
+  }
+  const auto res =
+      client->Post("/api/area?start=2011-11-20&stop=2011-11-21&radius=800&cell=1&format=ics", box,
+                   "application/geo+json");
+  ASSERT_TRUE(res) << res.error();
+  EXPECT_EQ(res->status, 400);
+  EXPECT_NE(res->body.find("--format ics cannot be used with --area"), std::string::npos)
+      << res->body;
+}
+
 TEST_F(ServeHttp, AnAreaNoPassSeesAnswersEmptyListsAndSaysSo) {
 #if !KOVA_HAVE_AREA
   GTEST_SKIP() << "this build has no area support";
@@ -1510,8 +1558,8 @@ TEST_F(ServeHttp, BadAreasAnswerTheirMessages) {
       {"/api/area?start=2011-11-14&stop=2011-11-16&radius=300", box, 400,
        "--area needs --cell DEG, the size of the cells laid over the area"},
       {query + "&lat=1", box, 400,
-       "unknown parameter 'lat' (known: start, stop, radius, cell, segment, lmst, ut, sun-above, "
-       "sun-below)"},
+       "unknown parameter 'lat' (known: start, stop, radius, cell, format, segment, lmst, ut, "
+       "sun-above, sun-below)"},
       {query + "&segment=up", box, 400, "--segment: 'up' is not one of ascending, descending"},
       {"/api/area?start=2011-11-14&stop=2011-11-16&radius=300&cell=0.01", box, 422,
        "the area's bounding box with --cell 0.01 makes 90000 cells; this server answers at most "

@@ -9,12 +9,13 @@ export async function getJson(url, signal) {
   return (await fetchAnswer(url, { signal })).body;
 }
 
-// The answer of a GET (or, with `body`, a POST of it): {body (the JSON), warnings (the
-// X-Kova-Warning headers' text, '' for none), conditions (X-Kova-Conditions: the conditions
-// the server applied, in words)}; failures as getJson's.
-export async function fetchAnswer(url, { signal, body, type } = {}) {
+// The answer of a GET (or, with `body`, a POST of it): {body (the JSON, or with `text` the
+// answer's text as it came: a CSV, say), warnings (the X-Kova-Warning headers' text, '' for
+// none), conditions (X-Kova-Conditions: the conditions the server applied, in words)};
+// failures as getJson's (the server's message is JSON whatever the format asked for).
+export async function fetchAnswer(url, { signal, body, type, text: asText = false } = {}) {
   let response;
-  const init = { signal, headers: { Accept: 'application/json' } };
+  const init = { signal, headers: { Accept: asText ? '*/*' : 'application/json' } };
   if (body !== undefined) {
     init.method = 'POST';
     init.body = body;
@@ -39,6 +40,13 @@ export async function fetchAnswer(url, { signal, body, type } = {}) {
         ? answer.error
         : `The server answered ${response.status} ${response.statusText}`.trim();
     throw Object.assign(new Error(message), { server: true });
+  }
+  if (asText) {
+    return {
+      body: text,
+      warnings: response.headers.get('X-Kova-Warning') ?? '',
+      conditions: response.headers.get('X-Kova-Conditions') ?? '',
+    };
   }
   if (answer === null) throw new Error("The server's answer is not JSON.");
   return {

@@ -23,14 +23,19 @@ export function readForm() {
     // An uploaded GeoJSON file stands for the area while no corner is drawn.
     areaText: state.upload && value('polygon') === '' ? state.upload.text : '',
     ...Object.fromEntries(CONDITIONS.map((name) => [name, value(name)])),
+    within: value('within'),
+    all: $('all').checked,
+    // The records: the rows pasted, else the uploaded file's.
+    observationsText: $('observations').value.trim() !== '' ? $('observations').value : state.observations ? state.observations.text : '',
   };
 }
 
 export function writeForm(q) {
-  for (const id of ['start', 'stop', 'lat', 'lon', 'radius', 'region', 'cell', 'polygon', ...CONDITIONS]) {
+  for (const id of ['start', 'stop', 'lat', 'lon', 'radius', 'region', 'cell', 'polygon', ...CONDITIONS, 'within']) {
     $(id).value = q[id] ?? '';
   }
   $('band').checked = q.band;
+  $('all').checked = Boolean(q.all);
   $('figure').value = q.figure;
   form.elements.mode.value = q.mode;
   showPoint();

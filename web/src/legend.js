@@ -15,7 +15,7 @@ function fmt(v) {
 }
 
 // mode 'coverage': the figure's name and its range [lo, hi] (null before an answer); 'area':
-// the area's keys; else the passes'.
+// the area's keys; 'matchups': the records' and their passes'; else the passes'.
 export function drawLegend(mode, figure, range) {
   const legend = $('legend');
   if (mode === 'coverage') {
@@ -36,6 +36,16 @@ export function drawLegend(mode, figure, range) {
         <li><svg width="34" height="12" aria-hidden="true"><rect class="key-area" x="2" y="1" width="30" height="10"/></svg> the area searched</li>
         <li><svg width="34" height="12" aria-hidden="true"><line class="key-area-open" x1="2" y1="6" x2="32" y2="6"/></svg> its outline while it is drawn</li>
         <li><svg width="34" height="12" aria-hidden="true"><circle class="key-corner" cx="17" cy="6" r="4"/></svg> a corner (click the first to close it)</li>
+      </ul>`;
+  } else if (mode === 'matchups') {
+    legend.innerHTML = `
+      <h2>Legend</h2>
+      <ul>
+        <li><svg width="34" height="12" aria-hidden="true"><circle class="key-record" cx="17" cy="6" r="4.5"/></svg> a ground record with a pass, labelled with its name</li>
+        <li><svg width="34" height="12" aria-hidden="true"><circle class="key-unmatched" cx="17" cy="6" r="4.5"/></svg> a record without a pass within the window</li>
+        <li><svg width="34" height="12" aria-hidden="true"><line class="key ascending" x1="2" y1="6" x2="32" y2="6"/></svg> ascending pass near its record (solid blue)</li>
+        <li><svg width="34" height="12" aria-hidden="true"><line class="key descending" x1="2" y1="6" x2="32" y2="6"/></svg> descending pass (dashed orange)</li>
+        <li><svg width="34" height="12" aria-hidden="true"><rect class="key-swath" x="2" y="1" width="30" height="10"/></svg> swath to the reported range</li>
       </ul>`;
   } else {
     legend.innerHTML = `

@@ -5,6 +5,8 @@
 //   tracks.js    the passes' tracks and swaths, the point and its circle
 //   coverage.js  the coverage cells, the region and its dragging
 //   area.js      the area drawn or uploaded, its passes table and its curve
+//   matchups.js  the ground records' pairs with passes: their table, records and tracks
+//   csv.js       the server's CSV read into rows, the matchups table read into records
 //   legend.js    the legend
 //   table.js     the passes table
 //   form.js      the form, its ranges and its errors
@@ -14,12 +16,14 @@
 //   query.js     the query's checks and URLs; model.js the ground-track model
 import { areaBox, addCorner, clearArea, clearAreaAnswer, drawArea, drawAreaTable, drawCurve, ringsOfGeoJson } from './area.js';
 import { fetchAnswer, serverSettings } from './api.js';
+import { matchupsOfCsv } from './csv.js';
+import { clearMatchups, downloadMatchups, drawMatchupTable, drawMatchups, matchupsStatus, zoomToRecords } from './matchups.js';
 import { clearCoverage, drawCoverage, drawCoverageLegend, drawRegion, dragRegions } from './coverage.js';
 import { lonText, pointText, regionText } from './format.js';
 import { clearErrors, readForm, showError, showErrors, showLimits, showPoint, showServerError, writeForm } from './form.js';
 import { drawLegend } from './legend.js';
 import { PX_PER_DEG, centreOn, drawBase, eventLonLat, fold, loadLand, onRecentre, round, svg, zoomToPoint, zoomToRegion } from './map.js';
-import { areaUrl, checkQuery, coverageUrl, isRunnable, passesUrl, polygonGeoJson, polygonOfText } from './query.js';
+import { areaUrl, checkQuery, coverageUrl, isRunnable, matchupsUrl, passesUrl, polygonGeoJson, polygonOfText } from './query.js';
 import { $, state } from './state.js';
 import { clearTable, drawTable, sortOnHeadings } from './table.js';
 import { clearPasses, drawPasses, drawSearch } from './tracks.js';
@@ -33,13 +37,15 @@ onRecentre(() => {
   drawCoverage();
   drawRegion(readForm().region);
   drawArea();
+  drawMatchups();
 });
 
-const RUN_LABELS = { passes: 'Find passes', coverage: 'Map coverage', area: 'Find passes over the area' };
+const RUN_LABELS = { passes: 'Find passes', coverage: 'Map coverage', area: 'Find passes over the area', matchups: 'Find matchups' };
 const MAP_HELP = {
   passes: 'Click to set the point; drag to pan, scroll or + and − zoom; hover over a track for its pass.',
   coverage: 'Drag a rectangle to choose the region; Shift + drag pans, scroll or + and − zoom.',
   area: 'Click to add the area\'s corners, and on its first corner (or "Close the polygon") to close it; drag to pan, scroll or + and − zoom.',
+  matchups: 'Drag to pan, scroll or + and − zoom; hover over a record or a track for its pair.',
 };
 
 function applyMode(mode) {
@@ -49,14 +55,17 @@ function applyMode(mode) {
   $('map-help').textContent = MAP_HELP[mode];
   if (mode === 'coverage') drawCoverageLegend();
   else if (mode === 'area') drawLegend('area');
+  else if (mode === 'matchups') drawLegend('matchups');
   else drawLegend('passes');
   showDownloads(mode);
 }
 
 // The downloads of the mode's answer, when there is one.
 function showDownloads(mode) {
-  $('downloads').hidden = mode === 'area' || !(mode === 'coverage' ? state.coverage : state.result);
+  const answers = { coverage: state.coverage, area: null, matchups: state.matchups };
+  $('downloads').hidden = !(mode in answers ? answers[mode] : state.result);
   $('area-results').hidden = !(mode === 'area' && state.area);
+  $('matchup-results').hidden = !(mode === 'matchups' && state.matchups);
 }
 
 // What the server says beside its answer: the conditions it applied and its warnings.
@@ -88,6 +97,8 @@ function clearAnswer(q) {
     clearCoverage();
   } else if (q.mode === 'area') {
     clearAreaAnswer();
+  } else if (q.mode === 'matchups') {
+    clearMatchups();
   } else {
     state.passes = [];
     state.result = null;
@@ -116,7 +127,20 @@ async function run(q, { fromDrag = false } = {}) {
   $('status').textContent = 'Searching…';
   document.body.classList.add('busy');
   try {
-    if (q.mode === 'area') {
+    if (q.mode === 'matchups') {
+      // Asked with --all whatever the form says, so that the map shows every record; the
+      // table leaves out the records without a pass when --all is off.
+      const body = q.observationsText;
+      const reply = await fetchAnswer(matchupsUrl(q, 'csv', true), { signal: controller.signal, body, type: 'text/csv', text: true });
+      state.matchups = matchupsOfCsv(reply.body);
+      state.matchupsQuery = { q: { ...q }, body };
+      showNotes(reply);
+      drawMatchupTable(q.all);
+      zoomToRecords();
+      drawMatchups(); // after the zoom: the labels are laid out at its scale
+      showDownloads(q.mode);
+      $('status').textContent = matchupsStatus(q);
+    } else if (q.mode === 'area') {
       const body = q.areaText || JSON.stringify(polygonGeoJson(polygonOfText(q.polygon)));
       const reply = await fetchAnswer(areaUrl(q), { signal: controller.signal, body });
       const answer = reply.body;
@@ -198,6 +222,54 @@ for (const radio of form.elements.mode) {
     if (form.elements.mode.value === 'area') {
       const box = areaBox();
       if (box) zoomToRegion(box);
+    } else if (form.elements.mode.value === 'matchups') {
+      zoomToRecords();
+    }
+  });
+}
+
+// ---- The matchups ----------------------------------------------------------------------------
+
+// An uploaded observations file stands for the records until rows are pasted; it runs at
+// once when the window is given.
+$('observations-file').addEventListener('change', async () => {
+  const file = $('observations-file').files[0];
+  if (!file) return;
+  clearErrors();
+  state.observations = { name: file.name, text: await file.text() };
+  $('observations').value = '';
+  $('observations-file-name').textContent = `The records of ${file.name}.`;
+  const q = readForm();
+  state.query = q;
+  if (q.within !== '') run(q);
+  else keepInUrl(q);
+});
+
+$('observations').addEventListener('input', () => {
+  if ($('observations').value.trim() === '' || !state.observations) return;
+  state.observations = null;
+  $('observations-file').value = '';
+  $('observations-file-name').textContent = '';
+});
+
+// --all shows or hides the records without a pass; the answer holds them already.
+$('all').addEventListener('change', () => {
+  const q = readForm();
+  keepInUrl(q);
+  if (state.matchups && state.matchupsQuery) {
+    state.matchupsQuery.q.all = q.all;
+    drawMatchupTable(q.all);
+  }
+});
+
+for (const format of ['csv', 'json']) {
+  $(`download-matchups-${format}`).addEventListener('click', async (event) => {
+    event.preventDefault();
+    try {
+      await downloadMatchups(format);
+    } catch (error) {
+      if (error.server) showServerError(error.message);
+      else showError(null, error.message);
     }
   });
 }

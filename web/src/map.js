@@ -48,7 +48,19 @@ export const layers = {
   search: view.append('g').attr('class', 'search'),
   region: view.append('g').attr('class', 'region'),
   area: view.append('g').attr('class', 'area'),
+  matchups: view.append('g').attr('class', 'matchups'),
 };
+
+// The matchups' record markers and name labels at their size on the screen (labels 11 px).
+export function sizeRecordMarks() {
+  view.selectAll('circle.record').attr('r', 5 / state.k);
+  // A ring around any record with a pass at the same place, drawn under it.
+  view.selectAll('circle.record.unmatched').attr('r', 7 / state.k);
+  view
+    .selectAll('text.label')
+    .style('font-size', `${11 / state.k}px`)
+    .style('stroke-width', `${3 / state.k}px`);
+}
 const coastHalo = layers.coast.append('path').attr('class', 'coast-halo');
 const coastLine = layers.coast.append('path').attr('class', 'coast-line');
 
@@ -104,6 +116,7 @@ function onZoom(event) {
   view.selectAll('circle.crossing').attr('r', 3 / state.k);
   view.selectAll('circle.point').attr('r', 5 / state.k);
   view.selectAll('circle.corner').attr('r', 4 / state.k);
+  sizeRecordMarks();
   if (state.k >= 4 && !state.hiLand) {
     state.hiLand = true;
     loadLand('data/land-50m.json');

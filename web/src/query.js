@@ -10,12 +10,12 @@ export const CONDITIONS = ['segment', 'lmst', 'ut', 'sun-above', 'sun-below'];
 export const SEGMENTS = ['ascending', 'descending'];
 
 // Fields of the form, by the name they have in the URL and the API.
-export const FIELDS = ['start', 'stop', 'lat', 'lon', 'radius', 'region', 'cell', 'polygon', ...CONDITIONS];
+export const FIELDS = ['start', 'stop', 'lat', 'lon', 'radius', 'region', 'cell', 'polygon', ...CONDITIONS, 'within', 'observations'];
 // The fields a message may name without their dashes ("region holds ..."); the conditions
 // only with them, their names being common words.
 const PLAIN_FIELDS = ['start', 'stop', 'lat', 'lon', 'radius', 'region', 'cell'];
 
-export const MODES = ['passes', 'coverage', 'area'];
+export const MODES = ['passes', 'coverage', 'area', 'matchups'];
 
 const MISSION_START = '1997-12-07';
 
@@ -157,6 +157,7 @@ export function polygonGeoJson(vertices) {
 // calendar dates, for one) and its message wins. Returns {field: message}.
 export function checkQuery(q, limits = DEFAULT_LIMITS) {
   const errors = {};
+  if (q.mode === 'matchups') return checkMatchups(q, limits);
   checkDate(errors, 'start', q.start, 'a start date', limits.first_date);
   checkDate(errors, 'stop', q.stop, 'a stop date', limits.first_date);
   if (!errors.start && !errors.stop) {
@@ -200,6 +201,19 @@ export function checkQuery(q, limits = DEFAULT_LIMITS) {
     checkNumber(errors, 'lat', q.lat, limits.latitude, 'a latitude');
     checkNumber(errors, 'lon', q.lon, limits.longitude, 'a longitude');
   }
+  return errors;
+}
+
+// The matchups' window of +-MINUTES (0 .. 43200, 30 days, as the command line takes it).
+export const WITHIN_RANGE = Object.freeze([0, 43200]);
+
+// Matchups: the records (a file or pasted rows), the window, and a radius when one is given
+// (the records' own radius_km needs none); no dates, the records' times say them.
+function checkMatchups(q, limits) {
+  const errors = {};
+  if (!q.observationsText) errors.observations = 'upload an observations CSV (lat, lon, time; name and radius_km optional) or paste its rows';
+  checkNumber(errors, 'within', q.within ?? '', WITHIN_RANGE, 'a window in minutes');
+  if ((q.radius ?? '') !== '') checkNumber(errors, 'radius', q.radius, limits.radius, 'a radius');
   return errors;
 }
 
@@ -258,6 +272,12 @@ export function queryParams(q) {
     if (q.cell !== '') p.set('cell', q.cell);
     if (q.polygon) p.set('polygon', q.polygon);
   }
+  // Matchups: the window and --all; the records' file stays on the user's machine.
+  if (q.mode === 'matchups') {
+    p.set('mode', 'matchups');
+    if (q.within) p.set('within', q.within);
+    if (q.all) p.set('all', '1');
+  }
   setConditions(p, q);
   return p;
 }
@@ -287,6 +307,8 @@ export function queryFromSearch(search) {
     cell: text('cell'),
     figure,
     polygon: text('polygon'),
+    within: text('within'),
+    all: p.has('all') && TRUE_WORDS.has(text('all').toLowerCase()),
   };
   for (const name of CONDITIONS) q[name] = text(name);
   if (q.segment !== '' && !SEGMENTS.includes(q.segment)) q.segment = '';
@@ -298,6 +320,7 @@ export function isRunnable(q) {
   const base = q.start !== '' && q.stop !== '' && q.radius !== '';
   if (q.mode === 'coverage') return base && q.region !== '' && q.cell !== '';
   if (q.mode === 'area') return base && q.cell !== '' && (polygonOfText(q.polygon)?.length ?? 0) >= 3;
+  if (q.mode === 'matchups') return false; // the records are uploaded, not in the link
   return base && q.lat !== '' && q.lon !== '';
 }
 
@@ -324,4 +347,14 @@ export function areaUrl(q) {
   for (const name of ['start', 'stop', 'radius', 'cell']) p.set(name, q[name]);
   setConditions(p, q);
   return `api/area?${p}`;
+}
+
+// POST the observations CSV to this URL; `all` asks for the records without a pass too.
+export function matchupsUrl(q, format, all = q.all) {
+  const p = new URLSearchParams();
+  p.set('within', q.within);
+  if (q.radius !== '') p.set('radius', q.radius);
+  if (all) p.set('all', '1');
+  if (format && format !== 'json') p.set('format', format);
+  return `api/matchups?${p}`;
 }

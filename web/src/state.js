@@ -15,6 +15,9 @@ export const state = {
   upload: null, // an uploaded GeoJSON area: {name, text, shape (its polygons' rings, or null)}
   area: null, // the last area answer
   areaQuery: null,
+  observations: null, // an uploaded observations CSV: {name, text}
+  matchups: null, // the last matchups answer: {header, rows (every record's, --all's)}
+  matchupsQuery: null, // its query and the records posted: {q, body}
   sort: { key: null, ascending: true },
   k: 1, // the map's zoom factor
   controller: null, // the request under way

@@ -10,7 +10,7 @@ import { $, state } from './state.js';
 const tooltip = $('tooltip');
 
 // A polygon as d3-geo wants it: the smaller of the two areas its ring bounds.
-function swathPolygon(samples) {
+export function swathPolygon(samples) {
   const ring = samples.map((s) => s.north).concat(samples.map((s) => s.south).reverse());
   ring.push(ring[0]);
   const polygon = { type: 'Polygon', coordinates: [ring] };

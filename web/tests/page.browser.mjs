@@ -554,6 +554,142 @@ describe('the page', { skip: baseUrl ? false : 'KOVA_WEB_URL is not set' }, () =
     await page.close();
   });
 
+  test('matchups: the pairs as the server\'s CSV, the records and their passes on the map, errors at the file', async () => {
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(String(e)));
+    // Three records, one without a pass within the hour; a name that needs quoting.
+    const records = [
+      'name,lat,lon,time,radius_km',
+      'gauge-17,30.5,-80.5,2005-01-05T04:00:00Z,40',
+      '"radar ""KX"", north",30.6,-80.4,2005-01-06T03:15-05:00,100',
+      'sounding-3,30.5,-80.5,2005-01-08T00:00:00Z,40',
+      '',
+    ].join('\n');
+    const post = async (path, body) => {
+      const response = await fetch(api(path), { method: 'POST', body, headers: { 'Content-Type': 'text/csv' } });
+      return { status: response.status, text: await response.text() };
+    };
+    // The table's rows written back as CSV (RFC 4180 quoting), to set beside the server's.
+    const quoted = (v) => (/[",\r\n]/.test(v) ? `"${v.replace(/"/g, '""')}"` : v);
+    const tableCsv = () => page.$$eval('#matchups tr', (rows) => rows.map((tr) => [...tr.cells].map((c) => c.textContent)))
+      .then((rows) => rows.filter((r) => r.length > 1).map((r) => `${r.map(quoted).join(',')}\r\n`).join(''));
+
+    await page.goto(`${baseUrl}?mode=matchups&within=60&all=1`);
+    assert.equal(await page.isChecked('input[name="mode"][value="matchups"]'), true);
+    assert.equal(await page.inputValue('#within'), '60');
+    assert.equal(await page.isChecked('#all'), true);
+    assert.equal(await page.isVisible('#start'), false, 'no dates in matchups mode: the records hold the times');
+    await page.waitForFunction(() => (document.querySelector('#map path.land')?.getAttribute('d') || '').length > 1000);
+
+    // The upload runs at once, the window being given.
+    const sent = page.waitForRequest((r) => r.url().includes('api/matchups') && r.method() === 'POST');
+    await page.setInputFiles('#observations-file', { name: 'records.csv', mimeType: 'text/csv', buffer: Buffer.from(records) });
+    assert.equal((await sent).postData(), records);
+    await page.waitForSelector('#matchups tbody tr');
+    const all = await post('api/matchups?within=60&all=1&format=csv', records);
+    assert.equal(all.status, 200);
+    assert.equal((all.text.match(/\r\n/g) || []).length, 4, 'a header and three rows');
+    assert.equal(await tableCsv(), all.text);
+    assert.equal(await page.getAttribute('#matchups tbody tr:last-child', 'class'), 'unmatched');
+    assert.match(await page.textContent('#status'), /^2 pairs of a record and a pass within ±60 min, from 3 records; 1 record without a pass\.$/);
+
+    // On the map: each record labelled with its name, the one without a pass drawn apart,
+    // and each matched pass's track short and through its record's place.
+    const labels = await page.$$eval('#map .matchups text.label', (ts) => ts.map((t) => [t.textContent, t.classList.contains('unmatched')]));
+    assert.deepEqual(labels, [['gauge-17', false], ['radar "KX", north', false], ['sounding-3', true]]);
+    const marks = await page.$$eval('#map .matchups circle.record', (cs) => cs.map((c) => [Number(c.dataset.record), c.classList.contains('unmatched')]));
+    assert.deepEqual(marks.sort((a, b) => a[0] - b[0]), [[0, false], [1, false], [2, true]]);
+    const unmatched = await page.$eval('#map .matchups circle.record.unmatched', (c) => getComputedStyle(c).fill);
+    const matched = await page.$eval('#map .matchups circle.record:not(.unmatched)', (c) => getComputedStyle(c).fill);
+    assert.notEqual(unmatched, matched);
+    const tracks = await page.$$eval('#map .matchups g.pass', (gs) => gs.map((g) => {
+      const track = g.querySelector('path.track');
+      const record = document.querySelector(`#map .matchups circle.record[data-record="${g.dataset.record}"]`);
+      const [cx, cy] = [Number(record.getAttribute('cx')), Number(record.getAttribute('cy'))];
+      let nearest = Infinity;
+      const length = track.getTotalLength();
+      for (let at = 0; at <= length; at += 0.05) {
+        const p = track.getPointAtLength(at);
+        nearest = Math.min(nearest, Math.hypot(p.x - cx, p.y - cy));
+      }
+      return { orbit: Number(g.dataset.orbit), record: Number(g.dataset.record), nearest, width: track.getBBox().width };
+    }));
+    assert.deepEqual(tracks.map((t) => [t.orbit, t.record]), [[40699, 0], [40717, 1]]);
+    const pxPerKm = 960 / 360 / 111.2;
+    for (const t of tracks) {
+      // The pass came within its record's radius (40 and 100 km): its track no farther.
+      assert.ok(t.nearest < (t.record === 0 ? 40 : 100) * pxPerKm + 0.5, `orbit ${t.orbit}: ${t.nearest} px from its record`);
+      assert.ok(t.width > 20 && t.width < 200, `orbit ${t.orbit}: a stretch near the record, ${t.width} px wide`);
+    }
+    // Pointing at a pair's row shows its pass on the map.
+    await page.hover('#matchups tbody tr:nth-child(2)');
+    assert.deepEqual(await page.$$eval('#map .matchups .highlight', (els) => els.map((el) => [el.tagName, el.dataset.orbit])), [['path', '40717'], ['g', '40717']]);
+    await page.screenshot({ path: join(shots, 'matchups.png'), fullPage: true });
+
+    // The mode and the window are kept in the URL, not the records.
+    const kept = new URL(page.url()).searchParams;
+    assert.deepEqual([kept.get('mode'), kept.get('within'), kept.get('all')], ['matchups', '60', '1']);
+    assert.ok(![...kept.values()].some((v) => v.includes('gauge')));
+
+    // Without --all the table is the server's table without --all; the map keeps every record.
+    await page.uncheck('#all');
+    const pairs = await post('api/matchups?within=60&format=csv', records);
+    assert.equal(await tableCsv(), pairs.text);
+    assert.equal(await page.locator('#map .matchups circle.record').count(), 3);
+    assert.equal(new URL(page.url()).searchParams.has('all'), false);
+
+    // The downloads are the server's answers for the form's options.
+    const [csv] = await Promise.all([page.waitForEvent('download'), page.click('#download-matchups-csv')]);
+    assert.equal(readFileSync(await csv.path(), 'utf8'), pairs.text);
+    const [json] = await Promise.all([page.waitForEvent('download'), page.click('#download-matchups-json')]);
+    const saved = JSON.parse(readFileSync(await json.path(), 'utf8'));
+    assert.equal(json.suggestedFilename(), 'kova-matchups.json');
+    assert.equal(saved.search, 'matchups');
+    assert.deepEqual(saved.matchups.map((m) => m.pass.orbit), [40699, 40717]);
+
+    // Pasted rows stand for the records in place of the file.
+    await page.fill('#observations', records.split('\n').slice(0, 2).join('\n'));
+    await page.click('#run');
+    await page.waitForFunction(() => document.querySelectorAll('#map .matchups circle.record').length === 1);
+    assert.equal(await page.textContent('#observations-file-name'), '');
+
+    // The server's faults of the file at the file's field, and no answer left beside them.
+    const faults = [
+      [records.replace('2005-01-08T00:00:00Z', '2005-01-08T0'), /^--observations \(the request body\): line 4, column 4 \(time\): /],
+      ['name,lat,time\ngauge-17,30.5,2005-01-05T04:00:00Z\n', /^--observations \(the request body\): line 1: the header row has no column lon/],
+    ];
+    for (const [text, expected] of faults) {
+      await page.fill('#observations', records);
+      await page.click('#run');
+      await page.waitForFunction(() => document.querySelectorAll('#map .matchups circle.record').length === 3);
+      const refused = await post('api/matchups?within=60&format=csv', text);
+      assert.equal(refused.status, 400);
+      const message = JSON.parse(refused.text).error;
+      assert.match(message, expected);
+      await page.fill('#observations', text);
+      await page.click('#run');
+      await page.waitForSelector('#observations-error:not(:empty)');
+      assert.equal(await page.textContent('#observations-error'), message);
+      assert.equal(await page.getAttribute('#observations', 'aria-invalid'), 'true');
+      assert.equal(await page.locator('#matchups tbody tr').count(), 0);
+      assert.equal(await page.locator('#map .matchups *').count(), 0);
+      assert.equal(await page.isHidden('#matchup-results'), true);
+      assert.equal(await page.isVisible('#downloads'), false);
+    }
+    await page.screenshot({ path: join(shots, 'matchups-error.png'), fullPage: true });
+
+    // The page's own check: no window, no request.
+    let requested = false;
+    page.on('request', (r) => { if (r.url().includes('api/matchups')) requested = true; });
+    await page.fill('#within', '');
+    await page.click('#run');
+    await page.waitForSelector('#within-error:not(:empty)');
+    assert.equal(requested, false);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('coverage mode draws the heat map of a dragged rectangle', async () => {
     const page = await context.newPage();
     await page.goto(`${baseUrl}?${query(POINT)}`);

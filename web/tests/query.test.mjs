@@ -11,6 +11,7 @@ import {
   fieldsOfMessage,
   isRunnable,
   limitsFromHealth,
+  matchupsUrl,
   passesUrl,
   polygonGeoJson,
   polygonOfText,
@@ -190,4 +191,40 @@ test('the conditions and the area: their checks, the URL round trip and the API\
   assert.match(coverageUrl(cov, 'geojson'), /&segment=ascending&format=geojson$/);
   // A segment that is none is left out rather than sent.
   assert.equal(queryFromSearch('?segment=sideways').segment, '');
+});
+
+test('matchups: their checks, the URL without the records, and the API\'s URL', () => {
+  const good = { start: '', stop: '', lat: '', lon: '', radius: '', band: false, mode: 'matchups', region: '', cell: '', figure: 'passes', within: '60', all: false, observationsText: 'lat,lon,time\n30.5,-80.5,2005-01-05T04:00:00Z\n' };
+  const cases = [
+    // No dates, no point: the records hold them; the radius may come from their radius_km.
+    [{}, []],
+    [{ radius: '800', within: '43200' }, []],
+    [{ within: '0' }, []],
+    [{ within: '' }, ['within']],
+    [{ within: '43200.5' }, ['within']],
+    [{ within: '-1' }, ['within']],
+    [{ within: 'an hour' }, ['within']],
+    [{ radius: '801' }, ['radius']],
+    [{ observationsText: '' }, ['observations']],
+  ];
+  for (const [change, fields] of cases) {
+    assert.deepEqual(Object.keys(checkQuery({ ...good, ...change })), fields, JSON.stringify(change));
+  }
+  // The server's messages on the file and the window go to their fields.
+  assert.deepEqual(fieldsOfMessage("--observations (the request body): line 3, column 4 (time): '2005-01-05T0' is not an ISO 8601 date and time"), ['observations']);
+  assert.deepEqual(fieldsOfMessage('missing --within'), ['within']);
+
+  const link = '?radius=50&mode=matchups&within=90&all=1';
+  const q = queryFromSearch(link);
+  assert.equal(q.mode, 'matchups');
+  assert.equal(q.within, '90');
+  assert.equal(q.all, true);
+  assert.equal(`?${queryParams(q)}`, link);
+  assert.deepEqual(queryFromSearch(`?${queryParams(q)}`), q);
+  assert.equal(isRunnable(q), false, 'the records are not in the link');
+  assert.equal(queryParams({ ...q, observationsText: 'lat,lon,time' }).has('observationsText'), false);
+  assert.equal(queryFromSearch('?mode=matchups&within=5&all=0').all, false);
+
+  assert.equal(matchupsUrl(q, 'csv'), 'api/matchups?within=90&radius=50&all=1&format=csv');
+  assert.equal(matchupsUrl({ ...q, radius: '' }, 'json', false), 'api/matchups?within=90');
 });
