@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "mission.h"
+#include "pass_records.h"
 #include "plan.h"
 #include "run_ordered.h"
 
@@ -318,22 +319,7 @@ TEST(Shards, PartsAreConsecutiveCoverEverythingOnceAndDifferByAtMostOne) {
 
 // ---- Revisit figures -----------------------------------------------------------------------
 
-PassRecord makePass(int orbit, kova::Segment segment, double tai, const char *utc,
-                    const char *lmst) {
-  PassRecord p{};
-  p.pass.orbit = orbit;
-  p.pass.rangeKm = 100;
-  p.pass.segment = segment;
-  p.pass.direction = kova::Direction::kNE;
-  p.pass.lonMaxLat = 10.0f;
-  p.pass.orbitTime = tai - 600.0;
-  p.pass.crossingTai = tai;
-  p.ascending = segment == kova::Segment::kAscending;
-  p.direction = "NE";
-  p.crossingUtc = utc;
-  p.lmst = lmst;
-  return p;
-}
+using kovatest::makePass;
 
 TEST(RevisitFigures, CountsSegmentsDaylightAndTheGapsBetweenCrossings) {
   using kova::Segment;
