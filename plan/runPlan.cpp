@@ -90,8 +90,10 @@ struct PointFailure : std::runtime_error {
   double reachDeg = 0.0;
 };
 
-// One worker's searcher and buffers, reused from point to point.
-struct Worker {
+// One worker's searcher and buffers, reused from point to point. Each on its own cache
+// lines: the buffers' ends move with every crossing kept, and a neighbouring worker's writes
+// to the same line would make the cores take it from each other.
+struct alignas(64) Worker {
   explicit Worker(const std::shared_ptr<const kova::Search> &search) : searcher(search) {}
   kova::PointSearcher searcher;
   std::vector<kova::Crossing> crossings;
