@@ -24,11 +24,16 @@
 //           kMapDensityThreshold their density is counted instead: every track is one and the
 //           same curve shifted east by its orbit's maximum-latitude longitude, sampled once,
 //           and each pass's samples within the frame's latitudes are shifted and counted in
-//           cells of kDensityCell px (a cell counts a track once).
-//           The progress callback is called after each pass's track or count.
+//           cells of kDensityCell px (a cell counts a track once). The passes are counted
+//           on up to 8 threads (request.threads when given, one per 2000 passes), each in
+//           its own grid, summed at the end: the same counts on any number of threads.
+//           The progress callback is called after each pass's track or count, from the
+//           caller's thread only.
 // Calls:    mapPassFrom, groundTrack, placeLabels, labelTextWidth.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "point_map.h"
 
@@ -54,6 +59,24 @@ int halfLength(double dx, double dy) {
     return static_cast<int>(std::hypot(dx, dy) / 2.0);
   }
   return static_cast<int>(whole);
+}
+
+// One thread's share of the density's counting: its grid of counts, and the last pass
+// (index + 1) counted in each cell, so that a track counts a cell once.
+struct DensityShare {
+  std::vector<std::size_t> counts;
+  std::vector<std::size_t> stamp;
+};
+
+// The threads that count a density map's passes: one for a few thousand passes, else the
+// run's --threads (0: the machine's cores), at most 8 and one per 2000 passes.
+std::size_t densityThreads(int threads, std::size_t passes) {
+  constexpr std::size_t kPassesPerThread = 2000;
+  constexpr std::size_t kMaxThreads = 8;
+  std::size_t wanted = threads > 0 ? static_cast<std::size_t>(threads)
+                                   : std::max(1u, std::thread::hardware_concurrency());
+  wanted = std::min({wanted, kMaxThreads, std::max<std::size_t>(1, passes / kPassesPerThread)});
+  return wanted;
 }
 
 TrackView trackInView(const Projection &pr, const SwathModel &model, const MapPass &pass) {
@@ -224,8 +247,6 @@ PointMapLayout pointMapLayout(const kova::PlanRequest &request, const kova::Plan
   const int cells = static_cast<int>(kFrame / kDensityCell);
   std::vector<std::size_t> counts;
   if (density) {
-    counts.assign(static_cast<std::size_t>(cells * cells), 0);
-    std::vector<std::size_t> stamp(counts.size(), 0);
     // Every track is one and the same curve shifted east by its orbit's maximum-latitude
     // longitude (the model's orbit turns about the axis by that longitude, and latitude does
     // not depend on it): the curve is sampled once, and for each pass only the samples
@@ -238,7 +259,8 @@ PointMapLayout pointMapLayout(const kova::PlanRequest &request, const kova::Plan
         nearFrame.push_back(k);
       }
     }
-    for (std::size_t i = 0; i < passes.size(); ++i) {
+    // Counts the cells pass i's track crosses (each once) into share's counts.
+    const auto countPass = [&](std::size_t i, DensityShare *share) {
       const double shift = static_cast<double>(passes[i].lonMaxLat);
       for (std::size_t n = 0; n + 1 < nearFrame.size(); ++n) {
         const std::size_t k = nearFrame[n];
@@ -258,14 +280,47 @@ PointMapLayout pointMapLayout(const kova::PlanRequest &request, const kova::Plan
           if (x < 0 || y < 0 || x >= kFrame || y >= kFrame) continue;
           const std::size_t cell = static_cast<std::size_t>(
               static_cast<int>(y / kDensityCell) * cells + static_cast<int>(x / kDensityCell));
-          if (stamp[cell] != i + 1) {
-            stamp[cell] = i + 1;
-            densityMax = std::max(densityMax, ++counts[cell]);
+          if (share->stamp[cell] != i + 1) {
+            share->stamp[cell] = i + 1;
+            ++share->counts[cell];
           }
         }
       }
-      if (settings != nullptr && settings->progress) settings->progress(i + 1, passes.size());
+    };
+    // The passes are shared out among threads in consecutive parts, each counting into its
+    // own grid; the grids are summed at the end (a count is a sum, so the parts' order does
+    // not matter, and the most of any cell is the sum's most). The caller's thread counts
+    // the first part and reports the progress of all of them.
+    const std::size_t parts = densityThreads(request.threads, passes.size());
+    std::vector<DensityShare> shares(parts);
+    for (DensityShare &share : shares) {
+      share.counts.assign(static_cast<std::size_t>(cells * cells), 0);
+      share.stamp.assign(share.counts.size(), 0);
     }
+    std::atomic<std::size_t> done{0};
+    const auto countPart = [&](std::size_t part) {
+      const std::size_t from = passes.size() * part / parts;
+      const std::size_t to = passes.size() * (part + 1) / parts;
+      for (std::size_t i = from; i < to; ++i) {
+        countPass(i, &shares[part]);
+        const std::size_t counted = done.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (part == 0 && settings != nullptr && settings->progress) {
+          settings->progress(counted, passes.size());
+        }
+      }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t part = 1; part < parts; ++part) workers.emplace_back(countPart, part);
+    countPart(0);
+    for (std::thread &worker : workers) worker.join();
+    if (parts > 1 && settings != nullptr && settings->progress) {
+      settings->progress(passes.size(), passes.size());
+    }
+    counts = std::move(shares[0].counts);
+    for (std::size_t part = 1; part < parts; ++part) {
+      for (std::size_t c = 0; c < counts.size(); ++c) counts[c] += shares[part].counts[c];
+    }
+    for (const std::size_t count : counts) densityMax = std::max(densityMax, count);
   }
   densityGrid.cells = cells;
   densityGrid.counts = std::move(counts);

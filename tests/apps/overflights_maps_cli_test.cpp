@@ -392,3 +392,27 @@ TEST(OverflightsMaps, EveryKindOfMapRendersToPng) {
 }
 
 }  // namespace
+
+// The whole mission's density is counted on several threads, each over its own part of the
+// passes: the map is the same bytes whatever the threads.
+TEST(OverflightsMaps, TheDensityMapIsTheSameOnAnyNumberOfThreads) {
+  const fs::path data = dataSet("shipped");
+  const fs::path dir = scratch("density-threads");
+  const Query mission{"1997-12-02", "2015-12-31", "30.5", "-80.5", "800"};
+  std::string first;
+  for (const char *threads : {"1", "3", "8"}) {
+    SCOPED_TRACE(threads);
+    const std::string svg = std::string("density-") + threads + ".svg";
+    const ProgramRun planner = run(
+        dir, kOverflights,
+        overflightsArgs(mission, data, {"--format", "csv", "--threads", threads, "--map", svg}));
+    ASSERT_EQ(planner.exitStatus, 0) << planner.err;
+    const std::string map = readFile(dir / svg);
+    ASSERT_NE(map.find("shown as the density of their tracks"), std::string::npos);
+    if (first.empty()) {
+      first = map;
+    } else {
+      EXPECT_TRUE(map == first) << svg << " differs from the map drawn on one thread";
+    }
+  }
+}
