@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "kova_area.h"
+#include "shown_text.h"
 
 namespace kova {
 namespace area_detail {
 
 // A value as a message shows it: on one line (control characters as \n, \r, \t or \xNN) and
-// at most `longest` bytes of it (then "...", cut between UTF-8 characters).
-std::string shownText(const std::string &text, std::size_t longest = 40);
+// at most `longest` bytes of it (then "...", cut between UTF-8 characters): the file
+// library's, which every reader of a user's input shares.
+using kova_io::shownText;
 
 // The shortest decimal text of a double that reads back exactly.
 std::string realText(double value);

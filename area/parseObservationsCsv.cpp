@@ -40,26 +40,22 @@
 //              name is its name field as written, or its 1-based data-row number when the
 //              field is empty or there is no name column.
 //           4. A value a message quotes is shown on one line and cut after 40 bytes.
-// Calls:    kova_io::CsvRecordReader (the sites file's), parseDecimal, parseIsoInstant,
-//           shownText, realText.
+// Calls:    kova_io::CsvRecordReader and kova_io::CsvHeader (the sites file's), parseDecimal,
+//           parseIsoInstant, kova_io::shownText, realText.
 #include <cmath>
 
 #include "area_detail.h"
 #include "csv_records.h"
 #include "mission.h"
+#include "shown_text.h"
 
 namespace kova {
 
 namespace {
 
-using area_detail::shownText;
-
-using kova_io::CsvField;
+using kova_io::CsvHeader;
 using kova_io::CsvRecord;
-
-std::string where(int line, std::size_t column) {
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
+using kova_io::shownText;
 
 bool fail(AreaError *error, AreaErrorCode code, const std::string &text) {
   error->code = code;
@@ -67,51 +63,18 @@ bool fail(AreaError *error, AreaErrorCode code, const std::string &text) {
   return false;
 }
 
-std::string trimmed(const std::string &text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
+enum Column { kLat, kLon, kTime, kName, kRadius };
 
-std::string lowered(std::string text) {
-  for (char &c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// The header row: its names, then lat, lon and time required.
+bool readHeader(const CsvRecord &record, CsvHeader *header, AreaError *error) {
+  if (!header->read(record, &error->text)) {
+    error->code = AreaErrorCode::kMissingColumn;
+    return false;
   }
-  return text;
-}
-
-enum Column { kLat, kLon, kTime, kName, kRadius, kColumnKinds };
-
-struct Header {
-  int index[kColumnKinds] = {-1, -1, -1, -1, -1};
-  std::vector<std::string> names;  // as written, trimmed
-};
-
-bool readHeader(const CsvRecord &record, Header *header, AreaError *error) {
-  for (std::size_t c = 0; c < record.fields.size(); ++c) {
-    const std::string name = trimmed(record.fields[c].text);
-    header->names.push_back(name);
-    const std::string key = lowered(name);
-    int kind = -1;
-    if (key == "lat" || key == "latitude") kind = kLat;
-    if (key == "lon" || key == "longitude") kind = kLon;
-    if (key == "time") kind = kTime;
-    if (key == "name") kind = kName;
-    if (key == "radius_km") kind = kRadius;
-    if (kind < 0) continue;
-    if (header->index[kind] >= 0) {
-      return fail(error, AreaErrorCode::kMissingColumn,
-                  where(record.fields[c].line, c + 1) + " (" + shownText(name) + "): column " +
-                      shownText(header->names[static_cast<std::size_t>(header->index[kind])]) +
-                      " already gives it (column " + std::to_string(header->index[kind] + 1) + ")");
-    }
-    header->index[kind] = static_cast<int>(c);
-  }
-  const char *missing = header->index[kLat] < 0    ? "lat (or latitude)"
-                        : header->index[kLon] < 0  ? "lon (or longitude)"
-                        : header->index[kTime] < 0 ? "time"
-                                                   : nullptr;
+  const char *missing = !header->has(kLat)    ? "lat (or latitude)"
+                        : !header->has(kLon)  ? "lon (or longitude)"
+                        : !header->has(kTime) ? "time"
+                                              : nullptr;
   if (missing != nullptr) {
     return fail(error, AreaErrorCode::kMissingColumn,
                 "line " + std::to_string(record.line) + ": the header row has no column " +
@@ -120,19 +83,12 @@ bool readHeader(const CsvRecord &record, Header *header, AreaError *error) {
   return true;
 }
 
-// The label of a field in messages: "line L, column C (name): ".
-std::string label(const CsvRecord &record, const Header &header, int kind) {
-  const std::size_t c = static_cast<std::size_t>(header.index[kind]);
-  return where(record.fields[c].line, c + 1) + " (" + shownText(header.names[c]) + "): ";
-}
-
 // A number of one field within lo .. hi, in single precision. An empty field gives false
 // with *empty set.
-bool readValue(const CsvRecord &record, const Header &header, int kind, float lo, float hi,
+bool readValue(const CsvRecord &record, const CsvHeader &header, int kind, float lo, float hi,
                const char *expected, float *value, bool *empty, AreaError *error) {
-  const std::size_t c = static_cast<std::size_t>(header.index[kind]);
-  const std::string text = trimmed(record.fields[c].text);
-  const std::string at = label(record, header, kind);
+  const std::string text = header.text(record, kind);
+  const std::string at = header.label(record, kind);
   *empty = text.empty();
   if (*empty)
     return fail(error, AreaErrorCode::kBadValue, at + "empty; " + expected + " was expected");
@@ -165,7 +121,7 @@ bool parseObservationsCsv(const std::string &bytes, const LeapSecondTable &leaps
   CsvRecord record;
   bool done = false;
   bool haveHeader = false;
-  Header header;
+  CsvHeader header({{"lat", "latitude"}, {"lon", "longitude"}, {"time"}, {"name"}, {"radius_km"}});
   std::vector<Observation> read;
   for (;;) {
     if (!reader.next(&record, &done, &error->text)) {
@@ -173,12 +129,10 @@ bool parseObservationsCsv(const std::string &bytes, const LeapSecondTable &leaps
       return false;
     }
     if (done) break;
-    if (record.fields.size() == 1 && record.fields[0].text.empty() && !record.fields[0].quoted) {
-      continue;  // a line holding nothing (a lone "" is a field)
-    }
+    if (record.blank()) continue;  // a line holding nothing (a lone "" is a field)
     if (!haveHeader) {
       if (!readHeader(record, &header, error)) return false;
-      if (header.index[kRadius] < 0 && !haveDefaultRadius) {
+      if (!header.has(kRadius) && !haveDefaultRadius) {
         return fail(error, AreaErrorCode::kMissingColumn,
                     "line " + std::to_string(record.line) +
                         ": the header row has no column radius_km and no search radius is "
@@ -187,20 +141,9 @@ bool parseObservationsCsv(const std::string &bytes, const LeapSecondTable &leaps
       haveHeader = true;
       continue;
     }
-    const std::size_t columns = header.names.size();
-    const std::size_t fields = record.fields.size();
-    if (fields < columns) {
-      return fail(error, AreaErrorCode::kBadCsv,
-                  where(record.fields.back().line, fields + 1) + " (" +
-                      shownText(header.names[fields]) + "): the row ends after " +
-                      std::to_string(fields) + " fields, but the header row has " +
-                      std::to_string(columns) + " columns");
-    }
-    if (fields > columns) {
-      return fail(error, AreaErrorCode::kBadCsv,
-                  where(record.fields[columns].line, columns + 1) +
-                      ": the row has more fields than the header row's " + std::to_string(columns) +
-                      " columns");
+    if (!header.checkWidth(record, &error->text)) {
+      error->code = AreaErrorCode::kBadCsv;
+      return false;
     }
     Observation o;
     o.line = record.line;
@@ -212,8 +155,8 @@ bool parseObservationsCsv(const std::string &bytes, const LeapSecondTable &leaps
       return false;
     }
     o.radius = defaultRadius;
-    if (header.index[kRadius] >= 0 && !readValue(record, header, kRadius, 0.0f, 800.0f,
-                                                 "a radius in km", &o.radius, &empty, error)) {
+    if (header.has(kRadius) && !readValue(record, header, kRadius, 0.0f, 800.0f, "a radius in km",
+                                          &o.radius, &empty, error)) {
       if (!empty) return false;
       if (!haveDefaultRadius) {
         error->text += " (no search radius is given for records without one)";
@@ -221,19 +164,19 @@ bool parseObservationsCsv(const std::string &bytes, const LeapSecondTable &leaps
       }
       o.radius = defaultRadius;
     }
-    o.timeText = trimmed(record.fields[static_cast<std::size_t>(header.index[kTime])].text);
+    o.timeText = header.text(record, kTime);
     if (o.timeText.empty()) {
       return fail(error, AreaErrorCode::kBadTime,
-                  label(record, header, kTime) +
+                  header.label(record, kTime) +
                       "empty; an ISO 8601 time such as 2012-06-30T23:59:60Z was expected");
     }
     std::string why;
     if (!parseIsoInstant(leaps, o.timeText, &o.tai, &why)) {
-      return fail(error, AreaErrorCode::kBadTime, label(record, header, kTime) + why);
+      return fail(error, AreaErrorCode::kBadTime, header.label(record, kTime) + why);
     }
     o.name = std::to_string(read.size() + 1);
-    if (header.index[kName] >= 0) {
-      const std::string &name = record.fields[static_cast<std::size_t>(header.index[kName])].text;
+    if (header.has(kName)) {
+      const std::string &name = record.fields[static_cast<std::size_t>(header.index(kName))].text;
       if (!name.empty()) o.name = name;
     }
     read.push_back(std::move(o));

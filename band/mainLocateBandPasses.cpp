@@ -14,33 +14,10 @@
 //           the same checks, texts, notices and statuses; the latitude is still checked and
 //           passed on, although the band no longer depends on it. The band search reports
 //           its own failures and ends the process itself.
-// Calls:    readSearchArgs, findSearchOrbits, locatePasses, printRecordReport.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
+// Calls:    runFinderProgram (the whole run, shared with the other program) with this
+//           program's locatePasses.
 #include "finder.h"
 
 int main(int argc, char **argv) {
-  SearchRequest run;
-  if (readSearchArgs(argc, argv, &run) != 0 || findSearchOrbits(&run) != 0) {
-    return 1;
-  }
-
-  // The list is kept, never freed, until the process ends; held in static storage it stays
-  // reachable to the end, so that leak checkers do not count it. The pointer is volatile
-  // so that the store is kept: nothing else reads it, and an optimiser may otherwise drop
-  // it (clang does), leaving the list unreferenced.
-  static const OverflightRecord *volatile head = nullptr;
-  head = locatePasses(&run.radius, &run.firstOrbit, &run.lastOrbit, run.latitude, run.longitude);
-
-  printRecordReport(true, head, run);
-  // A report that could not be written (a full disk, a closed descriptor, a broken pipe
-  // with SIGPIPE ignored) is a failed run, as for any standard tool.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    std::fprintf(stderr, "%s: cannot write the report to standard output: %s\n", "locateBandPasses",
-                 std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  return runFinderProgram(argc, argv, true, "locateBandPasses", locatePasses);
 }

@@ -11,6 +11,7 @@
 //   (c) the 1-degree grid, one thread / all cores             (goal: at least 0.7 x cores)
 //   the whole mission's map / the same run without it          (goal: at most 1.5)
 //   a region's run / the same without the sun                 (goal: at most 1.1)
+//   the written sun of every crossing, ephemeris / full         (goal: at most 1/10)
 // and the load average when the ratios were printed (the machine may be shared: a loaded
 // machine slows the runs on all cores most).
 // A ratio whose benchmarks were filtered out or skipped is not printed; with
@@ -169,9 +170,13 @@ int main(int argc, char **argv) {
                              "Plan/grid1/direct", 1.1, &measured);
   // A region's run with the sun of every crossing (sunlit_passes, the sun's bounds) against
   // the same run without it: the sun at most a tenth of the run. (Sun/grid1month/fullSun
-  // times what the full elevation of every crossing would cost.)
+  // times what the full elevation of every crossing would cost, ephemerisSun the same
+  // written values from the run's ephemeris.)
   met &= reporter.printRatio("region run / the same without the sun", "Sun/grid1month/runPlan",
                              "Sun/grid1month/withoutSun", 1.1, &measured);
+  met &=
+      reporter.printRatio("written sun, ephemeris / full elevation", "Sun/grid1month/ephemerisSun",
+                          "Sun/grid1month/fullSun", 0.1, &measured);
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;

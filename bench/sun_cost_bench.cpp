@@ -1,19 +1,23 @@
 // The cost of the sun's elevation in a region's run, in process, on one thread, on the
 // shipped data: the 1-degree grid of the globe (64800 cells), radius 300 km, over November
 // 2011:
-//   Sun/grid1month/runPlan     kova::runPlan of the region, rendered as CSV by PlanWriter: the
-//                              search, the window, the figures and the sun of every crossing
-//                              of the window (sunlit_passes), decided from the hour's shared
-//                              state of the sun
-//   Sun/grid1month/withoutSun  the same cells the way the engine does them, but for the sun:
-//                              findCrossings, the window, crossingFigures and windowFigures,
-//                              the csv rows
-//   Sun/grid1month/fullSun     the full elevation (sunElevationDeg, rounded as written) of
-//                              every one of those crossings, found once before the timing:
-//                              what the figures' sun cost when each crossing had its own
+//   Sun/grid1month/runPlan       kova::runPlan of the region, rendered as CSV by PlanWriter:
+//                                the search, the window, the figures and the sun of every
+//                                crossing of the window (sunlit_passes), decided from the
+//                                run's SunEphemeris
+//   Sun/grid1month/withoutSun    the same cells the way the engine does them, but for the
+//                                sun: findCrossings, the window, crossingFigures and
+//                                windowFigures, the csv rows
+//   Sun/grid1month/fullSun       the full elevation (sunElevationDeg, rounded as written) of
+//                                every one of those crossings, found once before the timing:
+//                                what the sun cost when each crossing had its own
+//   Sun/grid1month/ephemerisSun  the same written elevations as the pass lists make them
+//                                (sunElevationWritten), from one SunEphemeris of the month
+//                                made inside the timing (its nodes counted): the same values
+//                                as fullSun, checked once before the timing
 // The ratio runPlan / withoutSun is the run with its sun against the run without it (goal:
-// at most 1.1, the sun a tenth of the run at most); fullSun / withoutSun shows what the sun
-// of every crossing computed in full would add.
+// at most 1.1, the sun a tenth of the run at most); ephemerisSun / fullSun is what the
+// ephemeris saves on every written elevation (goal: at most a tenth).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -163,6 +167,37 @@ void fullSun(benchmark::State &state) {
   state.SetLabel(std::to_string(crossings.size()) + " crossings");
 }
 
+void ephemerisSun(benchmark::State &state) {
+  const std::vector<CellCrossing> crossings = regionCrossings();
+  const kova::PlanRequest r = regionMonth();
+  const kova::LeapSecondTable &leaps = shippedData().leapSeconds();
+  kova::TaiWindow window;
+  kova::windowFromDates(leaps, *r.start, *r.stop, &window);
+  const auto written = [&](const kova::SunEphemeris &sun, const CellCrossing &c) {
+    kova::SunSite site;
+    const bool sited = kova::sunSite(c.lat, c.lon, &site);
+    return kova::sunElevationWritten(&sun, sited ? &site : nullptr, c.lat, c.lon, c.tai, leaps);
+  };
+  {
+    const kova::SunEphemeris sun(window);
+    for (const CellCrossing &c : crossings) {
+      const double full =
+          kova::sunElevationRounded(kova::sunElevationDeg(c.lat, c.lon, c.tai, leaps));
+      if (written(sun, c) != full) {
+        state.SkipWithError("the ephemeris wrote another elevation than the full computation");
+        return;
+      }
+    }
+  }
+  double sum = 0.0;
+  for (auto _ : state) {
+    const kova::SunEphemeris sun(window);
+    for (const CellCrossing &c : crossings) sum += written(sun, c);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetLabel(std::to_string(crossings.size()) + " crossings");
+}
+
 }  // namespace
 
 BENCHMARK(runPlanOfRegion)
@@ -177,6 +212,11 @@ BENCHMARK(withoutSun)
     ->Iterations(3);
 BENCHMARK(fullSun)
     ->Name("Sun/grid1month/fullSun")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(ephemerisSun)
+    ->Name("Sun/grid1month/ephemerisSun")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

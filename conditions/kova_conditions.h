@@ -5,21 +5,25 @@
 //     (windowFromDates, crossingInWindow);
 //   - conditions on each pass: its segment, a window of local mean solar time and one of UT
 //     (each HH:MM-HH:MM, possibly across midnight), bounds on the sun's elevation at the
-//     point at the crossing (PassConditions, passMeetsConditions, sunElevationDeg,
-//     utcSecondOfDay) and the readers of their values, which refuse bad ones with a code
+//     point at the crossing (PassConditions, passMeetsConditions, sunElevationDeg; for many
+//     passes SunEphemeris and sunElevationWritten; utcSecondOfDay) and the readers of their values, which refuse bad ones with a code
 //     and a message;
 //   - the figures of the window: the days with a pass and the response time, how long from
 //     any moment of the window until the next pass (daysWithPass, responseFigures);
 //   - a calendar's reminders and places: the content lines of an alarm, of LOCATION and GEO
 //     (icsAlarmLines, icsLocationLines, icsTextValue).
-// Nothing here prints, exits or keeps state: every routine returns values and statuses, and
-// any number of threads may call any of them at once (a LeapSecondTable is immutable).
+// Nothing here prints, exits or keeps hidden state: every routine returns values and statuses, and
+// any number of threads may call any of them at once (a LeapSecondTable is immutable; a
+// SunEphemeris makes its nodes once each, thread-safely, and never changes them after).
 #ifndef KOVA_CONDITIONS_H
 #define KOVA_CONDITIONS_H
 
 #include <date/date.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,22 +119,6 @@ int utcSecondOfDay(const LeapSecondTable &leaps, TaiSeconds tai, int *second);
 double sunElevationDeg(double latitudeDeg, double longitudeDeg, TaiSeconds tai,
                        const LeapSecondTable &leaps);
 
-// The costly, slowly changing part of the sun's direction at an instant (the Earth's
-// position series, precession and nutation), for the elevations of many points at instants
-// near it (sunElevationNearDeg): a region's cells share a state per hour.
-struct SunSlowState {
-  TaiSeconds tai = 0.0;                       // the instant it was taken at
-  double apparent[3] = {0.0, 0.0, 0.0};       // the sun's apparent direction, GCRS, unit
-  double distanceAu = 0.0;                    // the sun's geocentric distance, AU
-  double celestialToIntermediate[3][3] = {};  // GCRS to CIRS
-};
-// How far from its instant a state may be used, seconds, and how far the elevation it gives
-// may then be from sunElevationDeg's, degrees: the sun moves at most 0.0213 degree in half
-// an hour (sunSlowState.cpp), so the bound holds with room to spare.
-constexpr double kSunStateReachS = 1800.0;
-constexpr double kSunNearErrorDeg = 0.04;
-// The state at an instant; false when the instant is not finite.
-bool sunSlowState(TaiSeconds tai, SunSlowState *state);
 // A point as the sun's elevation takes it: its place on the WGS84 ellipsoid (metres, Earth
 // fixed) and the unit normal there, made once for all the point's instants.
 struct SunSite {
@@ -140,11 +128,53 @@ struct SunSite {
 // The site of a point (geodetic latitude -90 .. 90, longitude east, degrees); false, *site
 // untouched, for a latitude outside -90 .. 90 or a value that is not finite.
 bool sunSite(double latitudeDeg, double longitudeDeg, SunSite *site);
-// The elevation at a site from a state within kSunStateReachS of tai: within
-// kSunNearErrorDeg of sunElevationDeg at the same point and instant (NaN where the instant
-// cannot be converted, or for a state taken too far away).
-double sunElevationNearDeg(const SunSlowState &state, const SunSite &site, TaiSeconds tai,
-                           const LeapSecondTable &leaps);
+
+// How far SunEphemeris::elevationDeg may be from sunElevationDeg at the same point and
+// instant, degrees (SunEphemeris.cpp derives it).
+constexpr double kSunEstimateErrorDeg = 2e-4;
+
+struct TaiWindow;
+
+// The sun over a window, for the elevations of many points at many instants: its direction
+// at nodes kNodeSpacingS apart, each made the first time an instant near it is asked, and
+// at an instant the cubic through the four nodes around it turned by the instant's own
+// Earth rotation. One object serves a run: its methods are const and thread-safe (each node
+// is made once, whichever thread asks first, and never changes after). Neither copied nor
+// moved.
+class SunEphemeris {
+ public:
+  static constexpr double kNodeSpacingS = 4.0 * 86400.0;  // four days
+  static constexpr double kMaxNodes = 1e6;                // some 11,000 years
+  // Nodes covering [window.start, window.end]; none for a window that is not finite or is
+  // longer than kMaxNodes spacings (every instant then NaN, for the caller's full path).
+  explicit SunEphemeris(const TaiWindow &window);
+  SunEphemeris(const SunEphemeris &) = delete;
+  SunEphemeris &operator=(const SunEphemeris &) = delete;
+
+  // The sun's elevation at a site at an instant, degrees, within kSunEstimateErrorDeg of
+  // sunElevationDeg there; NaN outside the window, or when the table cannot convert tai.
+  double elevationDeg(const SunSite &site, TaiSeconds tai, const LeapSecondTable &leaps) const;
+
+ private:
+  struct Node {
+    double direction[3] = {0.0, 0.0, 0.0};  // the sun's apparent direction, CIRS, unit
+    double distanceAu = 0.0;                // its geocentric distance, AU
+    bool ok = false;
+  };
+  const Node &node(std::size_t k) const;
+  double origin_ = 0.0;  // node 0, TaiSeconds
+  std::size_t count_ = 0;
+  std::unique_ptr<Node[]> nodes_;
+  std::unique_ptr<std::once_flag[]> made_;
+};
+
+// The sun's elevation as written (sunElevationRounded), exactly what
+// sunElevationRounded(sunElevationDeg(latitudeDeg, longitudeDeg, tai, leaps)) gives: from
+// the ephemeris's estimate when every value within kSunEstimateErrorDeg of it is written
+// the same, from the full computation otherwise (and without an ephemeris or a site, which
+// must be sunSite's of the same point). NaN when the elevation cannot be computed.
+double sunElevationWritten(const SunEphemeris *ephemeris, const SunSite *site, double latitudeDeg,
+                           double longitudeDeg, TaiSeconds tai, const LeapSecondTable &leaps);
 
 // The elevation as the outputs write it, to one decimal ("-8.7", "0.0"; never "-0.0"); empty
 // for NaN.

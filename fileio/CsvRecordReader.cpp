@@ -19,7 +19,7 @@
 //           3. A line holding nothing is a record of one empty unquoted field; the file's
 //              reader decides what it means (both files skip it). A record ending in a comma
 //              has an empty last field.
-// Calls:    nothing.
+// Calls:    csvPlace.
 #include "csv_records.h"
 
 #include <cstdint>
@@ -28,10 +28,6 @@
 namespace kova_io {
 
 namespace {
-
-std::string where(int line, std::size_t column) {
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 std::string hexByte(unsigned char c) {
   static const char *const kHex = "0123456789ABCDEF";
@@ -84,7 +80,7 @@ bool CsvRecordReader::lineTooLong(std::string *error) const {
 bool CsvRecordReader::takeCharacter(std::size_t column, std::string *text, std::string *error) {
   const unsigned char c = static_cast<unsigned char>(s_[pos_]);
   if (c == 0) {
-    *error = where(line_, column) + ": a NUL byte (the file must be UTF-8 text)";
+    *error = csvPlace(line_, column) + ": a NUL byte (the file must be UTF-8 text)";
     return false;
   }
   std::size_t length = 1;
@@ -111,8 +107,8 @@ bool CsvRecordReader::takeCharacter(std::size_t column, std::string *text, std::
       length = 0;
     }
     if (length == 0) {
-      *error =
-          where(line_, column) + ": byte " + hexByte(c) + " is not UTF-8 (save the file as UTF-8)";
+      *error = csvPlace(line_, column) + ": byte " + hexByte(c) +
+               " is not UTF-8 (save the file as UTF-8)";
       return false;
     }
   }
@@ -126,7 +122,7 @@ bool CsvRecordReader::readField(std::size_t column, CsvField *field, std::string
     ++pos_;
     for (;;) {
       if (pos_ >= s_.size()) {
-        *error = where(field->line, column) + ": the quoted field is never closed";
+        *error = csvPlace(field->line, column) + ": the quoted field is never closed";
         return false;
       }
       const char c = s_[pos_];
@@ -148,7 +144,7 @@ bool CsvRecordReader::readField(std::size_t column, CsvField *field, std::string
       if (lineTooLong(error) || !takeCharacter(column, &field->text, error)) return false;
     }
     if (pos_ < s_.size() && s_[pos_] != ',' && s_[pos_] != '\n' && s_[pos_] != '\r') {
-      *error = where(line_, column) +
+      *error = csvPlace(line_, column) +
                ": a character follows the closing quote (a quote inside a quoted field is "
                "written twice)";
       return false;
@@ -156,7 +152,7 @@ bool CsvRecordReader::readField(std::size_t column, CsvField *field, std::string
   } else {
     while (pos_ < s_.size() && s_[pos_] != ',' && s_[pos_] != '\n' && s_[pos_] != '\r') {
       if (s_[pos_] == '"') {
-        *error = where(line_, column) +
+        *error = csvPlace(line_, column) +
                  ": a quote inside an unquoted field (quote the whole field and write the "
                  "quote twice)";
         return false;
@@ -165,7 +161,7 @@ bool CsvRecordReader::readField(std::size_t column, CsvField *field, std::string
     }
   }
   if (pos_ < s_.size() && s_[pos_] == '\r' && (pos_ + 1 >= s_.size() || s_[pos_ + 1] != '\n')) {
-    *error = where(line_, column) + ": a carriage return not followed by a line feed";
+    *error = csvPlace(line_, column) + ": a carriage return not followed by a line feed";
     return false;
   }
   return true;

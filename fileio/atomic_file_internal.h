@@ -38,6 +38,10 @@ bool writePrivateTemporary(const WriteTarget &target, const std::string &content
 // Writes `contents` to a kStream or kStandardOutput target, directly.
 bool writeStreamTarget(const WriteTarget &target, const std::string &contents, std::string *error);
 
+// Writes every byte of `contents` to fd (a write cut short goes on, an interrupted one is
+// repeated): 0, or the errno of the failed write (EIO when a write wrote nothing).
+int writeAllBytes(int fd, const std::string &contents);
+
 // Flushes a directory's entries (a rename within it) to the disk; best effort.
 void syncDirectory(const std::string &directory);
 

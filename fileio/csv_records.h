@@ -20,6 +20,8 @@ struct CsvField {
 struct CsvRecord {
   std::vector<CsvField> fields;
   int line = 0;  // the line where the record begins
+  // A line holding nothing at all, which both files skip (a lone "" is a field).
+  bool blank() const { return fields.size() == 1 && fields[0].text.empty() && !fields[0].quoted; }
 };
 
 // The records of a file's bytes, one by one (see CsvRecordReader.cpp). The bytes must outlive
@@ -44,6 +46,41 @@ class CsvRecordReader {
   std::size_t lineStart_ = 0;
   int line_ = 1;
 };
+
+// The header row of a file whose columns are found by name, and the steps every data row
+// shares: its width checked against the header, a known column's field and its place in
+// messages (see CsvHeader.cpp). What a value means, and which columns a file requires, is
+// each file's reader's.
+class CsvHeader {
+ public:
+  // spellings[k]: the names of known column k, in lower case ("lat", "latitude").
+  explicit CsvHeader(std::vector<std::vector<std::string>> spellings);
+  // The header row read: names trimmed of spaces and tabs and matched without regard to
+  // case; false with *error when two columns give the same known column.
+  bool read(const CsvRecord &record, std::string *error);
+  // Known column k's position (0-based), or -1 when the header has none.
+  int index(int k) const { return index_[static_cast<std::size_t>(k)]; }
+  bool has(int k) const { return index(k) >= 0; }
+  std::size_t columns() const { return names_.size(); }
+  // A column's name as written, trimmed.
+  const std::string &name(std::size_t column) const { return names_[column]; }
+  // A data row with as many fields as the header has columns; false with *error otherwise.
+  bool checkWidth(const CsvRecord &record, std::string *error) const;
+  // Known column k's field of a row of the right width, trimmed of spaces and tabs.
+  std::string text(const CsvRecord &record, int k) const;
+  // "line L, column C (name): ", the start of a message about known column k of a row.
+  std::string label(const CsvRecord &record, int k) const;
+
+ private:
+  std::vector<std::vector<std::string>> spellings_;
+  std::vector<int> index_;
+  std::vector<std::string> names_;
+};
+
+// "line L, column C", the place of a field in messages.
+std::string csvPlace(int line, std::size_t column);
+// A field without the spaces and tabs around it.
+std::string trimmedField(const std::string &text);
 
 }  // namespace kova_io
 

@@ -14,7 +14,7 @@
 //           so nothing planted in the directory beforehand (a symbolic link, a FIFO) is
 //           ever opened or written through. The permission bits are set with fchmod on the
 //           open file before any byte is written.
-//           Calls: mkstemp, fchmod, write, fsync, close, unlink.
+//           Calls: mkstemp, fchmod, writeAllBytes, fsync, close, unlink.
 #include "atomic_file_internal.h"
 
 #include <sys/stat.h>
@@ -49,16 +49,9 @@ bool writePrivateTemporary(const WriteTarget &target, const std::string &content
     close(fd);
     return fail("cannot set the permissions of", code);
   }
-  std::size_t done = 0;
-  while (done < contents.size()) {
-    const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int code = n < 0 ? errno : EIO;
-      close(fd);
-      return fail("cannot write", code);
-    }
-    done += static_cast<std::size_t>(n);
+  if (const int code = writeAllBytes(fd, contents); code != 0) {
+    close(fd);
+    return fail("cannot write", code);
   }
   if (fsync(fd) != 0) {
     const int code = errno;

@@ -18,7 +18,7 @@
 //           3. The open uses O_NONBLOCK (a FIFO without a reader fails with ENXIO, a device
 //              cannot hold the open up) and O_NOCTTY; O_NONBLOCK is cleared before writing,
 //              so that a slow reader is waited for as by any writer.
-// Calls:    fwrite, fflush, open, fstat, fcntl, write, close.
+// Calls:    fwrite, fflush, open, fstat, fcntl, writeAllBytes, close.
 #include "atomic_file_internal.h"
 
 #include <fcntl.h>
@@ -62,17 +62,10 @@ bool writeStreamTarget(const WriteTarget &target, const std::string &contents, s
     *error = "'" + target.path + "' changed while it was opened; it is left as it is";
     return false;
   }
-  std::size_t done = 0;
-  while (done < contents.size()) {
-    const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int code = n < 0 ? errno : EIO;
-      close(fd);
-      *error = "cannot write to '" + target.path + "': " + std::strerror(code);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+  if (const int code = writeAllBytes(fd, contents); code != 0) {
+    close(fd);
+    *error = "cannot write to '" + target.path + "': " + std::strerror(code);
+    return false;
   }
   if (close(fd) != 0 && errno != EINTR) {
     *error = "cannot write to '" + target.path + "': " + std::strerror(errno);

@@ -72,6 +72,11 @@ int findSearchOrbits(SearchRequest *request);
 OverflightRecord *locatePasses(float *radius, int *firstOrbit, int *lastOrbit, float latitude,
                                float longitude);
 
+// A whole run of either program (its main): the arguments read, the orbits found, the
+// program's search (`locate`, its locatePasses) called, the report written; the exit status.
+int runFinderProgram(int argc, char **argv, bool band, const char *program,
+                     OverflightRecord *(*locate)(float *, int *, int *, float, float));
+
 // ---- The searches' process-level reporting ------------------------------------------------
 
 // Fills a freshly allocated record with one pass, the link left empty.

@@ -15,33 +15,10 @@
 //           after the stop and turns the dates into the orbit range with its mission-start
 //           notices. The point search then reports its own failures and ends the process
 //           itself; what is left here is the report.
-// Calls:    readSearchArgs, findSearchOrbits, locatePasses, printRecordReport.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
+// Calls:    runFinderProgram (the whole run, shared with the other program) with this
+//           program's locatePasses.
 #include "finder.h"
 
 int main(int argc, char **argv) {
-  SearchRequest run;
-  if (readSearchArgs(argc, argv, &run) != 0 || findSearchOrbits(&run) != 0) {
-    return 1;
-  }
-
-  // The list is kept, never freed, until the process ends; held in static storage it stays
-  // reachable to the end, so that leak checkers do not count it. The pointer is volatile
-  // so that the store is kept: nothing else reads it, and an optimiser may otherwise drop
-  // it (clang does), leaving the list unreferenced.
-  static const OverflightRecord *volatile head = nullptr;
-  head = locatePasses(&run.radius, &run.firstOrbit, &run.lastOrbit, run.latitude, run.longitude);
-
-  printRecordReport(false, head, run);
-  // A report that could not be written (a full disk, a closed descriptor, a broken pipe
-  // with SIGPIPE ignored) is a failed run, as for any standard tool.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    std::fprintf(stderr, "%s: cannot write the report to standard output: %s\n", "locatePasses",
-                 std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  return runFinderProgram(argc, argv, false, "locatePasses", locatePasses);
 }

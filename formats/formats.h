@@ -63,6 +63,11 @@ void appendPassJson(std::string *out, const PassRecord &pass, bool localTime = f
 void appendFiguresCsv(std::string *out, const RevisitFigures &figures);
 void appendFiguresJson(std::string *out, const RevisitFigures &figures);
 void appendJsonQuoted(std::string *out, const std::string &value);
+// The one walk over the figures behind appendFiguresCsv, appendFiguresJson and
+// figuresJsonMembers: the same fields in the same order, spelled as csv fields, json members,
+// or json members whose reals always carry a decimal point (geojson properties).
+enum class FiguresSpelling { kCsv, kJson, kGeojson };
+void appendFigureFields(std::string *out, const RevisitFigures &figures, FiguresSpelling spelling);
 
 // ---- An area run --------------------------------------------------------------------------
 

@@ -19,8 +19,9 @@
 //              lies within +- withinMinutes of the record's instant (matchObservation: the
 //              window closed, on TAI seconds, so that a window across a leap second spans
 //              the seconds it really spans). Each kept pass has its texts (passRecord), the
-//              sun's elevation at the place at the crossing, and its offset, crossing minus
-//              record in minutes.
+//              sun's elevation at the place at the crossing as written (sunElevationWritten,
+//              from one SunEphemeris over the span of the shard's windows), and its offset,
+//              crossing minus record in minutes.
 //           2. The records of the shard (shardRange over the file's records) are searched on
 //              the request's threads (default: every usable core, never more threads than
 //              records) and taken in the file's order (runOrdered), so that the output is
@@ -40,10 +41,11 @@
 //              years ends the run before any record is handed over: the fault of the file.
 // Calls:    validateMatchupRequest, matchupFormat, shardRange, runOrdered,
 //           usableCores, matchupSearchDates, kova::PointSearcher, matchObservation,
-//           passRecord, sunElevationDeg, sunElevationRounded, rangeCoverageWarnings.
+//           passRecord, SunEphemeris, sunSite, sunElevationWritten, rangeCoverageWarnings.
 #if KOVA_HAVE_AREA
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -80,7 +82,7 @@ struct Worker {
 // RecordFailure.
 MatchupRecord searchRecord(const kova::LeapSecondTable &leaps, const Observation &record,
                            const std::pair<kova::Date, kova::Date> &dates, double withinMinutes,
-                           const kova::StopToken &stop, Worker *worker,
+                           const SunEphemeris *sun, const kova::StopToken &stop, Worker *worker,
                            std::vector<kova::Message> *messages) {
   if (stop.stopRequested()) throw RecordFailure(kova::Failure::kStopped, kStoppedText, {});
   const std::string which = "record " + record.name + " (line " + std::to_string(record.line) + ")";
@@ -122,6 +124,8 @@ MatchupRecord searchRecord(const kova::LeapSecondTable &leaps, const Observation
   if (!matchObservation(record.tai, worker->crossings, withinMinutes, &worker->matches, &error)) {
     throw RecordFailure(kova::Failure::kValues, which + ": " + error.text, {});
   }
+  SunSite site;
+  const SunSite *sited = sunSite(record.latitude, record.longitude, &site) ? &site : nullptr;
   for (const Matchup &match : worker->matches) {
     const kova::Pass &pass = result.passes[match.pass];
     PassRecord texts;
@@ -131,8 +135,8 @@ MatchupRecord searchRecord(const kova::LeapSecondTable &leaps, const Observation
           "cannot convert the crossing of orbit " + std::to_string(pass.orbit) + " to UTC", {});
     }
     // Rounded to one decimal as written, as the other runs hold it.
-    texts.sunElevationDeg = sunElevationRounded(
-        sunElevationDeg(record.latitude, record.longitude, pass.crossingTai, leaps));
+    texts.sunElevationDeg =
+        sunElevationWritten(sun, sited, record.latitude, record.longitude, pass.crossingTai, leaps);
     out.passes.push_back(std::move(texts));
     out.offsetsMin.push_back(match.offsetMin);
   }
@@ -180,6 +184,16 @@ MatchupResult runMatchups(const kova::Search &search, const MatchupRequest &requ
     }
   }
 
+  // One sun for the shard's records: their windows' span (the ephemeris makes only the
+  // nodes near the passes it is asked about).
+  TaiWindow span{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (std::int64_t i = result.begin; i < result.end; ++i) {
+    const double tai = records[static_cast<std::size_t>(i)].tai;
+    span.start = std::min(span.start, tai - within * 60.0);
+    span.end = std::max(span.end, tai + within * 60.0);
+  }
+  const SunEphemeris sun(span);
+
   struct Done {
     MatchupRecord record;
     std::vector<kova::Message> messages;
@@ -190,7 +204,7 @@ MatchupResult runMatchups(const kova::Search &search, const MatchupRequest &requ
     Done done;
     done.record =
         searchRecord(leaps, records[static_cast<std::size_t>(i)],
-                     dates[static_cast<std::size_t>(i - result.begin)], within, control.stop,
+                     dates[static_cast<std::size_t>(i - result.begin)], within, &sun, control.stop,
                      workers[static_cast<std::size_t>(worker)].get(), &done.messages);
     done.record.index = i;
     return done;

@@ -31,11 +31,12 @@
 //           many in a notice ("N of the M sites lie north or south of the swath's reach and
 //           have no passes"). The texts first met at each point are handed with it
 //           (PlanPoint::newMessages), for a front end that writes each message once.
-//           The figures' sun (sunlit_passes, the sun's bounds) is decided from one state
-//           of the sun per hour of the window shared by every point (SunTable,
-//           sunElevationNearDeg), the full elevation computed only for a crossing within a
-//           few hundredths of a degree of a decision; the answers are those of the full
-//           elevation of every crossing, which the pass lists write.
+//           The sun (the written sun_elevation_deg, sunlit_passes, the sun's bounds) comes
+//           from one SunEphemeris of the window shared by every point: its estimate where
+//           it decides the written tenth, the full elevation (sunElevationDeg) only for a
+//           crossing within kSunEstimateErrorDeg of a rounding boundary
+//           (sunElevationWritten); the answers are exactly those of the full elevation of
+//           every crossing.
 //           The stop token goes into every query (the orbit loop asks it) and is asked
 //           before each point; a run asked to stop ends within one point's search.
 //           The range is checked against the data: the single point's by the orbits it
@@ -52,7 +53,7 @@
 //           (cellsUnion, on the threads) into AreaRun::shapes; past the tally's limit on
 //           the cells kept the run stops there with kValues ("--area: " and its text).
 // Calls:    validatePlanRequest, planKind, planFormat, planShard, makeRegionGrid,
-//           sunSlowState, sunSite, sunElevationNearDeg, sunElevationDeg, sunElevationText,
+//           SunEphemeris, sunSite, sunElevationWritten, sunElevationDeg, sunElevationRounded,
 //           shardRange, gridCell, runOrdered, kova::PointSearcher, passRecord,
 //           crossingFigures, revisitFigures, localTimeText, findTimeZone,
 //           rangeCoverageWarnings, dateRangeWarnings, swathReachRefusal,
@@ -89,47 +90,15 @@ struct PointFailure : std::runtime_error {
   double reachDeg = 0.0;
 };
 
-// One worker's searcher and buffers, reused from point to point.
-struct Worker {
+// One worker's searcher and buffers, reused from point to point. Each on its own cache
+// lines: the buffers' ends move with every crossing kept, and a neighbouring worker's writes
+// to the same line would make the cores take it from each other.
+struct alignas(64) Worker {
   explicit Worker(const std::shared_ptr<const kova::Search> &search) : searcher(search) {}
   kova::PointSearcher searcher;
   std::vector<kova::Crossing> crossings;
   std::vector<double> instants;
   std::vector<double> kept;  // the crossing instants of the window meeting the conditions
-};
-
-// The sun's slow state (sunSlowState) of each hour of the window, made the first time a
-// crossing of that hour needs it, whichever worker comes first, and shared by every point:
-// a region's cells see the same hours over and over.
-class SunTable {
- public:
-  explicit SunTable(const TaiWindow &window)
-      : start_(window.start),
-        hours_(static_cast<std::size_t>(
-            std::max(0.0, std::ceil((window.end - window.start) / kSunHourS)))),
-        states_(hours_),
-        made_(new std::once_flag[hours_]),
-        ok_(new bool[hours_]()) {}
-
-  // The state of the hour holding tai (taken at the hour's middle, so within half an hour
-  // of tai); null outside the window.
-  const SunSlowState *stateFor(TaiSeconds tai) {
-    const double hour = std::floor((tai - start_) / kSunHourS);
-    if (!(hour >= 0.0 && hour < static_cast<double>(hours_))) return nullptr;
-    const std::size_t h = static_cast<std::size_t>(hour);
-    std::call_once(made_[h], [&] {
-      ok_[h] = sunSlowState(start_ + (static_cast<double>(h) + 0.5) * kSunHourS, &states_[h]);
-    });
-    return ok_[h] ? &states_[h] : nullptr;
-  }
-
- private:
-  static constexpr double kSunHourS = 2.0 * kSunStateReachS;
-  double start_;
-  std::size_t hours_;
-  std::vector<SunSlowState> states_;
-  std::unique_ptr<std::once_flag[]> made_;
-  std::unique_ptr<bool[]> ok_;
 };
 
 // How the points of this run are searched.
@@ -145,14 +114,23 @@ struct RunShape {
   const TaiWindow *window = nullptr;
   PassConditions conditions;
   bool report = false;
-  SunTable *sun = nullptr;  // the figures' shared sun states (with a window)
+  const SunEphemeris *sun = nullptr;  // the run's sun, shared by its points (with a window)
 };
 
 // The sun's elevation at the point at a crossing, rounded to one decimal as the outputs
 // write it, so that a sun bound agrees with the written column; NaN when not computable.
-double sunAt(const kova::LeapSecondTable &leaps, float latitude, float longitude,
-             double crossingTai) {
-  return sunElevationRounded(sunElevationDeg(latitude, longitude, crossingTai, leaps));
+// From the run's ephemeris wherever its estimate decides the written tenth
+// (sunElevationWritten), so the same as sunElevationDeg's value rounded.
+double sunAt(const kova::LeapSecondTable &leaps, const RunShape &shape, const SunSite *site,
+             float latitude, float longitude, double crossingTai) {
+  return sunElevationWritten(shape.sun, site, latitude, longitude, crossingTai, leaps);
+}
+
+// The span of the run's sun: the window and a day either side, for the passes of the
+// search's dates that the text report lists beyond the window's edges.
+TaiWindow sunSpan(const TaiWindow &window) {
+  constexpr double kMarginS = 86400.0;
+  return TaiWindow{window.start - kMarginS, window.end + kMarginS};
 }
 
 // The rounded elevation of a text, as sunAt gives it; NaN for NaN.
@@ -188,12 +166,12 @@ bool meetsConditions(const kova::LeapSecondTable &leaps, const PassConditions &c
 constexpr double kWrittenRoundingDeg = 0.051;
 
 // Whether every elevation that can be written for a crossing whose estimate is `near`
-// (within kSunNearErrorDeg + kWrittenRoundingDeg of it) gives the same answers: above the
+// (within kSunEstimateErrorDeg + kWrittenRoundingDeg of it) gives the same answers: above the
 // horizon or not, and each sun bound met or not, as near itself gives them. Most crossings
 // lie far from every bound, and need neither the full elevation nor its text.
 bool sunDecidedAround(const PassConditions &conditions, double near) {
-  const double low = near - (kSunNearErrorDeg + kWrittenRoundingDeg);
-  const double high = near + (kSunNearErrorDeg + kWrittenRoundingDeg);
+  const double low = near - (kSunEstimateErrorDeg + kWrittenRoundingDeg);
+  const double high = near + (kSunEstimateErrorDeg + kWrittenRoundingDeg);
   if (!(low > 0.0 || high <= 0.0)) return false;
   if (conditions.sunAbove && !(low > *conditions.sunAbove || high <= *conditions.sunAbove)) {
     return false;
@@ -206,13 +184,13 @@ bool sunDecidedAround(const PassConditions &conditions, double near) {
 
 // For the figures: whether a crossing meets the conditions (*meets) and has the sun above
 // the horizon as written (*sunlit), exactly as sunAt's elevation decides them, for a
-// fraction of its cost. The hour's shared state gives the elevation within
-// kSunNearErrorDeg (sunElevationNearDeg), so the written elevation is that estimate's
-// rounding either kSunNearErrorDeg below or above it: lo or hi, at most a tenth apart
-// (2 kSunNearErrorDeg is less than a tenth, and the rounding never goes down as the value
-// goes up). When both give the same answers those are the answers; otherwise (within a
-// few hundredths of a degree of a bound) the full elevation decides. Far from every bound
-// (sunDecidedAround) the estimate answers without being written at all.
+// fraction of its cost. The run's ephemeris gives the elevation within
+// kSunEstimateErrorDeg, so the written elevation is that estimate's rounding either
+// kSunEstimateErrorDeg below or above it: lo or hi, at most a tenth apart (the rounding
+// never goes down as the value goes up). When both give the same answers those are the
+// answers; otherwise (within a few ten-thousandths of a degree of a rounding boundary that
+// is also a bound) the full elevation decides. Far from every bound (sunDecidedAround) the
+// estimate answers without being written at all.
 void sunFigureDecisions(const kova::LeapSecondTable &leaps, const RunShape &shape,
                         const kova::Query &query, const SunSite *site, const kova::Crossing &c,
                         bool *meets, bool *sunlit) {
@@ -223,18 +201,16 @@ void sunFigureDecisions(const kova::LeapSecondTable &leaps, const RunShape &shap
     *sunlit = false;
     return;
   }
-  const SunSlowState *state =
-      shape.sun != nullptr && site != nullptr ? shape.sun->stateFor(c.crossingTai) : nullptr;
-  if (state != nullptr) {
-    const double near = sunElevationNearDeg(*state, *site, c.crossingTai, leaps);
+  if (shape.sun != nullptr && site != nullptr) {
+    const double near = shape.sun->elevationDeg(*site, c.crossingTai, leaps);
     if (std::isfinite(near) && sunDecidedAround(shape.conditions, near)) {
       *meets = passMeetsConditions(shape.conditions, c.segment, lmst, ut, near);
       *sunlit = near > 0.0;
       return;
     }
     if (std::isfinite(near)) {
-      const double lo = roundedSun(near - kSunNearErrorDeg);
-      const double hi = roundedSun(near + kSunNearErrorDeg);
+      const double lo = roundedSun(near - kSunEstimateErrorDeg);
+      const double hi = roundedSun(near + kSunEstimateErrorDeg);
       const bool meetsLo = passMeetsConditions(shape.conditions, c.segment, lmst, ut, lo);
       const bool meetsHi = passMeetsConditions(shape.conditions, c.segment, lmst, ut, hi);
       if (meetsLo == meetsHi && (lo > 0.0) == (hi > 0.0)) {
@@ -244,7 +220,8 @@ void sunFigureDecisions(const kova::LeapSecondTable &leaps, const RunShape &shap
       }
     }
   }
-  const double sun = sunAt(leaps, query.latitude, query.longitude, c.crossingTai);
+  const double sun =
+      sunElevationRounded(sunElevationDeg(query.latitude, query.longitude, c.crossingTai, leaps));
   *meets = passMeetsConditions(shape.conditions, c.segment, lmst, ut, sun);
   *sunlit = sun > 0.0;
 }
@@ -280,6 +257,8 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
     throw failure;
   }
   point.messages = std::move(result.messages);
+  SunSite site;
+  const SunSite *sited = sunSite(query.latitude, query.longitude, &site) ? &site : nullptr;
 
   if (shape.crossingsOnly) {
     // Only the crossings of the window that meet the conditions see the cell.
@@ -287,7 +266,8 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
       if (shape.window == nullptr || !crossingInWindow(*shape.window, c.crossingTai)) continue;
       const bool sunAsked = shape.conditions.sunAbove || shape.conditions.sunBelow;
       const double sun =
-          sunAsked ? sunAt(leaps, query.latitude, query.longitude, c.crossingTai) : 0.0;
+          sunAsked ? sunAt(leaps, shape, sited, query.latitude, query.longitude, c.crossingTai)
+                   : 0.0;
       if (!meetsConditions(leaps, shape.conditions, query.longitude, c.segment, c.crossingTai,
                            sun)) {
         continue;
@@ -301,13 +281,11 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
     int sunlit = 0;
     std::size_t kept = 0;
     worker->kept.clear();
-    SunSite site;
-    const bool sited = sunSite(query.latitude, query.longitude, &site);
     for (const kova::Crossing &c : worker->crossings) {
       if (shape.window == nullptr || !crossingInWindow(*shape.window, c.crossingTai)) continue;
       bool meets = false;
       bool lit = false;
-      sunFigureDecisions(leaps, shape, query, sited ? &site : nullptr, c, &meets, &lit);
+      sunFigureDecisions(leaps, shape, query, sited, c, &meets, &lit);
       if (!meets) continue;
       if (lit) ++sunlit;
       worker->crossings[kept++] = c;
@@ -326,7 +304,8 @@ PlanPoint searchPoint(const kova::LeapSecondTable &leaps, const RunShape &shape,
   point.passes.reserve(result.passes.size());
   if (shape.report) point.reportPasses.emplace();
   for (const kova::Pass &pass : result.passes) {
-    const double sun = sunAt(leaps, query.latitude, query.longitude, pass.crossingTai);
+    const double sun =
+        sunAt(leaps, shape, sited, query.latitude, query.longitude, pass.crossingTai);
     if (!meetsConditions(leaps, shape.conditions, query.longitude, pass.segment, pass.crossingTai,
                          sun)) {
       continue;
@@ -437,6 +416,8 @@ void runArea(const kova::Search &search, const PlanRequest &request, const RunCo
     return;
   }
   shape.window = &window;
+  const SunEphemeris sun(sunSpan(window));
+  shape.sun = &sun;
   kova::Query base;
   base.kind = kova::SearchKind::kPoint;
   base.start = searchDate(*request.start);
@@ -585,13 +566,11 @@ PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
   shape.report = result.format == PlanFormat::kText;
   result.conditions = conditionsText(request.conditions);
   TaiWindow window;
-  std::unique_ptr<SunTable> sunTable;
+  std::unique_ptr<SunEphemeris> sun;
   if (converted(windowFromDates(search.leapSeconds(), *request.start, *request.stop, &window))) {
     shape.window = &window;
-    if (shape.figuresOnly) {
-      sunTable = std::make_unique<SunTable>(window);
-      shape.sun = sunTable.get();
-    }
+    sun = std::make_unique<SunEphemeris>(sunSpan(window));
+    shape.sun = sun.get();
   }
   if (region) makeRegionGrid(*request.region, *request.cellDeg, &result.grid, &result.failureText);
   result.total = region  ? result.grid.cells()

@@ -17,36 +17,13 @@
 //           characters (a query can carry any byte): they are shown as \n, \r, \t or
 //           \xNN, so that the message is one line.
 // Calls:    apiOptions, kova::PlanOptionReader, kova::validatePlanRequest, daySpan,
-//           kova::isoDateText.
+//           kova::isoDateText, kova_io::shownText.
 #include <algorithm>
 
 #include "serve.h"
+#include "shown_text.h"
 
 namespace {
-
-// The message on one line: control characters that a quoted name or value brought into it
-// shown as \n, \r, \t or \xNN.
-std::string oneLine(const std::string &text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c < 0x20 || c == 0x7F) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
 
 bool readOptions(const QueryParams &params, const RouteParams &route,
                  const std::vector<kova::PlanOption> &extra, int maxDays,
@@ -85,6 +62,7 @@ bool readApiOptions(const QueryParams &params, const RouteParams &route,
                     const std::vector<kova::PlanOption> &extra, int maxDays,
                     kova::PlanRequest *request, int *status, std::string *error) {
   if (readOptions(params, route, extra, maxDays, request, status, error)) return true;
-  *error = oneLine(*error);
+  // The whole message on one line, however long: only control characters change.
+  *error = kova_io::shownText(*error, std::string::npos);
   return false;
 }

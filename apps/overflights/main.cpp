@@ -163,7 +163,7 @@ void readSites(const OverflightsArgs &args, kova::PlanRequest *request) {
   std::string bytes;
   std::string error;
   std::vector<kova::Site> sites;
-  if (!kova_io::readSitesFile(args.sitesFile, &bytes, &error) ||
+  if (!kova_io::readSitesFile(args.sitesFile, kova::mission::kMaxSitesFileBytes, &bytes, &error) ||
       !kova::parseSitesCsv(bytes, request->radius, &sites, &error)) {
     std::fprintf(stderr, "%s: --sites %s: %s\n", kProgram, args.sitesFile.c_str(), error.c_str());
     std::exit(2);

@@ -28,6 +28,7 @@
 #include <cstring>
 
 #include "atomic_file.h"
+#include "mission.h"
 #include "overflights.h"
 #include "read_sites_file.h"
 #if KOVA_HAVE_AREA
@@ -74,7 +75,8 @@ int runMatchupsCommand(const MatchupsArgs &args, const kova::DataPaths &paths, s
   std::string bytes;
   std::vector<kova::Observation> records;
   kova::AreaError fault;
-  if (!kova_io::readSitesFile(args.observationsFile, &bytes, &error)) {
+  if (!kova_io::readSitesFile(args.observationsFile, kova::mission::kMaxSitesFileBytes, &bytes,
+                              &error)) {
     std::fprintf(err, "%s: --observations %s: %s\n", kProgram, args.observationsFile.c_str(),
                  error.c_str());
     return 2;

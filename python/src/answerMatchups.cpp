@@ -36,6 +36,7 @@
 #include <limits>
 
 #include "kova_python.h"
+#include "mission.h"
 #include "read_sites_file.h"
 #if KOVA_HAVE_AREA
 #include "plan_matchups.h"
@@ -124,7 +125,7 @@ py::dict answerMatchups(const kova::Search &search, const OptionPairs &options,
     } else if (error.empty() && request.observations) {
       if (table) {
         bytes = *table;
-      } else if (!kova_io::readSitesFile(name, &bytes, &error)) {
+      } else if (!kova_io::readSitesFile(name, kova::mission::kMaxSitesFileBytes, &bytes, &error)) {
         error = "--observations " + name + ": " + error;
       }
     }

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "kova_python.h"
+#include "mission.h"
 #include "read_sites_file.h"
 #if KOVA_HAVE_AREA
 #include "kova_area.h"
@@ -74,7 +75,7 @@ bool readRequest(const OptionPairs &options, const std::optional<std::string> &t
   std::string bytes;
   if (table) {
     bytes = *table;
-  } else if (!kova_io::readSitesFile(sitesName, &bytes, error)) {
+  } else if (!kova_io::readSitesFile(sitesName, kova::mission::kMaxSitesFileBytes, &bytes, error)) {
     *error = "--sites " + sitesName + ": " + *error;
     return false;
   }

@@ -191,48 +191,177 @@ TEST(ConditionsSun, TheWrittenElevationIsPrintfsOneDecimalText) {
 
 }  // namespace
 
-// The hour's shared state gives the elevation within its bound at every point and at every
-// instant of the half hour either side, over the span of the data, at both ends of the
-// Earth's orbit (early January, when the sun moves fastest across the sky, and July) and
-// across a leap second; farther from its instant the state is refused.
-TEST(ConditionsSun, TheSharedStateGivesTheElevationWithinItsBound) {
+namespace {
+
+// The window of the dates, TaiSeconds.
+kova::TaiWindow windowOf(const kova::LeapSecondTable &leaps, const char *startUtc,
+                         const char *endUtc) {
+  return kova::TaiWindow{tai(leaps, startUtc), tai(leaps, endUtc)};
+}
+
+}  // namespace
+
+// The ephemeris's estimate against the full computation at random instants over the mission
+// and beyond (at random points, the poles and the equator among them, and across the leap
+// second of 2012), at the middles of the nodes' spacings where a cubic misses most, and
+// through early January, when the sun moves fastest: never farther than the stated bound,
+// and the written tenth always the full computation's.
+TEST(ConditionsSun, TheEphemerisEstimateStaysWithinItsBoundAndWritesTheFullText) {
   const auto leaps = shippedTable();
-  const char *const instants[] = {"1998-01-03T12:00:00Z", "2004-07-04T00:00:00Z",
-                                  "2012-06-30T23:50:00Z", "2013-01-02T06:30:00Z",
-                                  "2015-12-31T18:00:00Z"};
+  const kova::TaiWindow window = windowOf(*leaps, "1997-12-07T00:00:00Z", "2017-01-01T00:00:00Z");
+  const kova::SunEphemeris ephemeris(window);
+  struct Instant {
+    double lat, lon;
+    TaiSeconds tai;
+  };
+  std::vector<Instant> instants;
+  std::mt19937_64 random(24);
+  std::uniform_real_distribution<double> when(window.start, window.end);
+  std::uniform_real_distribution<double> sine(-1.0, 1.0);  // of the latitude: even on the sphere
+  std::uniform_real_distribution<double> longitude(-180.0, 180.0);
+  for (int i = 0; i < 12000; ++i) {
+    instants.push_back({std::asin(sine(random)) * (180.0 / 3.14159265358979323846),
+                        longitude(random), when(random)});
+  }
+  const double spacing = kova::SunEphemeris::kNodeSpacingS;
+  for (double t = window.start + 0.5 * spacing; t < window.end; t += 13.0 * spacing) {
+    for (const double lat : {-90.0, -45.0, 0.0, 30.5, 90.0}) instants.push_back({lat, 17.0, t});
+  }
+  const TaiSeconds january = tai(*leaps, "2013-01-01T00:00:00Z");
+  for (double t = january; t < january + 10.0 * 86400.0; t += 3.0 * 3600.0) {
+    instants.push_back({51.5, -0.1, t});
+  }
+  const TaiSeconds leap = tai(*leaps, "2012-06-30T23:59:60Z");
+  for (double s = -2.0; s <= 2.0; s += 0.5) instants.push_back({0.0, 0.0, leap + s});
+
   double worst = 0.0;
-  for (const char *utc : instants) {
-    SCOPED_TRACE(utc);
-    const TaiSeconds middle = tai(*leaps, utc);
-    kova::SunSlowState state;
-    ASSERT_TRUE(kova::sunSlowState(middle, &state));
-    for (double offset = -kova::kSunStateReachS; offset <= kova::kSunStateReachS; offset += 450.0) {
-      for (double lat = -90.0; lat <= 90.0; lat += 22.5) {
-        for (double lon = -180.0; lon < 180.0; lon += 45.0) {
-          const double full = kova::sunElevationDeg(lat, lon, middle + offset, *leaps);
-          kova::SunSite site;
-          ASSERT_TRUE(kova::sunSite(lat, lon, &site));
-          const double near = kova::sunElevationNearDeg(state, site, middle + offset, *leaps);
-          ASSERT_TRUE(std::isfinite(full) && std::isfinite(near));
-          worst = std::max(worst, std::fabs(near - full));
-        }
+  int full = 0;  // instants the estimate leaves to the full computation
+  for (const Instant &at : instants) {
+    kova::SunSite site;
+    ASSERT_TRUE(kova::sunSite(at.lat, at.lon, &site));
+    const double exact = kova::sunElevationDeg(at.lat, at.lon, at.tai, *leaps);
+    const double estimate = ephemeris.elevationDeg(site, at.tai, *leaps);
+    ASSERT_TRUE(std::isfinite(exact) && std::isfinite(estimate)) << at.lat << " " << at.tai;
+    worst = std::max(worst, std::fabs(estimate - exact));
+    ASSERT_EQ(kova::sunElevationWritten(&ephemeris, &site, at.lat, at.lon, at.tai, *leaps),
+              kova::sunElevationRounded(exact))
+        << at.lat << " " << at.lon << " " << at.tai;
+    if (kova::sunElevationRounded(estimate - kova::kSunEstimateErrorDeg) !=
+        kova::sunElevationRounded(estimate + kova::kSunEstimateErrorDeg)) {
+      ++full;
+    }
+  }
+  std::printf(
+      "largest difference %.3g degree over %zu instants (bound %g); %d left to the full "
+      "computation\n",
+      worst, instants.size(), kova::kSunEstimateErrorDeg, full);
+  EXPECT_LT(worst, kova::kSunEstimateErrorDeg);
+  // An interpolation, not the full computation under another name.
+  EXPECT_GT(worst, 1e-8);
+  // The estimate leaves only instants near a rounding boundary: some 0.4 % of them.
+  EXPECT_LT(full, static_cast<int>(instants.size()) / 50);
+}
+
+// Where the full elevation lies within a millionth of a degree of a rounding boundary
+// (x.x5, the tie included), the estimate cannot tell the side: the written value is the full
+// computation's on either side of the boundary and at it. The instants are found by
+// bisection on the full elevation as the sun rises or sets through the level.
+TEST(ConditionsSun, TheWrittenElevationNearARoundingBoundaryIsTheFullComputations) {
+  const auto leaps = shippedTable();
+  const kova::TaiWindow window = windowOf(*leaps, "2011-06-01T00:00:00Z", "2011-07-01T00:00:00Z");
+  const kova::SunEphemeris ephemeris(window);
+  struct Row {
+    double lat, lon;
+    const char *fromUtc;        // the level is crossed once in the six hours from here
+    double level;               // a rounding boundary, degrees
+    const char *below, *above;  // the texts just below and just above it
+  };
+  const Row rows[] = {
+      {30.5, -80.5, "2011-06-15T10:00:00Z", 12.35, "12.3", "12.4"},  // morning, rising
+      {30.5, -80.5, "2011-06-15T22:00:00Z", -0.05, "-0.1", "0.0"},   // evening, setting
+      {30.5, -80.5, "2011-06-15T22:00:00Z", 0.05, "0.0", "0.1"},
+      {-33.9, 18.4, "2011-06-20T03:00:00Z", -6.45, "-6.5", "-6.4"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.level);
+    kova::SunSite site;
+    ASSERT_TRUE(kova::sunSite(row.lat, row.lon, &site));
+    const auto full = [&](TaiSeconds t) {
+      return kova::sunElevationDeg(row.lat, row.lon, t, *leaps);
+    };
+    TaiSeconds a = tai(*leaps, row.fromUtc);
+    TaiSeconds b = a + 6.0 * 3600.0;
+    const bool rising = full(b) > full(a);
+    ASSERT_NE((full(a) - row.level > 0.0), (full(b) - row.level > 0.0));
+    for (int k = 0; k < 60; ++k) {
+      const TaiSeconds m = 0.5 * (a + b);
+      ((full(m) > row.level) == rising ? b : a) = m;
+    }
+    // The sun moves at most a quarter of a degree a minute: a few microseconds from the
+    // boundary are a few hundred-millionths of a degree.
+    for (const double offset : {-200e-6, -1e-6, 0.0, 1e-6, 200e-6}) {
+      const TaiSeconds t = a + offset;
+      const double exact = full(t);
+      ASSERT_LT(std::fabs(exact - row.level), 1e-6);
+      const double estimate = ephemeris.elevationDeg(site, t, *leaps);
+      // The bound straddles the boundary: the estimate alone cannot decide.
+      EXPECT_NE(kova::sunElevationRounded(estimate - kova::kSunEstimateErrorDeg),
+                kova::sunElevationRounded(estimate + kova::kSunEstimateErrorDeg));
+      const double written =
+          kova::sunElevationWritten(&ephemeris, &site, row.lat, row.lon, t, *leaps);
+      EXPECT_EQ(written, kova::sunElevationRounded(exact)) << offset;
+      EXPECT_EQ(kova::sunElevationText(written), kova::sunElevationText(exact)) << offset;
+      if (exact != row.level) {
+        EXPECT_EQ(kova::sunElevationText(written), exact < row.level ? row.below : row.above)
+            << offset;
       }
     }
-    // At its own instant the state is the full computation but for the order of the steps.
-    kova::SunSite site;
-    ASSERT_TRUE(kova::sunSite(30.5, -80.5, &site));
-    EXPECT_NEAR(kova::sunElevationNearDeg(state, site, middle, *leaps),
-                kova::sunElevationDeg(30.5, -80.5, middle, *leaps), 1e-9);
-    EXPECT_TRUE(std::isnan(
-        kova::sunElevationNearDeg(state, site, middle + kova::kSunStateReachS + 1.0, *leaps)));
   }
-  // The sun moves at most 0.0213 degree in half an hour: the bound has room to spare.
-  EXPECT_LT(worst, 0.025);
-  EXPECT_GT(worst, 0.005);  // the state is not the instant's: the test measures a real offset
-  EXPECT_LT(worst, kova::kSunNearErrorDeg);
-  kova::SunSlowState state;
-  EXPECT_FALSE(kova::sunSlowState(std::nan(""), &state));
+}
+
+// Outside its window, without nodes, without a site or without an ephemeris the full
+// computation answers; bad values are refused as sunElevationDeg refuses them.
+TEST(ConditionsSun, TheWrittenElevationFallsBackToTheFullComputation) {
+  const auto leaps = shippedTable();
+  const kova::TaiWindow window = windowOf(*leaps, "2011-06-01T00:00:00Z", "2011-07-01T00:00:00Z");
+  const kova::SunEphemeris ephemeris(window);
+  const kova::SunEphemeris empty(kova::TaiWindow{0.0, std::nan("")});
+  const kova::SunEphemeris huge(kova::TaiWindow{0.0, 1e18});
   kova::SunSite site;
+  ASSERT_TRUE(kova::sunSite(30.5, -80.5, &site));
+  const double nan = std::nan("");
+  const TaiSeconds inside = tai(*leaps, "2011-06-15T12:34:56Z");
+  const TaiSeconds outside = tai(*leaps, "2011-09-15T12:34:56Z");
+  EXPECT_TRUE(std::isfinite(ephemeris.elevationDeg(site, inside, *leaps)));
+  EXPECT_TRUE(std::isnan(ephemeris.elevationDeg(site, outside, *leaps)));
+  EXPECT_TRUE(std::isnan(ephemeris.elevationDeg(site, nan, *leaps)));
+  EXPECT_TRUE(std::isnan(empty.elevationDeg(site, inside, *leaps)));
+  EXPECT_TRUE(std::isnan(huge.elevationDeg(site, inside, *leaps)));
+  const auto missing = kova::LeapSecondTable::load("/nonexistent/leapsec.dat");
+  EXPECT_TRUE(std::isnan(ephemeris.elevationDeg(site, inside, *missing)));
+  struct Row {
+    const kova::SunEphemeris *ephemeris;
+    const kova::SunSite *site;
+    double lat;
+    TaiSeconds tai;
+  };
+  const Row rows[] = {
+      {&ephemeris, &site, 30.5, inside},   {&ephemeris, &site, 30.5, outside},
+      {&empty, &site, 30.5, inside},       {nullptr, &site, 30.5, inside},
+      {&ephemeris, nullptr, 30.5, inside}, {&ephemeris, nullptr, 91.0, inside},
+      {&ephemeris, &site, 30.5, nan},
+  };
+  for (const Row &row : rows) {
+    const double exact =
+        kova::sunElevationRounded(kova::sunElevationDeg(row.lat, -80.5, row.tai, *leaps));
+    const double written =
+        kova::sunElevationWritten(row.ephemeris, row.site, row.lat, -80.5, row.tai, *leaps);
+    if (std::isnan(exact)) {
+      EXPECT_TRUE(std::isnan(written)) << row.lat << " " << row.tai;
+    } else {
+      EXPECT_EQ(written, exact) << row.lat << " " << row.tai;
+    }
+  }
   EXPECT_FALSE(kova::sunSite(90.5, 0.0, &site));
   EXPECT_FALSE(kova::sunSite(0.0, std::nan(""), &site));
 }

@@ -35,7 +35,9 @@ TEST_F(SitesFileReading, ReadsOnlyABoundedRegularFileAndNeverWaits) {
   std::ofstream(regular) << "lat,lon\n1,2\n";
   std::string bytes;
   std::string error;
-  ASSERT_TRUE(kova_io::readSitesFile(regular.string(), &bytes, &error)) << error;
+  ASSERT_TRUE(
+      kova_io::readSitesFile(regular.string(), kova::mission::kMaxSitesFileBytes, &bytes, &error))
+      << error;
   EXPECT_EQ(bytes, "lat,lon\n1,2\n");
 
   const fs::path fifo = dir_ / "fifo";
@@ -60,11 +62,20 @@ TEST_F(SitesFileReading, ReadsOnlyABoundedRegularFileAndNeverWaits) {
   for (const Row &row : rows) {
     SCOPED_TRACE(row.path.string());
     std::string untouched = "x";
-    EXPECT_FALSE(kova_io::readSitesFile(row.path.string(), &untouched, &error));
+    EXPECT_FALSE(kova_io::readSitesFile(row.path.string(), kova::mission::kMaxSitesFileBytes,
+                                        &untouched, &error));
     EXPECT_EQ(error, row.message);
     EXPECT_EQ(untouched, "x");
   }
-  ASSERT_TRUE(kova_io::readSitesFile(atLimit.string(), &bytes, &error)) << error;
+  ASSERT_TRUE(
+      kova_io::readSitesFile(atLimit.string(), kova::mission::kMaxSitesFileBytes, &bytes, &error))
+      << error;
+  // The limit is the caller's, and the message says it as given.
+  std::string untouched = "x";
+  EXPECT_FALSE(kova_io::readSitesFile(regular.string(), 11, &untouched, &error));
+  EXPECT_EQ(error, "is larger than 11 bytes");
+  EXPECT_EQ(untouched, "x");
+  EXPECT_TRUE(kova_io::readSitesFile(regular.string(), 12, &untouched, &error)) << error;
   EXPECT_EQ(bytes.size(), kova::mission::kMaxSitesFileBytes);
   // A file of NUL bytes is read whole and then refused by the reader of its contents.
   std::vector<Site> sites;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats.h"
+#include "pass_records.h"
 
 // The libraries' names, as the tests use them.
 using namespace kova;  // NOLINT(build/namespaces)
@@ -19,22 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-PassRecord makePass(int orbit, kova::Segment segment, double tai, const char *utc,
-                    const char *lmst) {
-  PassRecord p{};
-  p.pass.orbit = orbit;
-  p.pass.rangeKm = 100;
-  p.pass.segment = segment;
-  p.pass.direction = kova::Direction::kNE;
-  p.pass.lonMaxLat = 10.0f;
-  p.pass.orbitTime = tai - 600.0;
-  p.pass.crossingTai = tai;
-  p.ascending = segment == kova::Segment::kAscending;
-  p.direction = "NE";
-  p.crossingUtc = utc;
-  p.lmst = lmst;
-  return p;
-}
+using kovatest::makePass;
 
 // ---- Writers -------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "mission.h"
+#include "pass_records.h"
 #include "plan.h"
 #include "run_ordered.h"
 
@@ -318,22 +319,7 @@ TEST(Shards, PartsAreConsecutiveCoverEverythingOnceAndDifferByAtMostOne) {
 
 // ---- Revisit figures -----------------------------------------------------------------------
 
-PassRecord makePass(int orbit, kova::Segment segment, double tai, const char *utc,
-                    const char *lmst) {
-  PassRecord p{};
-  p.pass.orbit = orbit;
-  p.pass.rangeKm = 100;
-  p.pass.segment = segment;
-  p.pass.direction = kova::Direction::kNE;
-  p.pass.lonMaxLat = 10.0f;
-  p.pass.orbitTime = tai - 600.0;
-  p.pass.crossingTai = tai;
-  p.ascending = segment == kova::Segment::kAscending;
-  p.direction = "NE";
-  p.crossingUtc = utc;
-  p.lmst = lmst;
-  return p;
-}
+using kovatest::makePass;
 
 TEST(RevisitFigures, CountsSegmentsDaylightAndTheGapsBetweenCrossings) {
   using kova::Segment;
@@ -513,33 +499,50 @@ TEST(GapFigures, MedianOfManyGapsIsTheSortedMiddle) {
 TEST(RunOrdered, OutputIsInInputOrderForEveryNumberOfThreads) {
   const std::int64_t count = 2000;
   std::string reference;
-  for (int threads : {1, 2, 8, 33}) {
-    SCOPED_TRACE(threads);
-    std::atomic<int> running{0};
-    std::atomic<int> mostAtOnce{0};
-    std::string out;
-    std::int64_t expected = 10;
-    kova::runOrdered<std::string>(
-        10, 10 + count, threads,
-        [&](std::int64_t i, int worker) {
-          EXPECT_TRUE(worker >= 0 && worker < threads);
-          const int now = ++running;
-          int seen = mostAtOnce.load();
-          while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now)) {
-          }
-          // Uneven work, so that items finish out of order.
-          if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-          --running;
-          return std::to_string(i) + ";";
-        },
-        [&](std::int64_t i, std::string &text) {
-          EXPECT_EQ(i, expected++);
-          out += text;
-        });
-    EXPECT_EQ(expected, 10 + count);
-    EXPECT_LE(mostAtOnce.load(), threads);
-    if (reference.empty()) reference = out;
-    EXPECT_EQ(out, reference);
+  // Slow items (results finish out of order), then a slow consumer (the workers fill the
+  // window and wait, and the results' slots are reused many times over).
+  for (bool slowConsumer : {false, true}) {
+    for (int threads : {1, 2, 8, 33}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, slow consumer " << slowConsumer);
+      std::atomic<int> running{0};
+      std::atomic<int> mostAtOnce{0};
+      std::atomic<std::int64_t> consumed{10};
+      std::atomic<std::int64_t> mostAhead{0};
+      std::string out;
+      std::int64_t expected = 10;
+      kova::runOrdered<std::string>(
+          10, 10 + count, threads,
+          [&](std::int64_t i, int worker) {
+            EXPECT_TRUE(worker >= 0 && worker < threads);
+            const int now = ++running;
+            int seen = mostAtOnce.load();
+            while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now)) {
+            }
+            const std::int64_t ahead = i - consumed.load();
+            std::int64_t most = mostAhead.load();
+            while (ahead > most && !mostAhead.compare_exchange_weak(most, ahead)) {
+            }
+            if (!slowConsumer && i % 7 == 0) {
+              std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            --running;
+            return std::to_string(i) + ";";
+          },
+          [&](std::int64_t i, std::string &text) {
+            EXPECT_EQ(i, expected++);
+            out += text;
+            if (slowConsumer && i % 5 == 0) {
+              std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            ++consumed;
+          });
+      EXPECT_EQ(expected, 10 + count);
+      EXPECT_LE(mostAtOnce.load(), threads);
+      // No worker runs more than the window ahead of the item being consumed.
+      EXPECT_LT(mostAhead.load(), kova::kRunOrderedWindowPerThread * threads);
+      if (reference.empty()) reference = out;
+      EXPECT_EQ(out, reference);
+    }
   }
   int calls = 0;
   kova::runOrdered<std::string>(

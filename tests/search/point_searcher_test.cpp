@@ -22,21 +22,9 @@ using kova::Query;
 using kova::SearchKind;
 using namespace searchtest;
 
-std::shared_ptr<const kova::Search> searchOn(const std::string &set) {
-  static std::map<std::string, std::shared_ptr<const kova::Search>> opened;
-  auto &search = opened[set];
-  if (!search) search = kova::Search::open({dataSet(set).string(), ""});
-  return search;
-}
-
+// A point search by dates.
 Query point(kova::Date start, kova::Date stop, float lat, float lon, float radius) {
-  Query q;
-  q.start = start;
-  q.stop = stop;
-  q.latitude = lat;
-  q.longitude = lon;
-  q.radius = radius;
-  return q;
+  return dateQuery(SearchKind::kPoint, start, stop, lat, lon, radius);
 }
 
 void expectSamePass(const kova::Pass &a, const kova::Pass &b) {

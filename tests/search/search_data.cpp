@@ -1,6 +1,8 @@
 // search_data: see search_data.h.
 #include "search_data.h"
 
+#include <map>
+
 namespace searchtest {
 
 namespace {
@@ -8,6 +10,25 @@ void copyInto(const fs::path &dir, const fs::path &from, const char *name) {
   fs::copy_file(from / name, dir / name, fs::copy_options::overwrite_existing);
 }
 }  // namespace
+
+std::shared_ptr<const kova::Search> searchOn(const std::string &set) {
+  static std::map<std::string, std::shared_ptr<const kova::Search>> opened;
+  auto &search = opened[set];
+  if (!search) search = kova::Search::open({dataSet(set).string(), ""});
+  return search;
+}
+
+kova::Query dateQuery(kova::SearchKind kind, kova::Date start, kova::Date stop, float lat,
+                      float lon, float radius) {
+  kova::Query q;
+  q.kind = kind;
+  q.start = start;
+  q.stop = stop;
+  q.latitude = lat;
+  q.longitude = lon;
+  q.radius = radius;
+  return q;
+}
 
 fs::path dataSet(const std::string &name) {
   const fs::path shipped = KOVA_DATA_BUILD_DIR;

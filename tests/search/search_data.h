@@ -3,6 +3,7 @@
 #ifndef KOVA_TESTS_SEARCH_SEARCH_DATA_H
 #define KOVA_TESTS_SEARCH_SEARCH_DATA_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ namespace fs = std::filesystem;
 // shipped data or the fixtures: "nothing", "no_long", "no_pred_fit", "no_params",
 // "faulty_params", "no_leapsec", "broken_long", "broken_pred_fit".
 fs::path dataSet(const std::string &name);
+
+// The Search of a data set (dataSet's names), opened once per test process and kept.
+std::shared_ptr<const kova::Search> searchOn(const std::string &set);
+
+// A query by dates: the search's kind, the start and stop dates, the point (degrees) and the
+// radius (km).
+kova::Query dateQuery(kova::SearchKind kind, kova::Date start, kova::Date stop, float lat,
+                      float lon, float radius);
 
 // The nine arguments of locatePasses / locateBandPasses for a date query.
 std::vector<std::string> programArgs(const kova::Query &query);

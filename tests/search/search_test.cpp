@@ -23,26 +23,6 @@ using kova::Query;
 using kova::SearchKind;
 using namespace searchtest;
 
-// One Search per data set, opened once per test process.
-const kova::Search &searchOn(const std::string &set) {
-  static std::map<std::string, std::shared_ptr<const kova::Search>> opened;
-  auto &search = opened[set];
-  if (!search) search = kova::Search::open({dataSet(set).string(), ""});
-  return *search;
-}
-
-Query dates(SearchKind kind, kova::Date start, kova::Date stop, float lat, float lon,
-            float radius) {
-  Query q;
-  q.kind = kind;
-  q.start = start;
-  q.stop = stop;
-  q.latitude = lat;
-  q.longitude = lon;
-  q.radius = radius;
-  return q;
-}
-
 struct Row {
   const char *what;
   const char *set;
@@ -54,7 +34,7 @@ struct Row {
 // The query's answer against the program run on the same data.
 void expectTheProgramsOutput(const Row &row) {
   SCOPED_TRACE(row.what);
-  const kova::Result result = searchOn(row.set).find(row.query);
+  const kova::Result result = searchOn(row.set)->find(row.query);
   const kovatest::ProgramRun program = runProgram(row.query, dataSet(row.set));
   EXPECT_EQ(result.ok, row.ok);
   EXPECT_EQ(result.failure, row.failure) << kova::failureName(result.failure);
@@ -74,30 +54,31 @@ TEST(SearchInterface, PassesAreThoseOfTheProgramsReports) {
   const SearchKind P = SearchKind::kPoint;
   const SearchKind B = SearchKind::kBand;
   const Row rows[] = {
-      {"usage example", "shipped", dates(P, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780),
+      {"usage example", "shipped", dateQuery(P, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780),
        true},
       {"usage example, band", "shipped",
-       dates(B, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780), true},
+       dateQuery(B, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780), true},
       {"dateline crossing east", "shipped",
-       dates(P, {2011, 11, 15}, {2011, 11, 20}, -10.0f, 179.9f, 800), true},
+       dateQuery(P, {2011, 11, 15}, {2011, 11, 20}, -10.0f, 179.9f, 800), true},
       {"dateline crossing west", "shipped",
-       dates(P, {2011, 11, 15}, {2011, 11, 20}, 10.0f, -179.8f, 400), true},
+       dateQuery(P, {2011, 11, 15}, {2011, 11, 20}, 10.0f, -179.8f, 400), true},
       {"band across the dateline", "shipped",
-       dates(B, {2011, 11, 15}, {2011, 11, 20}, 80.0f, 178.0f, 300), true},
+       dateQuery(B, {2011, 11, 15}, {2011, 11, 20}, 80.0f, 178.0f, 300), true},
       {"mission's first days", "shipped",
-       dates(P, {1997, 12, 1}, {1997, 12, 12}, 30.5f, -80.5f, 500), true},
+       dateQuery(P, {1997, 12, 1}, {1997, 12, 12}, 30.5f, -80.5f, 500), true},
       {"mission's first days, band", "shipped",
-       dates(B, {1997, 12, 1}, {1997, 12, 12}, 30.5f, -80.5f, 500), true},
+       dateQuery(B, {1997, 12, 1}, {1997, 12, 12}, 30.5f, -80.5f, 500), true},
       {"both dates before the mission", "shipped",
-       dates(P, {1997, 11, 1}, {1997, 11, 30}, 30.0f, -80.0f, 300), true},
+       dateQuery(P, {1997, 11, 1}, {1997, 11, 30}, 30.0f, -80.0f, 300), true},
       {"beyond the table, from the fit", "shipped",
-       dates(P, {2011, 12, 15}, {2012, 1, 10}, -20.0f, 100.0f, 200), true},
+       dateQuery(P, {2011, 12, 15}, {2012, 1, 10}, -20.0f, 100.0f, 200), true},
       {"longitude not normalised", "shipped",
-       dates(P, {2011, 11, 15}, {2011, 11, 18}, 20.0f, 300.0f, 250), true},
+       dateQuery(P, {2011, 11, 15}, {2011, 11, 18}, 20.0f, 300.0f, 250), true},
       {"far south, fixed directions", "shipped",
-       dates(P, {2011, 11, 15}, {2011, 11, 25}, -35.2f, 10.0f, 400), true},
-      {"the mission's end", "shipped", dates(P, {2015, 12, 20}, {2015, 12, 31}, 0, 0, 800), true},
-      {"nothing found", "nothing", dates(P, {2011, 11, 15}, {2011, 11, 16}, 30.5f, -80.5f, 100),
+       dateQuery(P, {2011, 11, 15}, {2011, 11, 25}, -35.2f, 10.0f, 400), true},
+      {"the mission's end", "shipped", dateQuery(P, {2015, 12, 20}, {2015, 12, 31}, 0, 0, 800),
+       true},
+      {"nothing found", "nothing", dateQuery(P, {2011, 11, 15}, {2011, 11, 16}, 30.5f, -80.5f, 100),
        true},
   };
   for (const Row &row : rows) expectTheProgramsOutput(row);
@@ -107,8 +88,8 @@ TEST(SearchInterface, PassesAreThoseOfTheProgramsReports) {
 // text, the orbit's time and L are the tables', and an orbit-range query over the range a
 // date query searched gives the same passes without the notice.
 TEST(SearchInterface, FullPrecisionFieldsAgreeWithTheReportedTexts) {
-  const kova::Search &search = searchOn("shipped");
-  const Query q = dates(SearchKind::kPoint, {1997, 12, 1}, {1997, 12, 20}, 30.5f, -80.5f, 780);
+  const kova::Search &search = *searchOn("shipped");
+  const Query q = dateQuery(SearchKind::kPoint, {1997, 12, 1}, {1997, 12, 20}, 30.5f, -80.5f, 780);
   const kova::Result byDate = search.find(q);
   ASSERT_TRUE(byDate.ok);
   ASSERT_GT(byDate.passes.size(), 10u);
@@ -164,9 +145,9 @@ TEST(SearchInterface, FullPrecisionFieldsAgreeWithTheReportedTexts) {
 TEST(SearchInterface, AStopTokenEndsTheQueryWithTheStoppedCode) {
   const auto search = kova::Search::open({dataSet("shipped").string(), ""});
   const Query shortRange =
-      dates(SearchKind::kPoint, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780);
+      dateQuery(SearchKind::kPoint, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780);
   const Query wholeMission =
-      dates(SearchKind::kPoint, {1997, 12, 7}, {2015, 12, 31}, 30.5f, -80.5f, 780);
+      dateQuery(SearchKind::kPoint, {1997, 12, 7}, {2015, 12, 31}, 30.5f, -80.5f, 780);
   std::atomic<bool> flag{true};
   const kova::StopToken tokens[] = {
       kova::StopToken(kova::StopToken::Clock::now() - std::chrono::seconds(1)),
@@ -209,59 +190,61 @@ TEST(SearchInterface, FailuresComeBackAsValuesWithTheProgramsMessages) {
   const kova::Date d1{2011, 11, 16};
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Row rows[] = {
-      {"long.dat missing", "no_long", dates(P, d0, d1, 30.5f, -80.5f, 100), false,
+      {"long.dat missing", "no_long", dateQuery(P, d0, d1, 30.5f, -80.5f, 100), false,
        kova::Failure::kTables},
-      {"long.dat missing, band", "no_long", dates(B, d0, d1, 30.5f, -80.5f, 100), false,
+      {"long.dat missing, band", "no_long", dateQuery(B, d0, d1, 30.5f, -80.5f, 100), false,
        kova::Failure::kTables},
-      {"pred_fit.dat missing", "no_pred_fit", dates(P, d0, d1, 30.5f, -80.5f, 100), false,
+      {"pred_fit.dat missing", "no_pred_fit", dateQuery(P, d0, d1, 30.5f, -80.5f, 100), false,
        kova::Failure::kTables},
-      {"long.dat broken in row 2", "broken_long", dates(P, d0, d1, 30.5f, -80.5f, 100), false,
+      {"long.dat broken in row 2", "broken_long", dateQuery(P, d0, d1, 30.5f, -80.5f, 100), false,
        kova::Failure::kTables},
-      {"pred_fit.dat short", "broken_pred_fit", dates(P, d0, d1, 30.5f, -80.5f, 100), false,
+      {"pred_fit.dat short", "broken_pred_fit", dateQuery(P, d0, d1, 30.5f, -80.5f, 100), false,
        kova::Failure::kTables},
-      {"no leap-second table", "no_leapsec", dates(P, d0, d1, 30.5f, -80.5f, 100), false,
+      {"no leap-second table", "no_leapsec", dateQuery(P, d0, d1, 30.5f, -80.5f, 100), false,
        kova::Failure::kDates},
       {"parameter file missing: warnings per step", "no_params",
-       dates(P, d0, d1, 30.5f, -80.5f, 60), true},
+       dateQuery(P, d0, d1, 30.5f, -80.5f, 60), true},
       {"parameter file out of tolerance, band", "faulty_params",
-       dates(B, d0, d1, 30.5f, -80.5f, 60), true},
-      {"beyond the swath's reach", "shipped", dates(P, d0, d1, 80.0f, 0, 100), false,
+       dateQuery(B, d0, d1, 30.5f, -80.5f, 60), true},
+      {"beyond the swath's reach", "shipped", dateQuery(P, d0, d1, 80.0f, 0, 100), false,
        kova::Failure::kBeyondReach},
-      {"beyond the reach after default warnings", "no_params", dates(P, d0, d1, 80.0f, 0, 60),
+      {"beyond the reach after default warnings", "no_params", dateQuery(P, d0, d1, 80.0f, 0, 60),
        false, kova::Failure::kBeyondReach},
-      {"year before the mission", "shipped", dates(P, {1996, 12, 1}, d1, 0, 0, 100), false,
+      {"year before the mission", "shipped", dateQuery(P, {1996, 12, 1}, d1, 0, 0, 100), false,
        kova::Failure::kValues},
-      {"month 13", "shipped", dates(P, {2011, 13, 1}, d1, 0, 0, 100), false,
+      {"month 13", "shipped", dateQuery(P, {2011, 13, 1}, d1, 0, 0, 100), false,
        kova::Failure::kValues},
-      {"day 32", "shipped", dates(P, d0, {2011, 11, 32}, 0, 0, 100), false, kova::Failure::kValues},
-      {"start after stop", "shipped", dates(P, d1, d0, 0, 0, 100), false, kova::Failure::kDates},
-      {"latitude not a number", "shipped", dates(P, d0, d1, nan, 0, 100), false,
+      {"day 32", "shipped", dateQuery(P, d0, {2011, 11, 32}, 0, 0, 100), false,
        kova::Failure::kValues},
-      {"longitude beyond 360", "shipped", dates(P, d0, d1, 0, 361.0f, 100), false,
+      {"start after stop", "shipped", dateQuery(P, d1, d0, 0, 0, 100), false,
+       kova::Failure::kDates},
+      {"latitude not a number", "shipped", dateQuery(P, d0, d1, nan, 0, 100), false,
        kova::Failure::kValues},
-      {"radius beyond 800", "shipped", dates(B, d0, d1, 0, 0, 800.5f), false,
+      {"longitude beyond 360", "shipped", dateQuery(P, d0, d1, 0, 361.0f, 100), false,
+       kova::Failure::kValues},
+      {"radius beyond 800", "shipped", dateQuery(B, d0, d1, 0, 0, 800.5f), false,
        kova::Failure::kValues},
   };
   for (const Row &row : rows) expectTheProgramsOutput(row);
 
   // What could not be read is known after open, and the object keeps answering.
-  const kova::Search &noLong = searchOn("no_long");
+  const kova::Search &noLong = *searchOn("no_long");
   ASSERT_EQ(noLong.loadProblems().size(), 1u);
   EXPECT_NE(noLong.loadProblems()[0].text.find("when opening file, long.dat"), std::string::npos);
   EXPECT_EQ(noLong.lastTableOrbit(), 0);
   EXPECT_TRUE(std::isnan(noLong.orbitTime(80000)));
-  EXPECT_FALSE(noLong.find(dates(P, d0, d1, 0, 0, 100)).ok);
-  EXPECT_FALSE(searchOn("no_leapsec").loadProblems().empty());
-  EXPECT_EQ(searchOn("no_leapsec").leapSeconds().status(), LEAPSEC_NO_FILE);
-  EXPECT_TRUE(searchOn("shipped").loadProblems().empty());
-  const kova::Search &noParams = searchOn("no_params");
+  EXPECT_FALSE(noLong.find(dateQuery(P, d0, d1, 0, 0, 100)).ok);
+  EXPECT_FALSE(searchOn("no_leapsec")->loadProblems().empty());
+  EXPECT_EQ(searchOn("no_leapsec")->leapSeconds().status(), LEAPSEC_NO_FILE);
+  EXPECT_TRUE(searchOn("shipped")->loadProblems().empty());
+  const kova::Search &noParams = *searchOn("no_params");
   ASSERT_EQ(noParams.loadProblems().size(), 1u);
   EXPECT_EQ(noParams.loadProblems()[0].severity, kova::Severity::kWarning);
 
   // A data directory that does not exist: every file is a problem, nothing crashes.
   const auto nowhere = kova::Search::open({(kovatest::scratchRoot() / "absent").string(), ""});
   EXPECT_EQ(nowhere->loadProblems().size(), 4u);
-  const kova::Result answer = nowhere->find(dates(P, d0, d1, 0, 0, 100));
+  const kova::Result answer = nowhere->find(dateQuery(P, d0, d1, 0, 0, 100));
   EXPECT_FALSE(answer.ok);
   ASSERT_EQ(answer.messages.size(), 1u);
   EXPECT_EQ(answer.messages[0].text.rfind("\nStart date UTCA to TAI conversion failed", 0), 0u);

@@ -14,18 +14,7 @@ namespace {
 
 using kova::Query;
 using kova::SearchKind;
-
-Query query(SearchKind kind, kova::Date start, kova::Date stop, float lat, float lon,
-            float radius) {
-  Query q;
-  q.kind = kind;
-  q.start = start;
-  q.stop = stop;
-  q.latitude = lat;
-  q.longitude = lon;
-  q.radius = radius;
-  return q;
-}
+using searchtest::dateQuery;
 
 // Empty when equal, else what differs first.
 std::string difference(const kova::Result &a, const kova::Result &b) {
@@ -60,20 +49,20 @@ TEST(SearchThreads, EightThreadsOnOneObjectGiveWhatOneThreadGives) {
   const SearchKind P = SearchKind::kPoint;
   const SearchKind B = SearchKind::kBand;
   std::vector<Query> queries = {
-      query(P, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780),
-      query(B, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780),
-      query(P, {2011, 11, 15}, {2011, 11, 20}, -10.0f, 179.9f, 800),
-      query(B, {2011, 11, 15}, {2011, 11, 20}, 80.0f, 178.0f, 300),
-      query(P, {1997, 12, 1}, {1997, 12, 12}, 30.5f, -80.5f, 500),
-      query(P, {2011, 12, 15}, {2012, 1, 10}, -20.0f, 100.0f, 200),
-      query(P, {2011, 11, 15}, {2011, 11, 16}, 80.0f, 0.0f, 100),  // bounds error
-      query(P, {2011, 11, 16}, {2011, 11, 15}, 0.0f, 0.0f, 100),   // start after stop
-      query(P, {2012, 6, 29}, {2012, 7, 2}, 0.0f, 0.0f, 60),       // across a leap second
+      dateQuery(P, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780),
+      dateQuery(B, {2011, 11, 15}, {2011, 11, 30}, 30.5f, -80.5f, 780),
+      dateQuery(P, {2011, 11, 15}, {2011, 11, 20}, -10.0f, 179.9f, 800),
+      dateQuery(B, {2011, 11, 15}, {2011, 11, 20}, 80.0f, 178.0f, 300),
+      dateQuery(P, {1997, 12, 1}, {1997, 12, 12}, 30.5f, -80.5f, 500),
+      dateQuery(P, {2011, 12, 15}, {2012, 1, 10}, -20.0f, 100.0f, 200),
+      dateQuery(P, {2011, 11, 15}, {2011, 11, 16}, 80.0f, 0.0f, 100),  // bounds error
+      dateQuery(P, {2011, 11, 16}, {2011, 11, 15}, 0.0f, 0.0f, 100),   // start after stop
+      dateQuery(P, {2012, 6, 29}, {2012, 7, 2}, 0.0f, 0.0f, 60),       // across a leap second
   };
   for (int i = 0; i < 12; ++i) {
-    queries.push_back(query(i % 3 == 0 ? B : P, {2005, 1 + i, 1}, {2005, 1 + i, 9},
-                            -30.0f + 5.0f * static_cast<float>(i),
-                            -170.0f + 29.0f * static_cast<float>(i), 100.0f + 50.0f * i));
+    queries.push_back(dateQuery(i % 3 == 0 ? B : P, {2005, 1 + i, 1}, {2005, 1 + i, 9},
+                                -30.0f + 5.0f * static_cast<float>(i),
+                                -170.0f + 29.0f * static_cast<float>(i), 100.0f + 50.0f * i));
   }
   std::vector<kova::Result> expected;
   for (const Query &q : queries) expected.push_back(search->find(q));

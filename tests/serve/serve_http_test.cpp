@@ -26,6 +26,7 @@
 #include "http_layer.h"
 #include "kova_gis_config.h"
 #include "kova_test_support.h"
+#include "loopback_socket.h"
 #include "serve.h"
 
 namespace {
@@ -202,23 +203,6 @@ std::string heavyQuery(int port) {
          "\r\n\r\n" + csv;
 }
 
-// A connected socket to the server (receive timeout timeoutS), or -1.
-int connectTo(int port, int timeoutS = 10) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  timeval timeout{timeoutS, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 // A process's resident memory (VmRSS, KiB) and CPU time (user and system, clock ticks),
 // read from /proc; -1 when unreadable.
 long long rssKb(pid_t pid) {
@@ -251,30 +235,6 @@ bool cpuComesToRest(pid_t pid) {
     const long long before = cpuTicks(pid);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (cpuTicks(pid) - before <= 15) return true;
-  }
-  return false;
-}
-
-bool sendAll(int fd, const std::string &bytes) {
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Whether the server has closed the connection (recv gives 0 or an error) within `limit`,
-// whatever it sent before.
-bool closedWithin(int fd, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  char buffer[4096];
-  while (std::chrono::steady_clock::now() < end) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) continue;
-    const ssize_t got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return true;
   }
   return false;
 }

@@ -20,24 +20,17 @@
 #include "HttpServer.h"
 #include "QueryPool.h"
 #include "http_client.h"
+#include "kova_test_support.h"
+#include "loopback_socket.h"
 #include "serve.h"
 
 namespace {
 
+using kovatest::closedWithin;
+using kovatest::connectTo;
+using kovatest::eventually;
 using kovatest::HttpClient;
 using namespace std::chrono_literals;
-
-// Waits (at most `limit`) until the condition holds; whether it did.
-template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = 10s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  bool held = condition();
-  while (!held && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(5ms);
-    held = condition();
-  }
-  return held;
-}
 
 // The resident memory of this process (VmRSS of /proc/self/status), in bytes.
 long long residentBytes() {
@@ -99,36 +92,6 @@ class Layer {
   int port_ = 0;
   std::thread loop_;
 };
-
-// A connected socket to the port (receive timeout 10 s), or -1.
-int connectTo(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  timeval timeout{10, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Whether the server closes the connection (recv gives 0 or an error) within `limit`,
-// reading and dropping whatever comes before.
-bool closedWithin(int fd, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  char buffer[4096];
-  while (std::chrono::steady_clock::now() < end) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) continue;
-    const ssize_t got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return true;
-  }
-  return false;
-}
 
 // A query that waits for its stop flag (at most 30 s), saying when it began and what it saw.
 struct Waiter {

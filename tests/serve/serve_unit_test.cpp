@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "QueryPool.h"
+#include "kova_test_support.h"
 #include "serve.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using kovatest::eventually;
 
 const RouteParams kPasses = {
     {"start", "stop", "lat", "lon", "radius", "band", "format"}, {"band"}, {}};
@@ -611,15 +614,6 @@ TEST(ServeStatic, ContentTypesByExtension) {
   for (const auto &row : rows) {
     EXPECT_EQ(contentTypeFor(row.path), row.type) << row.path;
   }
-}
-
-// Waits (at most 10 s) until the condition holds; whether it did.
-template <typename Condition>
-bool eventually(Condition condition) {
-  for (int k = 0; k < 1000 && !condition(); ++k) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
 }
 
 TEST(ServeQueryPool, AnAbandonedQueryGivesItsSlotBackAtOnce) {

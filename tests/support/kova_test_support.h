@@ -4,11 +4,13 @@
 #ifndef KOVA_TESTS_SUPPORT_KOVA_TEST_SUPPORT_H
 #define KOVA_TESTS_SUPPORT_KOVA_TEST_SUPPORT_H
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kovatest {
@@ -79,6 +81,20 @@ std::string replaceAll(std::string text, const std::string &from, const std::str
 
 // Splits on single spaces: "2011 11 15" to {"2011", "11", "15"}.
 std::vector<std::string> words(const std::string &text);
+
+// Waits (at most `limit`, looking every 5 ms) until the condition holds; whether it did. For
+// what another thread does at its own pace (a server's loop, a pool's workers).
+template <typename Condition>
+bool eventually(Condition condition,
+                std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  bool held = condition();
+  while (!held && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    held = condition();
+  }
+  return held;
+}
 
 }  // namespace kovatest
 
