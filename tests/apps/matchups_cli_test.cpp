@@ -3,6 +3,7 @@
 // nothing on standard output.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,36 @@ TEST(OverflightsMatchups, BadInputExitsTwoWithNothingOnStandardOutput) {
       args.insert(args.end(), {"--within", "60"});
     args.insert(args.end(), row.more.begin(), row.more.end());
     const ProgramRun r = run(dir, kOverflights, args);
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), row.err);
+  }
+}
+
+// The observations file is held to the sites file's limits: 64 MiB in all, 64 KiB a line.
+TEST(OverflightsMatchups, ObservationsFileKeepsTheSitesFilesLimits) {
+  struct Row {
+    const char *what;
+    std::string file;     // the file's first bytes
+    std::uintmax_t size;  // then extended with NULs to this size (0: as written)
+    std::string err;
+  };
+  const std::string header = "lat,lon,time,name\n30,-80,2005-01-05T04:00Z,";
+  const Row rows[] = {
+      {"a line of 64 KiB and one byte",
+       header + std::string(65537 - header.size() + header.find('\n') + 1, 'x') + "\n", 0,
+       "overflights: --observations obs.csv: line 2: longer than 65536 bytes (is this an "
+       "observations file?)"},
+      {"a file of 64 MiB and one byte", header + "x\n", 64u * 1024u * 1024u + 1u,
+       "overflights: --observations obs.csv: is larger than 64 MiB"},
+  };
+  const fs::path data = dataSet("shipped");
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    const fs::path dir = scratch("matchups-limits");
+    writeFile(dir / "obs.csv", row.file);
+    if (row.size != 0) fs::resize_file(dir / "obs.csv", row.size);  // sparse
+    const ProgramRun r = run(dir, kOverflights, matchupsArgs(data, {}));
     EXPECT_EQ(r.exitStatus, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), row.err);

@@ -51,7 +51,9 @@ cases = [
     ("beyond the reach", write("e.json", '{"type":"Polygon","coordinates":[[[0,60],[1,60],[1,61],[0,61],[0,60]]]}'),
      "north or south of the swath's reach"),
     ("missing file", os.path.join(work, "none.json"), "--area"),
+    ("over 64 MiB", write("f.json", open(rect).read()), "is larger than 64 MiB"),
 ]
+os.truncate(cases[-1][1], 64 * 1024 * 1024 + 1)  # sparse: the sites file's size limit
 for what, path, text in cases:
     r = run("--area", path, *base)
     if r.returncode != 2 or r.stdout or text not in r.stderr or r.stderr.count("\n") != 1:
