@@ -5,10 +5,14 @@
 //                     figures, shard), the swath model the search read (KML draws the
 //                     tracks with it), and the calendar's DTSTAMP (icsTimestamp)
 //           point(p)  each point of the run, in order (kova::runPlan)
+//           pieceAhead(p)  a point of a sites run (csv or json passes), on any thread
 // Returned: head: what comes before the first point; point: the point's piece; tail: what
 //           comes after the last (a region's KML: the whole document, coloured against
 //           every cell's value); heatCells: the region's cells written so far, with the map
 //           figure's values, for the heat map
+//           pieceAhead: point's piece for p when p is not the first point (piecesAhead:
+//           whether the run has such pieces; empty when not), which point then takes
+//           from p.prepared as it stands
 // Notes:    A point run (point or band) has no head or tail: its piece is the whole
 //           output (pointOutput; text: the finder's report without the search's messages,
 //           which the caller writes first). A sites run's pieces are siteOutputChunk's or,
@@ -110,6 +114,7 @@ std::string PlanWriter::point(const kova::PlanPoint &point) {
     return kml ? std::string() : cellOutputChunk(region_, point.cell, point.figures, first);
   }
   if (kind_ != kova::PlanKind::kSites) return pointOutput(model_, request_, point, dtstamp_);
+  if (!first && piecesAhead() && !point.prepared.empty()) return point.prepared;
   const Site &site = (*request_.sites)[static_cast<std::size_t>(point.index)];
   if (request_.stats) return siteFiguresChunk(sites_, site, point.radiusUsed, point.figures, first);
   if (format_ == PlanFormat::kGeojson) {
@@ -139,6 +144,17 @@ std::string PlanWriter::point(const kova::PlanPoint &point) {
     report += textReport(request_, point);
   }
   return siteOutputChunk(sites_, site, point, report, first);
+}
+
+bool PlanWriter::piecesAhead() const {
+  return kind_ == kova::PlanKind::kSites && !request_.stats &&
+         (format_ == PlanFormat::kCsv || format_ == PlanFormat::kJson);
+}
+
+std::string PlanWriter::pieceAhead(const kova::PlanPoint &point) const {
+  if (!piecesAhead()) return std::string();
+  const Site &site = (*request_.sites)[static_cast<std::size_t>(point.index)];
+  return siteOutputChunk(sites_, site, point, std::string(), false);
 }
 
 std::string PlanWriter::tail() const {

@@ -274,6 +274,12 @@ class PlanWriter {
   std::string head() const;
   std::string point(const PlanPoint &point);
   std::string tail() const;
+  // A sites run's piece of a point that follows the first (csv or json passes): the same
+  // bytes as point() gives it, from the run's settings alone, so that the run's workers may
+  // make them at once (RunControl::prepare, into PlanPoint::prepared, which point() then
+  // writes as they are). Empty for every other run.
+  bool piecesAhead() const;
+  std::string pieceAhead(const PlanPoint &point) const;
   std::vector<HeatCell> heatCells() const;
   // GeoTIFF and NetCDF (nothing is written in pieces for them): the cells' figures so far,
   // in order, and the grid of them (regionFigureGrid) once every cell has come.

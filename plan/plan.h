@@ -29,6 +29,11 @@ struct RunControl {
   // Asked by the orbit loop of every search and before every point: a stopped run ends with
   // Failure::kStopped.
   kova::StopToken stop;
+  // Called on the worker thread that searched each point of a many-point run, as soon as
+  // it is searched and before it is handed on in order: the caller's own work on the point
+  // (its output piece, left in PlanPoint::prepared), done on every thread at once. Called
+  // from several threads at once; may be empty.
+  std::function<void(PlanPoint &point)> prepare;
 };
 
 // Called with each point of a run, in the run's order, on the calling thread, as soon as it

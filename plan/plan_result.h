@@ -80,6 +80,8 @@ struct PlanPoint {
   bool hasFigures = false;  // sites and region runs: the revisit figures
   RevisitFigures figures;
   std::vector<kova::Crossing> crossings;  // an area run's cell: the crossings found
+  // What the caller's RunControl::prepare left here (runPlan never reads it).
+  std::string prepared;
 };
 
 struct PlanResult {

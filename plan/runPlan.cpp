@@ -620,6 +620,7 @@ PlanResult runPlan(const kova::Search &search, const PlanRequest &request,
                                   workers[static_cast<std::size_t>(worker)].get());
     point.index = i;
     if (region) point.cell = gridCell(result.grid, i);
+    if (shape.many && control.prepare) control.prepare(point);
     return point;
   };
   const std::function<void(std::int64_t, PlanPoint &)> consume = [&](std::int64_t i,

@@ -101,7 +101,15 @@ int writeManyPoints(const kova::PlanRequest &request, const kova::Search &search
     put(writer.point(point));
     progress.update(++done);
   };
-  const kova::PlanResult result = kova::runPlan(search, request, kova::RunControl{}, consume);
+  // A sites run's pieces are made on the search's threads (the writer then writes them as
+  // they come), so that formatting many sites' passes is not one thread's work.
+  kova::RunControl control;
+  if (writer.piecesAhead()) {
+    control.prepare = [&writer](kova::PlanPoint &point) {
+      point.prepared = writer.pieceAhead(point);
+    };
+  }
+  const kova::PlanResult result = kova::runPlan(search, request, control, consume);
   progress.finish();
   if (!result.ok()) {
     std::fflush(out);
