@@ -49,15 +49,15 @@
 //           4. Thread-safe: a node is made the first time an instant near it is asked
 //              (std::call_once, whichever thread comes first) and never changes after, so
 //              one ephemeris serves every thread of a run; a run's points share its nodes.
-// Calls:    QTK_TD_TAItoTAIjd, LeapSecondTable::taiToUtcJd, eraEpv00, eraPn, eraAb,
-//           eraPnm00b, eraC2ibpn, eraRxp, eraEra00.
+// Calls:    sunApparentState, eraRxp, LeapSecondTable::taiToUtcJd, eraEra00,
+//           siteElevationDeg.
 #include <erfa.h>
 #include <erfam.h>
 
 #include <cmath>
 #include <limits>
 
-#include "kova_conditions.h"
+#include "sun_detail.h"
 
 namespace kova {
 
@@ -69,29 +69,10 @@ constexpr double kSecondsPerDay = 86400.0;
 // not finite.
 bool sunNode(TaiSeconds tai, double direction[3], double *distanceAu) {
   if (!std::isfinite(tai)) return false;
-  JulianDatePair tt;
-  QTK_TD_TAItoTAIjd(tai, tt);
-  tt[1] += ERFA_TTMTAI / kSecondsPerDay;
-  double pvh[2][3];
-  double pvb[2][3];
-  eraEpv00(tt[0], tt[1], pvh, pvb);  // status 1 (outside 1900 .. 2100) is a warning only
-  double sun[3] = {-pvh[0][0], -pvh[0][1], -pvh[0][2]};
-  double distance = 0.0;
-  double natural[3];
-  eraPn(sun, &distance, natural);
-  double velocity[3];  // the Earth's barycentric velocity, in units of the speed of light
-  for (int k = 0; k < 3; ++k) velocity[k] = pvb[1][k] * (ERFA_AULT / kSecondsPerDay);
-  const double v2 =
-      velocity[0] * velocity[0] + velocity[1] * velocity[1] + velocity[2] * velocity[2];
-  const double bm1 = std::sqrt(1.0 - v2);
   double apparent[3];
-  eraAb(natural, velocity, distance, bm1, apparent);
-  double rbpn[3][3];
-  eraPnm00b(tt[0], tt[1], rbpn);
   double c2i[3][3];
-  eraC2ibpn(tt[0], tt[1], rbpn, c2i);
+  sun_detail::sunApparentState(tai, apparent, distanceAu, c2i);
   eraRxp(c2i, apparent, direction);
-  *distanceAu = distance;
   return true;
 }
 
@@ -151,16 +132,7 @@ double SunEphemeris::elevationDeg(const SunSite &site, TaiSeconds tai,
   const double y = direction[1] / length;
   const double terrestrial[3] = {c * x + s * y, c * y - s * x, direction[2] / length};
 
-  const double metres = distanceAu * ERFA_DAU;
-  const double *up = site.up;
-  double toSun[3];
-  for (int j = 0; j < 3; ++j) toSun[j] = terrestrial[j] * metres - site.position[j];
-  const double vertical = toSun[0] * up[0] + toSun[1] * up[1] + toSun[2] * up[2];
-  double horizontal[3];
-  for (int j = 0; j < 3; ++j) horizontal[j] = toSun[j] - vertical * up[j];
-  const double across = std::sqrt(horizontal[0] * horizontal[0] + horizontal[1] * horizontal[1] +
-                                  horizontal[2] * horizontal[2]);
-  return std::atan2(vertical, across) * ERFA_DR2D;
+  return sun_detail::siteElevationDeg(terrestrial, distanceAu, site);
 }
 
 }  // namespace kova

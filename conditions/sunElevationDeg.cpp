@@ -33,36 +33,30 @@
 //              second earlier; the second is added back, so that the instant is taken at
 //              the UT of the next day's first second. UTC stands in for UT1 within a second
 //              there as everywhere (UT1 - UTC steps by one second at a leap second).
-// Calls:    QTK_TD_TAItoTAIjd, LeapSecondTable::taiToUtcJd, eraEpv00, eraAb, eraPnm00b,
-//           eraC2ibpn, eraEra00, eraRz, eraRxp, eraGd2gc.
+// Calls:    sunSite, LeapSecondTable::taiToUtcJd, sunApparentState (eraEpv00, eraAb,
+//           eraPnm00b, eraC2ibpn), eraEra00, eraRz, eraRxp, siteElevationDeg.
 #include <erfa.h>
 #include <erfam.h>
 
 #include <cmath>
 #include <limits>
 
-#include "kova_conditions.h"
+#include "sun_detail.h"
 
 namespace kova {
 
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kRightAngleDeg = 90.0;
 
 }  // namespace
 
 double sunElevationDeg(double latitudeDeg, double longitudeDeg, TaiSeconds tai,
                        const LeapSecondTable &leaps) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  if (!(latitudeDeg >= -kRightAngleDeg && latitudeDeg <= kRightAngleDeg) ||
-      !std::isfinite(longitudeDeg) || !std::isfinite(tai)) {
-    return nan;
-  }
-  // TT as a two-part Julian date: the TAI pair with TT - TAI added to its fraction.
-  JulianDatePair tt;
-  QTK_TD_TAItoTAIjd(tai, tt);
-  tt[1] += ERFA_TTMTAI / kSecondsPerDay;
+  // The point on the ellipsoid (metres) and its normal.
+  SunSite site;
+  if (!std::isfinite(tai) || !sunSite(latitudeDeg, longitudeDeg, &site)) return nan;
   // UT1 taken as UTC.
   JulianDatePair ut1;
   const int status = leaps.taiToUtcJd(tai, ut1);
@@ -71,50 +65,16 @@ double sunElevationDeg(double latitudeDeg, double longitudeDeg, TaiSeconds tai,
   } else if (status != TIME_OK && status != TIME_PREDICTED_LEAPS) {
     return nan;
   }
-
-  // The Earth, heliocentric (pvh) and barycentric (pvb): AU and AU per day.
-  double pvh[2][3];
-  double pvb[2][3];
-  eraEpv00(tt[0], tt[1], pvh, pvb);  // status 1 (outside 1900 .. 2100) is a warning only
-
-  // The sun's geocentric direction and distance (AU), then its apparent direction.
-  double sun[3] = {-pvh[0][0], -pvh[0][1], -pvh[0][2]};
-  double distance = 0.0;
-  double natural[3];
-  eraPn(sun, &distance, natural);
-  double velocity[3];  // the Earth's barycentric velocity, in units of the speed of light
-  for (int k = 0; k < 3; ++k) velocity[k] = pvb[1][k] * (ERFA_AULT / kSecondsPerDay);
-  const double v2 =
-      velocity[0] * velocity[0] + velocity[1] * velocity[1] + velocity[2] * velocity[2];
-  const double bm1 = std::sqrt(1.0 - v2);
+  // The sun's apparent direction and distance, then celestial to terrestrial:
+  // precession-nutation, then the Earth's rotation angle.
   double apparent[3];
-  eraAb(natural, velocity, distance, bm1, apparent);
-
-  // Celestial to terrestrial: precession-nutation, then the Earth's rotation angle.
-  double rbpn[3][3];
-  eraPnm00b(tt[0], tt[1], rbpn);
+  double distance = 0.0;
   double rc2t[3][3];
-  eraC2ibpn(tt[0], tt[1], rbpn, rc2t);
+  sun_detail::sunApparentState(tai, apparent, &distance, rc2t);
   eraRz(eraEra00(ut1[0], ut1[1]), rc2t);
   double terrestrial[3];
   eraRxp(rc2t, apparent, terrestrial);
-
-  // From the point on the ellipsoid (metres), along its normal.
-  const double phi = latitudeDeg * ERFA_DD2R;
-  const double lambda = longitudeDeg * ERFA_DD2R;
-  double site[3];
-  if (eraGd2gc(ERFA_WGS84, lambda, phi, 0.0, site) != 0) return nan;
-  const double metres = distance * ERFA_DAU;
-  const double up[3] = {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda),
-                        std::sin(phi)};
-  double toSun[3];
-  for (int k = 0; k < 3; ++k) toSun[k] = terrestrial[k] * metres - site[k];
-  const double vertical = toSun[0] * up[0] + toSun[1] * up[1] + toSun[2] * up[2];
-  double horizontal[3];
-  for (int k = 0; k < 3; ++k) horizontal[k] = toSun[k] - vertical * up[k];
-  const double across = std::sqrt(horizontal[0] * horizontal[0] + horizontal[1] * horizontal[1] +
-                                  horizontal[2] * horizontal[2]);
-  return std::atan2(vertical, across) * ERFA_DR2D;
+  return sun_detail::siteElevationDeg(terrestrial, distance, site);
 }
 
 }  // namespace kova
