@@ -1,6 +1,11 @@
 // Shared pieces of the benchmarks (see bench_support.h).
 #include "bench_support.h"
 
+#include <benchmark/benchmark.h>
+
+#include "formats.h"
+#include "plan.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +128,26 @@ const std::vector<double> &conversionInstants() {
     return v;
   }();
   return instants;
+}
+
+void timeRenderedRunPlan(benchmark::State &state, const kova::Search &search,
+                         const kova::PlanRequest &request) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    kova::PlanWriter writer(request, search.model(), "");
+    std::string out = writer.head();
+    const kova::PlanResult result =
+        kova::runPlan(search, request, kova::RunControl{},
+                      [&](const kova::PlanPoint &point) { out += writer.point(point); });
+    if (!result.ok()) {
+      state.SkipWithError(result.failureText.c_str());
+      return;
+    }
+    out += writer.tail();
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetLabel(std::to_string(bytes) + " bytes");
 }
 
 }  // namespace kova_bench

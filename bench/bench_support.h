@@ -7,6 +7,14 @@
 #include <string>
 #include <vector>
 
+namespace benchmark {
+class State;
+}  // namespace benchmark
+namespace kova {
+class Search;
+struct PlanRequest;
+}  // namespace kova
+
 namespace kova_bench {
 
 // Moves into the full-mission data directory (long.dat, pred_fit.dat, spa_model_params.dat)
@@ -34,6 +42,12 @@ std::string describe(const Fingerprint &print);
 // TaiSeconds instants spread over 1993-01-01 .. 2015-12-31 in a fixed pseudo-random order,
 // on whole milliseconds (so that no instant lies near a half-microsecond print rounding).
 const std::vector<double> &conversionInstants();
+
+// Times kova::runPlan of `request` on `search`, its points rendered by the formats'
+// PlanWriter as they come, one run per iteration; the label is the output's size. Skips
+// with the run's failure text when it fails.
+void timeRenderedRunPlan(benchmark::State &state, const kova::Search &search,
+                         const kova::PlanRequest &request);
 
 }  // namespace kova_bench
 

@@ -70,23 +70,7 @@ kova::PlanRequest request(bool grid) {
 }
 
 void viaRunPlan(benchmark::State &state, bool grid) {
-  const kova::PlanRequest r = request(grid);
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    kova::PlanWriter writer(r, fullMission().model(), "");
-    std::string out = writer.head();
-    const kova::PlanResult result =
-        kova::runPlan(fullMission(), r, kova::RunControl{},
-                      [&](const kova::PlanPoint &point) { out += writer.point(point); });
-    if (!result.ok()) {
-      state.SkipWithError(result.failureText.c_str());
-      return;
-    }
-    out += writer.tail();
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetLabel(std::to_string(bytes) + " bytes");
+  kova_bench::timeRenderedRunPlan(state, fullMission(), request(grid));
 }
 
 // The many-point run as the command line made it before the planning library (one thread):

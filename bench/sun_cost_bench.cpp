@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "formats.h"
 #include "kova_conditions.h"
 #include "plan.h"
@@ -49,23 +50,7 @@ kova::PlanRequest regionMonth() {
 }
 
 void runPlanOfRegion(benchmark::State &state) {
-  const kova::PlanRequest r = regionMonth();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    kova::PlanWriter writer(r, shippedData().model(), "");
-    std::string out = writer.head();
-    const kova::PlanResult result =
-        kova::runPlan(shippedData(), r, kova::RunControl{},
-                      [&](const kova::PlanPoint &point) { out += writer.point(point); });
-    if (!result.ok()) {
-      state.SkipWithError(result.failureText.c_str());
-      return;
-    }
-    out += writer.tail();
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetLabel(std::to_string(bytes) + " bytes");
+  kova_bench::timeRenderedRunPlan(state, shippedData(), regionMonth());
 }
 
 void withoutSun(benchmark::State &state) {
